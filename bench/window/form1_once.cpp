@@ -1,0 +1,16 @@
+// Starts the program's window, lets it paint, and exits.
+
+#include "create_form1.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const auto form = createForm1();
+    form->show();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return QApplication::exec();
+}

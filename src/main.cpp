@@ -1,0 +1,25 @@
+#include "create_form1.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mustergenerator"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Mustergenerator"));
+    QApplication::setDesktopFileName(QStringLiteral("mustergenerator"));
+
+    // The window speaks German; Qt's own file dialogs and buttons should too,
+    // where the German translations are installed.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_de"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
+
+    const auto form = createForm1();
+    form->show();
+    return QApplication::exec();
+}

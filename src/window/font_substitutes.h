@@ -1,0 +1,6 @@
+#pragma once
+
+// The window's fonts are named "MS Sans Serif", which most systems other
+// than Windows lack. Registers metric-alike sans-serif faces for that name;
+// safe to call more than once.
+void registerFontSubstitutes();

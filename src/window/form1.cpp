@@ -1,0 +1,233 @@
+#include "form1.h"
+
+#include "common_dialog.h"
+#include "font_substitutes.h"
+#include "form1_layout.h"
+#include "wrapping_push_button.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+
+namespace {
+
+const QString FontName = QStringLiteral("MS Sans Serif");
+
+QFont windowFont(qreal pointSize, bool bold)
+{
+    QFont font(FontName);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Most controls name "MS Sans Serif" 8.25 pt bold.
+QFont boldFont()
+{
+    return windowFont(8.25, true);
+}
+
+template<typename Control>
+Control *place(Control *control, const char *name, const Form1Layout::Twips &where)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(where.toPixels());
+    return control;
+}
+
+// The LEDs are red; captions of LEDs 1 to 20 black, the others in the
+// system's button-text colour. An LED that is on is drawn pressed in, with
+// a darker inner shade, so that on and off differ at a glance.
+QString ledStyleSheet(int led)
+{
+    const QString textColour = led <= 20 ? QStringLiteral("black")
+                                         : QStringLiteral("palette(button-text)");
+    return QStringLiteral(
+               "QPushButton { background-color: rgb(255, 0, 0); color: %1;"
+               " border: 2px outset rgb(255, 110, 110); padding: 0px; }"
+               "QPushButton:checked {"
+               " background-color: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+               " stop:0 rgb(120, 0, 0), stop:0.45 rgb(255, 0, 0));"
+               " border: 3px inset rgb(150, 0, 0); padding-left: 2px; padding-top: 2px; }"
+               "QPushButton:focus { outline: 1px dotted black; }")
+        .arg(textColour);
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent)
+{
+    registerFontSubstitutes();
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(windowFont(8.25, false));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(background);
+    setAutoFillBackground(true);
+    resize(Form1Layout::ClientWidth / Form1Layout::TwipsPerPixel,
+           Form1Layout::ClientHeight / Form1Layout::TwipsPerPixel);
+
+    buildControls();
+    buildLedGrid();
+    setTabOrder();
+
+    m_text3->hide();
+    m_leds[0]->setFocus();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    using namespace Form1Layout;
+
+    // Created bottom of the stack first: the byte list lies under Text3.
+    m_byteList = new QStringListModel(this);
+    m_list1 = place(new QListView(this), "List1", List1);
+    m_list1->setModel(m_byteList);
+    m_list1->setUniformItemSizes(true);
+    m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_text3 = place(new QPlainTextEdit(this), "Text3", Text3);
+    m_text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text3->setTabChangesFocus(true);
+
+    m_text2 = place(new QLineEdit(QStringLiteral("C:\\LEDs\\"), this), "Text2", Text2);
+    m_text2->setFont(boldFont());
+
+    m_text1 = place(new QLineEdit(QStringLiteral("3"), this), "Text1", Text1);
+    m_text1->setFont(windowFont(12, true));
+
+    const struct
+    {
+        const char *name;
+        Twips where;
+        QString caption;
+    } commands[CommandCount] = {
+        {"Command1", Command1, QStringLiteral("Werte für Muster  in Liste  übern.")},
+        {"Command2", Command2, QStringLiteral("Bytes und Muster löschen")},
+        {"Command3", Command3, QStringLiteral("Muster an Controller übertragen")},
+        {"Command4", Command4, QStringLiteral("OPEN  COM")},
+        {"Command5", Command5, QStringLiteral("CLOSE COM")},
+        {"Command6", Command6, QStringLiteral("Muster speichern")},
+        {"Command7", Command7, QStringLiteral("Muster laden")},
+    };
+    for (int i = 0; i < CommandCount; ++i) {
+        auto *button = new WrappingPushButton(commands[i].caption, this);
+        m_commands[static_cast<std::size_t>(i)] =
+            place(button, commands[i].name, commands[i].where);
+        button->setFont(boldFont());
+        button->setAutoDefault(false);
+    }
+
+    m_check121 = place(new WrappingPushButton(
+                           QStringLiteral("Programmzeilen für neues Muster aneigen"), this),
+                       "Check121", Check121);
+    m_check121->setCheckable(true);
+    m_check121->setFont(boldFont());
+    m_check121->setAutoDefault(false);
+
+    m_label3 = place(new QLabel(QStringLiteral(
+                                    "Mustergenerator für die Leuchtdioden der Velkor-Platine"),
+                                this),
+                     "Label3", Label3);
+    m_label3->setFont(windowFont(9.75, true));
+    m_label2 = place(new QLabel(QStringLiteral("C:\\LEDs\\"), this), "Label2", Label2);
+    m_label2->setFont(boldFont());
+    m_label1 = place(new QLabel(QStringLiteral("COM"), this), "Label1", Label1);
+    m_label1->setFont(boldFont());
+    for (QLabel *label : {m_label1, m_label2, m_label3})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_cmDialog1 = new CommonDialog(this);
+    m_cmDialog1->setObjectName(QStringLiteral("CmDialog1"));
+}
+
+void Form1::buildLedGrid()
+{
+    for (int led = 1; led <= LedToggleCount; ++led) {
+        const int column = (led - 1) / 10 + 1;
+        const int row = (led - 1) % 10 + 1;
+        auto *toggle = new QPushButton(QString::number(led), this);
+        const QByteArray name = "Check" + QByteArray::number(led);
+        place(toggle, name.constData(), Form1Layout::ledToggle(column, row));
+        toggle->setCheckable(true);
+        toggle->setAutoDefault(false);
+        toggle->setStyleSheet(ledStyleSheet(led));
+        m_leds[static_cast<std::size_t>(led - 1)] = toggle;
+    }
+}
+
+void Form1::setTabOrder()
+{
+    QList<QWidget *> order;
+    for (QPushButton *led : m_leds)
+        order << led;
+    order << m_list1 << command(1) << command(2) << command(3) << m_text1 << command(4)
+          << command(5) << command(6) << command(7) << m_text2 << m_text3 << m_check121;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QPushButton *Form1::check(int n) const
+{
+    Q_ASSERT(n >= 1 && n <= LedToggleCount);
+    return m_leds[static_cast<std::size_t>(n - 1)];
+}
+
+QPushButton *Form1::check121() const
+{
+    return m_check121;
+}
+
+QPushButton *Form1::command(int n) const
+{
+    Q_ASSERT(n >= 1 && n <= CommandCount);
+    return m_commands[static_cast<std::size_t>(n - 1)];
+}
+
+QLineEdit *Form1::text1() const { return m_text1; }
+QLineEdit *Form1::text2() const { return m_text2; }
+QPlainTextEdit *Form1::text3() const { return m_text3; }
+QLabel *Form1::label1() const { return m_label1; }
+QLabel *Form1::label2() const { return m_label2; }
+QLabel *Form1::label3() const { return m_label3; }
+QListView *Form1::list1() const { return m_list1; }
+CommonDialog *Form1::cmDialog1() const { return m_cmDialog1; }
+QStringListModel *Form1::byteList() const { return m_byteList; }
+
+QString Form1::programLines() const
+{
+    // The text box keeps lines as paragraphs; the program's lines end in CR LF.
+    return m_text3->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void Form1::setProgramLines(const QString &lines)
+{
+    m_text3->setPlainText(QString(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void Form1::clearBytesAndPattern()
+{
+    m_byteList->setStringList({});
+    // Every toggle of the window, Check121 among them; switching Check121
+    // off hides the program lines through its own handler.
+    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->isCheckable())
+            button->setChecked(false);
+    }
+}
+
+void Form1::showProgramLines(bool shown)
+{
+    m_text3->setVisible(shown);
+}

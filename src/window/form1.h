@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStringListModel;
+class CommonDialog;
+
+// The program's one window. It holds every control of the pattern editor at
+// its fixed place; the controls are the whole state of the program. The
+// accessors are named after the controls they return.
+//
+// Form1 knows nothing of the commands behind its buttons: they are wired in
+// createForm1(). Its own two commands are clearing and showing or hiding the
+// program lines.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LedToggleCount = 120;
+    static constexpr int CommandCount = 7;
+
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Check1 to Check120: the LED toggles, n from 1 to 120.
+    QPushButton *check(int n) const;
+    // Check121: shows or hides the program lines.
+    QPushButton *check121() const;
+    // Command1 to Command7, n from 1 to 7.
+    QPushButton *command(int n) const;
+
+    QLineEdit *text1() const;      // serial port number
+    QLineEdit *text2() const;      // shows the pattern folder; nothing reads it
+    QPlainTextEdit *text3() const; // program lines
+    QLabel *label1() const;        // serial port status
+    QLabel *label2() const;        // path of the last file saved or loaded
+    QLabel *label3() const;        // title
+    QListView *list1() const;      // the byte list box
+    CommonDialog *cmDialog1() const;
+
+    // The entries of the byte list, shown by List1. Entries stay in the
+    // order in which they are added.
+    QStringListModel *byteList() const;
+
+    // The text of the program-lines box. Lines are separated by CR LF, as
+    // the program writes them, whatever the text box holds internally.
+    QString programLines() const;
+    void setProgramLines(const QString &lines);
+
+    // Command2, "Bytes und Muster löschen": empties the byte list and
+    // switches every toggle of the window off, Check121 included.
+    void clearBytesAndPattern();
+
+    // Check121 changed: Text3 is shown while it is on.
+    void showProgramLines(bool shown);
+
+private:
+    void buildLedGrid();
+    void buildControls();
+    void setTabOrder();
+
+    std::array<QPushButton *, LedToggleCount> m_leds{};
+    std::array<QPushButton *, CommandCount> m_commands{};
+    QPushButton *m_check121 = nullptr;
+    QLineEdit *m_text1 = nullptr;
+    QLineEdit *m_text2 = nullptr;
+    QPlainTextEdit *m_text3 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLabel *m_label3 = nullptr;
+    QListView *m_list1 = nullptr;
+    QStringListModel *m_byteList = nullptr;
+    CommonDialog *m_cmDialog1 = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "wrapping_push_button.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextOption>
+
+WrappingPushButton::WrappingPushButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+}
+
+void WrappingPushButton::paintPressedIn(QPainter &painter) const
+{
+    // Many styles draw a checked button only a shade darker than a raised
+    // one; a toggle that stays pressed must be told apart at a glance.
+    const QRect face = rect().adjusted(1, 1, -2, -2);
+    painter.fillRect(face, QColor(0, 0, 0, 45));
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.drawLine(face.topLeft(), face.topRight());
+    painter.drawLine(face.topLeft(), face.bottomLeft());
+    painter.setPen(QPen(QColor(255, 255, 255, 160), 1));
+    painter.drawLine(face.bottomLeft(), face.bottomRight());
+    painter.drawLine(face.topRight(), face.bottomRight());
+}
+
+void WrappingPushButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (isChecked())
+        paintPressedIn(painter);
+
+    // A pressed button shows its caption shifted, like the bevel.
+    QRect textArea = rect().adjusted(3, 2, -3, -2);
+    if (isDown() || isChecked())
+        textArea.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+
+    QTextOption wrapping(Qt::AlignCenter);
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   QPalette::ButtonText));
+    painter.drawText(textArea, caption, wrapping);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}

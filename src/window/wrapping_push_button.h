@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPushButton>
+
+class QPainter;
+
+// A push button whose caption wraps at blanks onto several centred lines,
+// as captions did on the board's original window system. text() stays the
+// caption exactly as given (double blanks included); only painting wraps.
+class WrappingPushButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit WrappingPushButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintPressedIn(QPainter &painter) const;
+};

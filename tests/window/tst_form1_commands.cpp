@@ -1,0 +1,98 @@
+// The window's own commands: clearing (Command2) and showing or hiding the
+// program lines (Check121), driven by clicks.
+
+#include "form1_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Form1Fixture;
+
+class Form1CommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programLinesToggleShowsAndHidesText3()
+    {
+        auto form = shownForm1();
+        click(form->check121());
+        QVERIFY(form->check121()->isChecked());
+        QVERIFY(form->text3()->isVisible());
+        click(form->check121());
+        QVERIFY(!form->check121()->isChecked());
+        QVERIFY(form->text3()->isHidden());
+    }
+
+    void programLinesShowTheLatestTakeOver()
+    {
+        auto form = shownForm1();
+        click(form->check121());
+        clickLeds(*form, {1, 3, 10});
+        click(form->command(1));
+        QVERIFY(form->text3()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
+        QVERIFY(form->text3()->toPlainText().endsWith(QStringLiteral("Leds(12) = 0")));
+    }
+
+    void clearEmptiesListAndSwitchesEveryToggleOff()
+    {
+        auto form = shownForm1();
+        clickLeds(*form, {1, 10, 55, 111, 120});
+        click(form->command(1));
+        clickLeds(*form, {2, 99});
+        QCOMPARE(entries(*form).size(), 24);
+
+        click(form->command(2));
+
+        QVERIFY(entries(*form).isEmpty());
+        QVERIFY(ledsOn(*form).isEmpty());
+        QVERIFY(!form->check121()->isChecked());
+    }
+
+    void clearHidesButKeepsTheProgramLines()
+    {
+        auto form = shownForm1();
+        clickLeds(*form, {1, 10});
+        click(form->command(1));
+        click(form->check121());
+        const QString lines = form->programLines();
+        QVERIFY(form->text3()->isVisible());
+
+        click(form->command(2));
+
+        QVERIFY(!form->check121()->isChecked());
+        QVERIFY(form->text3()->isHidden());
+        QCOMPARE(form->programLines(), lines);
+        click(form->check121());
+        QVERIFY(form->text3()->isVisible());
+        QCOMPARE(form->programLines(), lines);
+    }
+
+    void clearLeavesLabelsAndPortNumber()
+    {
+        auto form = shownForm1();
+        form->label1()->setText(QStringLiteral("COM 7 geöffnet."));
+        form->label2()->setText(QStringLiteral("/home/user/LEDs/a.LED"));
+        form->text1()->setText(QStringLiteral("7"));
+        click(form->command(2));
+        QCOMPARE(form->label1()->text(), QStringLiteral("COM 7 geöffnet."));
+        QCOMPARE(form->label2()->text(), QStringLiteral("/home/user/LEDs/a.LED"));
+        QCOMPARE(form->text1()->text(), QStringLiteral("7"));
+        QCOMPARE(form->label3()->text(),
+                 QStringLiteral("Mustergenerator für die Leuchtdioden der Velkor-Platine"));
+    }
+
+    void clearOnAnEmptyWindowChangesNothingVisible()
+    {
+        auto form = shownForm1();
+        const QImage before = form->grab().toImage();
+        // click() rather than a mouse click, so that the focus stays put
+        // and the two pictures can be compared whole.
+        form->command(2)->click();
+        QCOMPARE(form->grab().toImage(), before);
+    }
+};
+
+QTEST_MAIN(Form1CommandsTest)
+#include "tst_form1_commands.moc"
