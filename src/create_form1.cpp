@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "pattern_commands.h"
+#include "pattern_file_commands.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -17,6 +18,10 @@ std::unique_ptr<Form1> createForm1()
                      [window] { takeOver(*window); });
     QObject::connect(window->command(2), &QPushButton::clicked, window,
                      [window] { window->clearBytesAndPattern(); });
+    QObject::connect(window->command(6), &QPushButton::clicked, window,
+                     [window] { savePattern(*window); });
+    QObject::connect(window->command(7), &QPushButton::clicked, window,
+                     [window] { loadPattern(*window); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     return form;

@@ -1,0 +1,106 @@
+// Time of the save and load commands once the file is chosen, on the
+// program's window: a normal 24-line file and long files of 10,000 to
+// 1,000,000 lines, and the file format alone for comparison.
+#include "pattern_file_fixture.h"
+
+#include "form1.h"
+#include "pattern_file.h"
+#include "pattern_file_commands.h"
+
+#include <QApplication>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+class BenchPatternFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void save24Lines();
+    void load24Lines();
+    void loadLongFile_data();
+    void loadLongFile();
+    void entriesFromBytes_data();
+    void entriesFromBytes();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void BenchPatternFile::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+}
+
+// Includes writing a temporary file, syncing it and putting it in place.
+void BenchPatternFile::save24Lines()
+{
+    Form1 form;
+    const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
+    QVERIFY(BenchFiles::writePatternFile(path, 24));
+    QVERIFY(loadPatternFrom(form, path));
+    QBENCHMARK {
+        savePatternTo(form, path);
+    }
+    QCOMPARE(QFileInfo(path).size(), 96);
+}
+
+void BenchPatternFile::load24Lines()
+{
+    Form1 form;
+    const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
+    QVERIFY(BenchFiles::writePatternFile(path, 24));
+    QBENCHMARK {
+        loadPatternFrom(form, path);
+    }
+    QCOMPARE(form.byteList()->rowCount(), 24);
+}
+
+void BenchPatternFile::loadLongFile_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("10k lines") << 10'000;
+    QTest::newRow("100k lines") << 100'000;
+    QTest::newRow("1M lines") << 1'000'000;
+}
+
+// The whole command on a shown window, until List1 has laid out and
+// painted the new entries.
+void BenchPatternFile::loadLongFile()
+{
+    QFETCH(int, lines);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = m_folder.filePath(QStringLiteral("lang.LED"));
+    QVERIFY(BenchFiles::writePatternFile(path, lines));
+    QBENCHMARK {
+        loadPatternFrom(form, path);
+        QApplication::processEvents();
+    }
+    QCOMPARE(form.byteList()->rowCount(), lines);
+}
+
+void BenchPatternFile::entriesFromBytes_data()
+{
+    loadLongFile_data();
+}
+
+// The format alone: bytes already in memory to entries.
+void BenchPatternFile::entriesFromBytes()
+{
+    QFETCH(int, lines);
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += BenchFiles::lineOf(i);
+    QStringList entries;
+    QBENCHMARK {
+        entries = PatternFile::entriesFromBytes(bytes);
+    }
+    QCOMPARE(entries.size(), lines);
+}
+
+QTEST_MAIN(BenchPatternFile)
+#include "bench_pattern_file.moc"

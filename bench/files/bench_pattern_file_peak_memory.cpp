@@ -1,0 +1,92 @@
+// Peak memory and time of loading a long pattern file into the program's
+// shown window. A process's peak memory only grows, so each file length is
+// loaded in a process of its own: run without arguments, the program runs
+// itself once per length and prints one line each:
+//   1000000 lines, 4000000 bytes: 250 ms, peak 60.0 MB before, 130.0 MB after (+70.0 MB)
+#include "pattern_file_fixture.h"
+
+#include "form1.h"
+#include "pattern_file_commands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// The largest resident memory of this process so far, in MB; -1 where the
+// platform does not tell.
+double peakMegabytes()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef Q_OS_MACOS
+    return usage.ru_maxrss / (1024.0 * 1024.0); // bytes
+#else
+    return usage.ru_maxrss / 1024.0; // kilobytes
+#endif
+#else
+    return -1;
+#endif
+}
+
+int measureOne(qsizetype lines)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lang.LED"));
+    if (!folder.isValid() || !BenchFiles::writePatternFile(path, lines))
+        return 1;
+
+    Form1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QApplication::processEvents();
+
+    const double before = peakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    const bool loaded = loadPatternFrom(form, path);
+    QApplication::processEvents(); // List1 lays out and paints the entries
+    const qint64 ms = timer.elapsed();
+    const double after = peakMegabytes();
+
+    if (!loaded || form.byteList()->rowCount() != lines)
+        return 1;
+    std::printf("%lld lines, %lld bytes: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB)\n",
+                static_cast<long long>(lines),
+                static_cast<long long>(QFileInfo(path).size()), static_cast<long long>(ms), before,
+                after, after - before);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype linesAt = arguments.indexOf(QStringLiteral("--lines"));
+    if (linesAt >= 0 && linesAt + 1 < arguments.size())
+        return measureOne(arguments.at(linesAt + 1).toLongLong());
+
+    int failures = 0;
+    for (const char *lines : {"10000", "100000", "1000000"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QApplication::applicationFilePath(), {QStringLiteral("--lines"), QLatin1String(lines)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// A pattern file holds the entries of the byte list, one per line, as 8-bit
+// text (Latin-1) without header or byte order mark.
+namespace PatternFile {
+
+// A saved file always has this many lines, however long the list is.
+constexpr int LineCount = 24;
+
+// The bytes of the file saved from a byte list: entries 1 to 24, each
+// followed by CR LF; an entry beyond the end of the list is an empty line,
+// entries after the 24th are not written. Every character of an entry that
+// Latin-1 holds is written as its one byte.
+QByteArray bytesFromEntries(const QStringList &entries);
+
+// The entries that a file's bytes hold: one per line, in order, as many as
+// there are. CR LF, a lone LF and a lone CR each end a line (files made on
+// other systems); a last line without line end counts, a line end at the
+// very end gives no extra entry. Every byte becomes the Latin-1 character of
+// the same code, so lines that are not numbers come back unchanged.
+QStringList entriesFromBytes(const QByteArray &bytes);
+
+} // namespace PatternFile

@@ -1,0 +1,27 @@
+#include "pattern_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace PatternFolder {
+
+QString conventional()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:/LEDs/");
+#else
+    return QDir::homePath() + QStringLiteral("/LEDs");
+#endif
+}
+
+QString chooseBetween(const QString &conventionalFolder, const QString &homeFolder)
+{
+    return QFileInfo(conventionalFolder).isDir() ? conventionalFolder : homeFolder;
+}
+
+QString current()
+{
+    return chooseBetween(conventional(), QDir::homePath());
+}
+
+} // namespace PatternFolder

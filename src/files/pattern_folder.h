@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The folder in which the save and load dialogs open.
+namespace PatternFolder {
+
+// Where the board's pattern files are kept by convention: "C:\LEDs\" on
+// Windows, the folder "LEDs" in the user's home folder elsewhere.
+QString conventional();
+
+// `conventionalFolder` when it is an existing folder, else `homeFolder`.
+QString chooseBetween(const QString &conventionalFolder, const QString &homeFolder);
+
+// The folder the dialogs open in: the conventional one where it exists,
+// else the user's home folder.
+QString current();
+
+} // namespace PatternFolder

@@ -1,0 +1,118 @@
+#include "modal_answerer.h"
+
+#include "common_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+SeenDialog describe(QWidget *modal)
+{
+    SeenDialog seen;
+    seen.className = QString::fromLatin1(modal->metaObject()->className());
+    seen.objectName = modal->objectName();
+    seen.title = modal->windowTitle();
+    if (auto *fileDialog = qobject_cast<QFileDialog *>(modal)) {
+        seen.forSaving = fileDialog->acceptMode() == QFileDialog::AcceptSave;
+        seen.nameFilters = fileDialog->nameFilters();
+        seen.directory = fileDialog->directory().absolutePath();
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        seen.text = box->text();
+    return seen;
+}
+
+// The program's own file dialog, not any other modal widget.
+QFileDialog *asCmDialog1(QWidget *modal)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    if (dialog && dialog->objectName() == QLatin1String(CommonDialog::DialogObjectName))
+        return dialog;
+    return nullptr;
+}
+
+// Closing from the dialog's own event loop rather than from inside the
+// timer lets a dialog that opens another one (the question before
+// replacing a file) be answered in turn.
+void later(QObject *target, const char *slot)
+{
+    QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
+}
+
+} // namespace
+
+ModalAnswerer::ModalAnswerer()
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::look);
+    m_timer.start();
+}
+
+void ModalAnswerer::chooseFile(const QString &path, std::function<void()> whenFinished)
+{
+    m_answers.push([path, whenFinished](QWidget *modal) {
+        QFileDialog *dialog = asCmDialog1(modal);
+        auto *nameBox = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                               : nullptr;
+        if (!nameBox)
+            return false;
+        nameBox->setText(path);
+        if (whenFinished)
+            QObject::connect(dialog, &QDialog::finished, dialog, whenFinished);
+        later(dialog, "accept");
+        return true;
+    });
+}
+
+void ModalAnswerer::cancelFileDialog()
+{
+    m_answers.push([](QWidget *modal) {
+        QFileDialog *dialog = asCmDialog1(modal);
+        if (!dialog)
+            return false;
+        later(dialog, "reject");
+        return true;
+    });
+}
+
+void ModalAnswerer::clickMessageBox(int button)
+{
+    m_answers.push([button](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QAbstractButton *toClick =
+            box ? box->button(static_cast<QMessageBox::StandardButton>(button)) : nullptr;
+        if (!toClick)
+            return false;
+        later(toClick, "click");
+        return true;
+    });
+}
+
+void ModalAnswerer::look()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    // A dialog stays the active modal widget until its queued answer has
+    // been carried out, and comes back to the top for a moment when a
+    // dialog it opened closes; it is answered once only.
+    if (!modal || m_met.contains(modal))
+        return;
+    m_met.append(modal);
+    m_seen.append(describe(modal));
+
+    const bool answered = !m_answers.empty() && m_answers.front()(modal);
+    if (answered) {
+        m_answers.pop();
+        return;
+    }
+    m_unexpected.append(m_seen.constLast().className + QLatin1Char(' ')
+                        + m_seen.constLast().objectName + QLatin1Char(' ')
+                        + m_seen.constLast().text);
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        later(dialog, "reject");
+    else
+        modal->close();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <queue>
+
+class QWidget;
+
+// What a test saw of a modal dialog before answering it.
+struct SeenDialog
+{
+    QString className;
+    QString objectName;
+    // File dialogs: save or open, the offered filters and the folder shown.
+    bool forSaving = false;
+    QStringList nameFilters;
+    QString directory;
+    // Message boxes: the title and the text.
+    QString title;
+    QString text;
+};
+
+// Answers the modal dialogs that a command shows while it runs, one after
+// the other, in the order they are expected. It looks for
+// QApplication::activeModalWidget() from a timer, since a command's dialog
+// runs its own event loop inside the button click.
+//
+// A modal widget that no answer was queued for is recorded as unexpected
+// and rejected, so that a wrong dialog fails the test instead of hanging it.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    ModalAnswerer();
+
+    // The file dialog: types `path` into its file name box, as a user does,
+    // and accepts. `whenFinished` runs when the dialog has closed but before
+    // the command gets the name, to change the file system behind its back.
+    void chooseFile(const QString &path, std::function<void()> whenFinished = {});
+    // The file dialog: cancels it.
+    void cancelFileDialog();
+    // A message box: clicks `button` (the standard button's value, e.g.
+    // QMessageBox::Ok or QMessageBox::Yes).
+    void clickMessageBox(int button);
+
+    // Every modal widget answered or rejected so far, in order.
+    const QList<SeenDialog> &seen() const { return m_seen; }
+    // Answers still waiting for their dialog.
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    // Modal widgets that came without an answer being queued.
+    const QStringList &unexpected() const { return m_unexpected; }
+
+private:
+    using Answer = std::function<bool(QWidget *modal)>;
+    void look();
+
+    QTimer m_timer;
+    std::queue<Answer> m_answers;
+    // Every widget met so far; a dialog that is active again after the one
+    // it opened has closed is not answered twice. The pointers turn null
+    // when their widget is gone, so a new dialog at the same address counts
+    // as new.
+    QList<QPointer<QWidget>> m_met;
+    QList<SeenDialog> m_seen;
+    QStringList m_unexpected;
+};

@@ -1,0 +1,150 @@
+// The reasons the message boxes give when a pattern file cannot be saved or
+// loaded, found on a small tree of files and folders.
+#include "file_problem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Permission bits do not stop the superuser, as in CI.
+bool permissionsHold()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() != 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+class TestFileProblem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void whySaveFailed_data();
+    void whySaveFailed();
+    void whyLoadFailed_data();
+    void whyLoadFailed();
+    void messagesNamePathReasonAndSystemText();
+
+private:
+    void makeFile(const QString &name, QFileDevice::Permissions permissions);
+
+    // plain.txt: a file; folder/: a folder; readonly.LED: a file nobody may
+    // write; secret.LED: a file nobody may read; locked/: a folder nobody
+    // may write into.
+    QTemporaryDir m_tree;
+};
+
+void TestFileProblem::makeFile(const QString &name, QFileDevice::Permissions permissions)
+{
+    QFile file(m_tree.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(" 1\r\n");
+    file.close();
+    QVERIFY(file.setPermissions(permissions));
+}
+
+void TestFileProblem::initTestCase()
+{
+    QVERIFY(m_tree.isValid());
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    makeFile(QStringLiteral("plain.txt"), readWrite);
+    makeFile(QStringLiteral("readonly.LED"), QFileDevice::ReadOwner);
+    makeFile(QStringLiteral("secret.LED"), QFileDevice::WriteOwner);
+    QDir tree(m_tree.path());
+    QVERIFY(tree.mkdir(QStringLiteral("folder")));
+    QVERIFY(tree.mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+}
+
+void TestFileProblem::whySaveFailed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("needsPermissions");
+
+    QTest::newRow("no such folder")
+        << "missing/a.LED" << "Den Ordner „" + m_tree.filePath("missing") + "“ gibt es nicht." << false;
+    QTest::newRow("folder inside a missing folder")
+        << "missing/deeper/a.LED"
+        << "Den Ordner „" + m_tree.filePath("missing/deeper") + "“ gibt es nicht." << false;
+    QTest::newRow("parent is a file")
+        << "plain.txt/a.LED" << "„" + m_tree.filePath("plain.txt") + "“ ist eine Datei, kein Ordner."
+        << false;
+    QTest::newRow("name of a folder")
+        << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
+    QTest::newRow("read-only file") << "readonly.LED" << "Die Datei ist schreibgeschützt." << true;
+    QTest::newRow("folder without write permission")
+        << "locked/a.LED"
+        << "Im Ordner „" + m_tree.filePath("locked")
+               + "“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
+                 "schreibgeschützter Datenträger)."
+        << true;
+}
+
+void TestFileProblem::whySaveFailed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && !permissionsHold())
+        QSKIP("permission bits do not hold for this user");
+    QCOMPARE(FileProblem::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+}
+
+void TestFileProblem::whyLoadFailed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("needsPermissions");
+
+    QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
+    QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
+    QTest::newRow("a folder")
+        << "folder" << "„" + m_tree.filePath("folder") + "“ ist ein Ordner, keine Datei." << false;
+    QTest::newRow("no read permission")
+        << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
+}
+
+void TestFileProblem::whyLoadFailed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && !permissionsHold())
+        QSKIP("permission bits do not hold for this user");
+    QCOMPARE(FileProblem::whyLoadFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+}
+
+void TestFileProblem::messagesNamePathReasonAndSystemText()
+{
+    const QString missing = m_tree.filePath(QStringLiteral("missing/a.LED"));
+    const QString save = FileProblem::saveMessage(missing, QStringLiteral("No such file or directory"));
+    QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n")
+                             + QDir::toNativeSeparators(missing) + QStringLiteral("\ngespeichert werden.")),
+             qPrintable(save));
+    QVERIFY(save.contains(FileProblem::whySaveFailed(missing)));
+    QVERIFY(save.endsWith(QStringLiteral("Meldung des Systems: No such file or directory")));
+
+    const QString load = FileProblem::loadMessage(missing, QString());
+    QVERIFY2(load.startsWith(QStringLiteral("Die Datei\n") + QDir::toNativeSeparators(missing)
+                             + QStringLiteral("\nkonnte nicht geladen werden.")),
+             qPrintable(load));
+    QVERIFY(load.contains(FileProblem::whyLoadFailed(missing)));
+    QVERIFY2(!load.contains(QStringLiteral("Meldung des Systems")), "no empty system detail");
+}
+
+QTEST_APPLESS_MAIN(TestFileProblem)
+#include "tst_file_problem.moc"

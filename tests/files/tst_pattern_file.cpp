@@ -1,0 +1,142 @@
+// The pattern file format: the bytes saved from a byte list and the entries
+// read back from a file's bytes.
+#include "pattern_file.h"
+
+#include <QTest>
+
+namespace {
+
+QStringList repeated(const QString &entry, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(entry);
+    return list;
+}
+
+// The byte list of the pattern with only LEDs 1 and 10 on.
+QStringList leds1And10()
+{
+    return QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")} + repeated(QStringLiteral(" 0"), 22);
+}
+
+QByteArray repeatedBytes(const QByteArray &bytes, int count)
+{
+    QByteArray all;
+    for (int i = 0; i < count; ++i)
+        all += bytes;
+    return all;
+}
+
+// Every byte value except the two line-end bytes, once.
+QByteArray everyByteButLineEnds()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    return bytes;
+}
+
+} // namespace
+
+class TestPatternFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bytesFromEntries_data();
+    void bytesFromEntries();
+    void entriesFromBytes_data();
+    void entriesFromBytes();
+    void everyByteSurvivesLoadAndSave();
+};
+
+void TestPatternFile::bytesFromEntries_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("LEDs 1 and 10, 96 bytes")
+        << leds1And10()
+        << QByteArray(" 1\r\n 2\r\n") + repeatedBytes(" 0\r\n", 22);
+    QTest::newRow("empty list: 24 empty lines")
+        << QStringList() << repeatedBytes("\r\n", 24);
+    QTest::newRow("short list: missing entries are empty lines")
+        << QStringList{QStringLiteral(" 7"), QStringLiteral(" 3")}
+        << QByteArray(" 7\r\n 3\r\n") + repeatedBytes("\r\n", 22);
+    QTest::newRow("long list: only entries 1 to 24")
+        << repeated(QStringLiteral(" 5"), 24) + QStringList{QStringLiteral("extra"), QStringLiteral(" 9")}
+        << repeatedBytes(" 5\r\n", 24);
+    QTest::newRow("entries exactly as they stand")
+        << QStringList{QStringLiteral("abc"), QStringLiteral("  7 "), QStringLiteral("-1"), QString()}
+               + repeated(QStringLiteral(" 0"), 20)
+        << QByteArray("abc\r\n  7 \r\n-1\r\n\r\n") + repeatedBytes(" 0\r\n", 20);
+    QTest::newRow("Latin-1 and NUL: one byte per character")
+        << QStringList{QString::fromLatin1("\xe4\xff\xa0", 3) + QChar(u'\0') + QStringLiteral("x")}
+        << QByteArray("\xe4\xff\xa0\0x\r\n", 7) + repeatedBytes("\r\n", 23);
+}
+
+void TestPatternFile::bytesFromEntries()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(PatternFile::bytesFromEntries(entries), bytes);
+}
+
+void TestPatternFile::entriesFromBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("the 96-byte file")
+        << QByteArray(" 1\r\n 2\r\n") + repeatedBytes(" 0\r\n", 22) << leds1And10();
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("a single line end: one empty line")
+        << QByteArray("\r\n") << QStringList{QString()};
+    QTest::newRow("24 empty lines")
+        << repeatedBytes("\r\n", 24) << repeated(QString(), 24);
+    QTest::newRow("last line without line end counts")
+        << QByteArray(" 1\r\n 2") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")};
+    QTest::newRow("more than 24 lines, the 25th empty")
+        << repeatedBytes(" 3\r\n", 24) + "\r\n" << repeated(QStringLiteral(" 3"), 24) + QStringList{QString()};
+    QTest::newRow("LF only")
+        << QByteArray(" 1\n 2\n\n 4\n")
+        << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral(" 4")};
+    QTest::newRow("CR only")
+        << QByteArray(" 1\r 2\r\r 4\r")
+        << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral(" 4")};
+    QTest::newRow("mixed line ends, last without")
+        << QByteArray("a\r\nb\nc\rd")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    // LF CR is two line ends, CR CR LF too: only CR directly before LF pairs.
+    QTest::newRow("LF CR ends two lines")
+        << QByteArray("a\n\rb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    QTest::newRow("CR CR LF ends two lines")
+        << QByteArray("a\r\r\nb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    QTest::newRow("bytes from 0x80 and NUL kept")
+        << QByteArray("\x80\xe4\0\xff\r\n", 6) << QStringList{QString::fromLatin1("\x80\xe4\0\xff", 4)};
+}
+
+void TestPatternFile::entriesFromBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QCOMPARE(PatternFile::entriesFromBytes(bytes), entries);
+}
+
+// A file whose lines hold any bytes but line ends is saved again byte for
+// byte after loading it.
+void TestPatternFile::everyByteSurvivesLoadAndSave()
+{
+    QByteArray file;
+    for (int line = 0; line < PatternFile::LineCount; ++line)
+        file += everyByteButLineEnds().mid(line * 10, 10 + line) + "\r\n";
+
+    const QStringList entries = PatternFile::entriesFromBytes(file);
+    QCOMPARE(entries.size(), PatternFile::LineCount);
+    QCOMPARE(PatternFile::bytesFromEntries(entries), file);
+}
+
+QTEST_APPLESS_MAIN(TestPatternFile)
+#include "tst_pattern_file.moc"
