@@ -3,21 +3,30 @@
 #include "form1.h"
 #include "pattern_commands.h"
 #include "pattern_file_commands.h"
+#include "port_commands.h"
+#include "serial_port_library.h"
 
 #include <QIcon>
 #include <QPushButton>
 
-std::unique_ptr<Form1> createForm1()
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
 {
     auto form = std::make_unique<Form1>();
     form->setWindowIcon(QIcon(QStringLiteral(":/mustergenerator.svg")));
     Form1 *window = form.get();
 
-    // Every button's command, in one place.
+    // Every button's command, in one place. The lambdas hold the port
+    // library for as long as the window lives.
     QObject::connect(window->command(1), &QPushButton::clicked, window,
                      [window] { takeOver(*window); });
     QObject::connect(window->command(2), &QPushButton::clicked, window,
                      [window] { window->clearBytesAndPattern(); });
+    QObject::connect(window->command(3), &QPushButton::clicked, window,
+                     [window, portLibrary] { transmitPattern(*window, *portLibrary); });
+    QObject::connect(window->command(4), &QPushButton::clicked, window,
+                     [window, portLibrary] { openPort(*window, *portLibrary); });
+    QObject::connect(window->command(5), &QPushButton::clicked, window,
+                     [window, portLibrary] { closePort(*window, *portLibrary); });
     QObject::connect(window->command(6), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
     QObject::connect(window->command(7), &QPushButton::clicked, window,
@@ -25,4 +34,9 @@ std::unique_ptr<Form1> createForm1()
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     return form;
+}
+
+std::unique_ptr<Form1> createForm1()
+{
+    return createForm1(makeSerialPortLibrary());
 }

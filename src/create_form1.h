@@ -3,7 +3,13 @@
 #include <memory>
 
 class Form1;
+class PortLibrary;
 
 // Builds the program's window and connects every button to its command.
-// main() and the tests build the window through this one function.
+// main() and the tests build the window through this one function. The
+// window shares the port library with the caller, so that a test can hand
+// in a recording one.
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);
+
+// The window on the real serial port layer.
 std::unique_ptr<Form1> createForm1();

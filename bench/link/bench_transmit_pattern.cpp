@@ -1,0 +1,107 @@
+// Wall time of the transmit command ("Muster an Controller übertragen")
+// over a pseudo-terminal, against its floor: 24 pauses of 2 ms, 48 ms.
+
+#include "create_form1.h"
+#include "form1.h"
+#include "pseudo_terminal.h"
+#include "serial_port_library.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr double FloorMs = 24 * 2.0;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void reportAgainstFloor(const char *what, const std::vector<double> &runs)
+{
+    if (runs.empty())
+        return;
+    const double typical = median(runs);
+    const auto [fastest, slowest] = std::minmax_element(runs.begin(), runs.end());
+    // "msecs" as in QtTest's own results, which scripts/bench picks out.
+    qInfo("%s: median %.2f msecs (min %.2f, max %.2f, %zu runs) = %.3f x the %.0f msecs floor",
+          what, typical, *fastest, *slowest, runs.size(), typical / FloorMs, FloorMs);
+}
+
+} // namespace
+
+class BenchTransmitPattern : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void transmitCommandOverPseudoTerminal();
+    void pausesAlone();
+    void cleanupTestCase();
+
+private:
+    // Every measured run, over all repetitions that -median asks for.
+    std::vector<double> m_transmitRuns;
+    std::vector<double> m_pauseRuns;
+};
+
+void BenchTransmitPattern::transmitCommandOverPseudoTerminal()
+{
+    PseudoTerminal line;
+    QVERIFY(line.isOpen());
+    auto form = createForm1(); // the real serial port layer
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->text1()->setText(line.devicePath());
+    QTest::mouseClick(form->command(4), Qt::LeftButton);
+    QVERIFY(form->label1()->text().endsWith(QString::fromUtf8(" geöffnet.")));
+
+    // A pattern from a take-over: LEDs 1 and 10 of column 1, all of column 12.
+    for (int led : {1, 10, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120})
+        QTest::mouseClick(form->check(led), Qt::LeftButton);
+    QTest::mouseClick(form->command(1), Qt::LeftButton);
+    QCOMPARE(form->byteList()->rowCount(), 24);
+
+    QByteArray received;
+    QBENCHMARK {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(form->command(3), Qt::LeftButton);
+        m_transmitRuns.push_back(clock.nsecsElapsed() / 1e6);
+        // The board's side takes the frame, so that the line never fills.
+        received = line.receive(24, 1000);
+    }
+    QCOMPARE(received.size(), 24);
+    QCOMPARE(received.left(2), QByteArray("\x01\x02"));
+}
+
+void BenchTransmitPattern::pausesAlone()
+{
+    SerialPortLibrary port;
+    QBENCHMARK {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 24; ++i)
+            port.DELAY(2);
+        m_pauseRuns.push_back(clock.nsecsElapsed() / 1e6);
+    }
+}
+
+void BenchTransmitPattern::cleanupTestCase()
+{
+    reportAgainstFloor("transmit command over a pseudo-terminal", m_transmitRuns);
+    reportAgainstFloor("24 x DELAY 2 alone", m_pauseRuns);
+}
+
+QTEST_MAIN(BenchTransmitPattern)
+#include "bench_transmit_pattern.moc"

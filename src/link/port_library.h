@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// The operations of the board's port library, as the board-link commands
+// call them. Names and arguments follow the library: 16-bit integers, an
+// 8-bit port definition text such as "COM3:9600,N,8,1", and times in
+// milliseconds. Every operation on a closed port does nothing and reports
+// nothing.
+class PortLibrary
+{
+public:
+    virtual ~PortLibrary() = default;
+
+    // Opens the port that the definition names with its settings; 0 when the
+    // definition does not parse or the port cannot be opened, else non-zero.
+    virtual std::int16_t OPENCOM(const QByteArray &definition) = 0;
+    virtual void CLOSECOM() = 0;
+    // How long one SENDBYTE may wait, in milliseconds.
+    virtual void TIMEOUTS(std::int16_t milliseconds) = 0;
+    virtual void TIMEINIT() = 0;
+    virtual void DTR(std::int16_t on) = 0;
+    virtual void RTS(std::int16_t on) = 0;
+    // Sends the low 8 bits of value.
+    virtual void SENDBYTE(std::int16_t value) = 0;
+    // Returns after a pause of the given length in milliseconds.
+    virtual void DELAY(double milliseconds) = 0;
+};

@@ -1,0 +1,86 @@
+#include "pseudo_terminal.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+PseudoTerminal::PseudoTerminal()
+{
+    char path[256] = {};
+    if (::openpty(&m_farEnd, &m_deviceEnd, path, nullptr, nullptr) != 0) {
+        m_farEnd = m_deviceEnd = -1;
+        return;
+    }
+    m_devicePath = QString::fromLocal8Bit(path);
+    ::fcntl(m_farEnd, F_SETFL, ::fcntl(m_farEnd, F_GETFL) | O_NONBLOCK);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    closeFarEnd();
+    if (m_deviceEnd >= 0)
+        ::close(m_deviceEnd);
+}
+
+QByteArray PseudoTerminal::definition(const QByteArray &settings) const
+{
+    return "COM" + m_devicePath.toLocal8Bit() + ":" + settings;
+}
+
+QByteArray PseudoTerminal::receive(int count, int waitLimitMs)
+{
+    QByteArray received;
+    const QDeadlineTimer deadline(waitLimitMs);
+    while (m_farEnd >= 0 && received.size() < count) {
+        pollfd request{m_farEnd, POLLIN, 0};
+        const int ready = ::poll(&request, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(request.revents & POLLIN))
+            break;
+        char chunk[4096];
+        const ssize_t got = ::read(m_farEnd, chunk, std::min<qsizetype>(sizeof chunk, count - received.size()));
+        if (got <= 0)
+            break;
+        received.append(chunk, got);
+    }
+    return received;
+}
+
+termios PseudoTerminal::lineSettings() const
+{
+    termios settings{};
+    ::tcgetattr(m_deviceEnd, &settings);
+    return settings;
+}
+
+qint64 PseudoTerminal::fillQueue()
+{
+    // Non-blocking for the filling only, so that the last write fails with
+    // EAGAIN instead of waiting; the device end is blocking again afterwards.
+    const int flags = ::fcntl(m_deviceEnd, F_GETFL);
+    ::fcntl(m_deviceEnd, F_SETFL, flags | O_NONBLOCK);
+    qint64 queued = 0;
+    const QByteArray filler(512, 'x');
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        const ssize_t written = ::write(m_deviceEnd, filler.constData(), filler.size());
+        if (written < 0)
+            break; // EAGAIN: the queue is full
+        queued += written;
+    }
+    ::fcntl(m_deviceEnd, F_SETFL, flags);
+    return queued;
+}
+
+void PseudoTerminal::closeFarEnd()
+{
+    if (m_farEnd >= 0)
+        ::close(m_farEnd);
+    m_farEnd = -1;
+}

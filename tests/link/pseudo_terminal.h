@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <termios.h>
+
+// A pseudo-terminal standing in for the board's serial line. The port layer
+// opens the device end by its path; the test reads what arrives at the far
+// end and reads the line settings back from its own descriptor of the
+// device end.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isOpen() const { return m_farEnd >= 0 && m_deviceEnd >= 0; }
+
+    // The device path, such as "/dev/pts/3".
+    QString devicePath() const { return m_devicePath; }
+    // "COM" + device path + ":" + settings, as handed to OPENCOM.
+    QByteArray definition(const QByteArray &settings = "9600,N,8,1") const;
+
+    // Reads from the far end until `count` bytes have arrived or
+    // `waitLimitMs` has passed, and returns what arrived.
+    QByteArray receive(int count, int waitLimitMs = 2000);
+    // Reads whatever arrives within `waitMs`.
+    QByteArray receiveAll(int waitMs = 100) { return receive(1 << 20, waitMs); }
+
+    // The line settings of the device end, as whoever has it open set them.
+    termios lineSettings() const;
+
+    // Fills the line's queue from the device end until it takes no more, so
+    // that a further write has to wait. Returns the number of bytes queued.
+    qint64 fillQueue();
+
+    // Closes the far end, as when the other side of the line goes away.
+    void closeFarEnd();
+
+private:
+    int m_farEnd = -1;
+    int m_deviceEnd = -1;
+    QString m_devicePath;
+};

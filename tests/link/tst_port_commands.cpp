@@ -1,0 +1,216 @@
+// The open, close and transmit commands, driven by clicks on the window's
+// real buttons, against a port library that records every call.
+
+#include "create_form1.h"
+#include "form1.h"
+#include "message_box_answerer.h"
+#include "recording_port_library.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int TransmitButton = 3;
+constexpr int OpenButton = 4;
+constexpr int CloseButton = 5;
+
+struct Window
+{
+    explicit Window(std::int16_t openResult = 1)
+        : port(std::make_shared<RecordingPortLibrary>(openResult)), form(createForm1(port))
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("Form1 was not exposed");
+    }
+
+    void click(int commandNumber) { QTest::mouseClick(form->command(commandNumber), Qt::LeftButton); }
+
+    void typePortText(const QString &text)
+    {
+        form->text1()->selectAll();
+        QTest::keyClick(form->text1(), Qt::Key_Delete);
+        // Character by character with its text, so that non-ASCII letters
+        // can be typed too.
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, form->text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    std::shared_ptr<RecordingPortLibrary> port;
+    std::unique_ptr<Form1> form;
+};
+
+const QStringList openingCalls = {"TIMEOUTS 300", "TIMEINIT", "DTR 1", "RTS 1"};
+const QStringList closingCalls = {"DTR 0", "CLOSECOM"};
+
+// The calls of one transmit of the given byte values.
+QStringList transmitCalls(const QList<int> &bytes)
+{
+    QStringList calls;
+    for (int byte : bytes)
+        calls << QStringLiteral("SENDBYTE %1").arg(byte) << QStringLiteral("DELAY 2");
+    return calls;
+}
+
+QList<int> zeros(int count)
+{
+    return QList<int>(count, 0);
+}
+
+} // namespace
+
+class TestPortCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openUsesPortTextAsTyped_data();
+    void openUsesPortTextAsTyped();
+    void failedOpenShowsMessageAndStops();
+    void closeDropsDtrAndReportsCurrentPortText();
+    void closeWithoutOpenStillCloses();
+    void transmitSendsEntryValues_data();
+    void transmitSendsEntryValues();
+    void transmitSendsTakenOverPattern();
+};
+
+void TestPortCommands::openUsesPortTextAsTyped_data()
+{
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("start value") << QString() << QByteArray("COM3:9600,N,8,1")
+                                 << QString::fromUtf8("COM 3 geöffnet.");
+    QTest::newRow("two digits") << "12" << QByteArray("COM12:9600,N,8,1")
+                                << QString::fromUtf8("COM 12 geöffnet.");
+    QTest::newRow("empty") << "" << QByteArray("COM:9600,N,8,1")
+                           << QString::fromUtf8("COM  geöffnet.");
+    QTest::newRow("blanks are kept") << " 4 " << QByteArray("COM 4 :9600,N,8,1")
+                                     << QString::fromUtf8("COM  4  geöffnet.");
+    QTest::newRow("device path") << "/dev/ttyUSB0" << QByteArray("COM/dev/ttyUSB0:9600,N,8,1")
+                                 << QString::fromUtf8("COM /dev/ttyUSB0 geöffnet.");
+    QTest::newRow("umlaut, 8-bit") << QString::fromUtf8("ü") << QByteArray("COM\xc3\xbc:9600,N,8,1")
+                                   << QString::fromUtf8("COM ü geöffnet.");
+}
+
+void TestPortCommands::openUsesPortTextAsTyped()
+{
+    QFETCH(QString, portText);
+    QFETCH(QByteArray, definition);
+    QFETCH(QString, label);
+
+    Window window;
+    if (!portText.isNull())
+        window.typePortText(portText);
+    window.click(OpenButton);
+
+    QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
+    QCOMPARE(window.port->calls(),
+             QStringList{"OPENCOM " + QString::fromLocal8Bit(definition)} + openingCalls);
+    QCOMPARE(window.form->label1()->text(), label);
+}
+
+void TestPortCommands::failedOpenShowsMessageAndStops()
+{
+    Window window(0);
+    window.typePortText("7");
+
+    // A label from before: a failed open must leave it.
+    window.click(CloseButton);
+    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+    window.port->forget();
+
+    MessageBoxAnswerer answerer;
+    window.click(OpenButton);
+
+    QVERIFY(answerer.sawMessageBox());
+    QVERIFY(!answerer.sawOtherModal());
+    QCOMPARE(answerer.text(), QString::fromUtf8("Schnittstelle nicht verfügbar"));
+    QCOMPARE(answerer.buttonCount(), 1);
+    QVERIFY(answerer.hadOnlyOk());
+    QCOMPARE(window.port->calls(), QStringList{"OPENCOM COM7:9600,N,8,1"});
+    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+}
+
+void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
+{
+    Window window;
+    window.click(OpenButton);
+    QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 3 geöffnet."));
+    window.port->forget();
+
+    window.typePortText("12");
+    window.click(CloseButton);
+
+    QCOMPARE(window.port->calls(), closingCalls);
+    QCOMPARE(window.form->label1()->text(), "COM 12 geschlossen");
+}
+
+void TestPortCommands::closeWithoutOpenStillCloses()
+{
+    Window window;
+    window.click(CloseButton);
+
+    QCOMPARE(window.port->calls(), closingCalls);
+    QCOMPARE(window.form->label1()->text(), "COM 3 geschlossen");
+}
+
+void TestPortCommands::transmitSendsEntryValues_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<int>>("bytes");
+
+    QTest::newRow("empty list: 24 zeros") << QStringList() << zeros(24);
+
+    QStringList twentyFive;
+    QList<int> firstTwentyFour;
+    for (int i = 1; i <= 25; ++i) {
+        twentyFive << QStringLiteral(" %1").arg(i);
+        if (i <= 24)
+            firstTwentyFour << i;
+    }
+    QTest::newRow("25 entries: the first 24") << twentyFive << firstTwentyFour;
+
+    QTest::newRow("short list: the rest reads as 0")
+        << QStringList{" 255", " 3"} << (QList<int>{255, 3} + zeros(22));
+    QTest::newRow("entries that are not plain number text")
+        << QStringList{"abc", " 300", "-1", "2.7", "", " 65537", "7x"}
+        << (QList<int>{0, 300, -1, 2, 0, 1, 7} + zeros(17));
+}
+
+void TestPortCommands::transmitSendsEntryValues()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QList<int>, bytes);
+
+    Window window; // no port opened: the transmit does not ask
+    window.form->byteList()->setStringList(entries);
+    window.click(TransmitButton);
+
+    QCOMPARE(window.port->calls(), transmitCalls(bytes));
+    QCOMPARE(window.form->byteList()->stringList(), entries);
+}
+
+void TestPortCommands::transmitSendsTakenOverPattern()
+{
+    Window window;
+    QTest::mouseClick(window.form->check(1), Qt::LeftButton);
+    QTest::mouseClick(window.form->check(10), Qt::LeftButton);
+    window.click(1); // take-over
+    window.click(OpenButton);
+    window.port->forget();
+
+    window.click(TransmitButton);
+
+    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + zeros(22)));
+}
+
+QTEST_MAIN(TestPortCommands)
+#include "tst_port_commands.moc"
