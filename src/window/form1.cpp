@@ -3,6 +3,7 @@
 #include "common_dialog.h"
 #include "font_substitutes.h"
 #include "form1_layout.h"
+#include "led_toggle.h"
 #include "wrapping_push_button.h"
 
 #include <QAbstractButton>
@@ -36,24 +37,6 @@ Control *place(Control *control, const char *name, const Form1Layout::Twips &whe
     control->setObjectName(QLatin1String(name));
     control->setGeometry(where.toPixels());
     return control;
-}
-
-// The LEDs are red; captions of LEDs 1 to 20 black, the others in the
-// system's button-text colour. An LED that is on is drawn pressed in, with
-// a darker inner shade, so that on and off differ at a glance.
-QString ledStyleSheet(int led)
-{
-    const QString textColour = led <= 20 ? QStringLiteral("black")
-                                         : QStringLiteral("palette(button-text)");
-    return QStringLiteral(
-               "QPushButton { background-color: rgb(255, 0, 0); color: %1;"
-               " border: 2px outset rgb(255, 110, 110); padding: 0px; }"
-               "QPushButton:checked {"
-               " background-color: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-               " stop:0 rgb(120, 0, 0), stop:0.45 rgb(255, 0, 0));"
-               " border: 3px inset rgb(150, 0, 0); padding-left: 2px; padding-top: 2px; }"
-               "QPushButton:focus { outline: 1px dotted black; }")
-        .arg(textColour);
 }
 
 } // namespace
@@ -156,12 +139,9 @@ void Form1::buildLedGrid()
     for (int led = 1; led <= LedToggleCount; ++led) {
         const int column = (led - 1) / 10 + 1;
         const int row = (led - 1) % 10 + 1;
-        auto *toggle = new QPushButton(QString::number(led), this);
+        auto *toggle = new LedToggle(led, this);
         const QByteArray name = "Check" + QByteArray::number(led);
         place(toggle, name.constData(), Form1Layout::ledToggle(column, row));
-        toggle->setCheckable(true);
-        toggle->setAutoDefault(false);
-        toggle->setStyleSheet(ledStyleSheet(led));
         m_leds[static_cast<std::size_t>(led - 1)] = toggle;
     }
 }

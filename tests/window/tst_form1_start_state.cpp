@@ -5,6 +5,7 @@
 
 #include "common_dialog.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -145,6 +146,8 @@ private slots:
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("LED 1") << 1 << QRect(200, 32, 25, 25);
         QTest::newRow("LED 10") << 10 << QRect(200, 320, 25, 25);
+        QTest::newRow("LED 20") << 20 << QRect(232, 320, 25, 25);
+        QTest::newRow("LED 21") << 21 << QRect(264, 32, 25, 25);
         QTest::newRow("LED 11") << 11 << QRect(232, 32, 25, 25);
         QTest::newRow("LED 57") << 57 << QRect(360, 224, 25, 25);
         QTest::newRow("LED 111") << 111 << QRect(552, 32, 25, 25);
@@ -161,6 +164,10 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QCOMPARE(toggle->font().bold(), false);
         QCOMPARE(toggle->font().pointSizeF(), 8.25);
+        const QColor captionColour = led <= 20
+            ? QColor(Qt::black)
+            : QApplication::palette().color(QPalette::ButtonText);
+        QCOMPARE(toggle->palette().color(QPalette::ButtonText), captionColour);
     }
 
     void everyLedStartsOffAndIsRed()
