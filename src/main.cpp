@@ -8,8 +8,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mustergenerator"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mustergenerator"));
+    // Also the title of message boxes. No display name is set: Qt would
+    // append it to the window's caption, which reads "Form1" alone.
+    QApplication::setApplicationName(QStringLiteral("Mustergenerator"));
     QApplication::setDesktopFileName(QStringLiteral("mustergenerator"));
 
     // The window speaks German; Qt's own file dialogs and buttons should too,
