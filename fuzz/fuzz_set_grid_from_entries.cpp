@@ -1,0 +1,82 @@
+// Setting the grid of the real window from arbitrary entries of the byte
+// list, as the load command does after filling the list.
+//
+// The input is the byte list, one entry per line. One window serves every
+// input: before each, its grid is set to the opposite of the expected
+// pattern and its program lines to a stale text, so that a toggle or a line
+// left unset shows.
+
+#include "byte_list.h"
+#include "create_form1.h"
+#include "form1.h"
+#include "pattern_commands.h"
+#include "program_lines.h"
+
+#include "fuzz_check.h"
+#include "fuzz_entries.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include <cstdint>
+
+namespace {
+
+Form1 *form = nullptr;
+
+Pattern inverted(Pattern pattern)
+{
+    for (bool &on : pattern)
+        on = !on;
+    return pattern;
+}
+
+} // namespace
+
+// The system's font library, asked by Qt for the window's fonts, keeps a
+// few blocks of its own without a pointer to them; they are not ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // No display: the window lives on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORMTHEME", "");
+
+    // Qt keeps argc by reference for as long as the application lives. The
+    // application and the window live until the process ends.
+    static int argc = 1;
+    static char name[] = "fuzz_set_grid_from_entries";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    form = createForm1().release();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QStringList entries = entriesFromInput(data, size);
+    const Pattern expected = patternFromEntries(entries);
+
+    writeGrid(*form, inverted(expected));
+    form->setProgramLines(QStringLiteral("stale"));
+    form->byteList()->setStringList(entries);
+
+    setGridFromEntries(*form);
+
+    for (int led = 1; led <= Form1::LedToggleCount; ++led)
+        FUZZ_CHECK(form->check(led)->isChecked() == expected[static_cast<std::size_t>(led - 1)]);
+    FUZZ_CHECK(readGrid(*form) == expected);
+    FUZZ_CHECK(form->programLines() == programLines(expected));
+    // The byte list keeps the entries' texts.
+    FUZZ_CHECK(form->byteList()->stringList() == entries);
+
+    // Between two clicks the program's event loop delivers what the
+    // widgets have posted (layouts, repaints); without it they would pile up.
+    QCoreApplication::processEvents();
+    return 0;
+}
