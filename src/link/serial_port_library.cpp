@@ -1,7 +1,7 @@
 #include "serial_port_library.h"
 
 #include "port_definition.h"
-#include "terminal_device.h"
+#include "character_device.h"
 
 #include <QThread>
 
@@ -42,7 +42,7 @@ std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
     CLOSECOM();
 
     const auto settings = parsePortDefinition(definition);
-    if (!settings || !platformCanSet(*settings) || !isTerminalDevice(settings->device))
+    if (!settings || !platformCanSet(*settings) || !isCharacterDevice(settings->device))
         return 0;
 
     // Set before opening, so that the port never runs with other settings.
