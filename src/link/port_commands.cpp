@@ -19,6 +19,12 @@ QByteArray portDefinition(const QString &portText)
     return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
 }
 
+// Label1: "COM ", the port box as typed, and what happened to the port.
+void showPortStatus(Form1 &form, const QString &status)
+{
+    form.label1()->setText(QStringLiteral("COM ") + form.text1()->text() + status);
+}
+
 void showPortUnavailable(Form1 &form)
 {
     // No title of its own: the box carries the program's name.
@@ -39,8 +45,7 @@ void openPort(Form1 &form, PortLibrary &port)
     port.TIMEINIT();
     port.DTR(1);
     port.RTS(1);
-    form.label1()->setText(QStringLiteral("COM ") + form.text1()->text()
-                           + QStringLiteral(" geöffnet."));
+    showPortStatus(form, QStringLiteral(" geöffnet."));
 }
 
 void closePort(Form1 &form, PortLibrary &port)
@@ -48,8 +53,7 @@ void closePort(Form1 &form, PortLibrary &port)
     // RTS is left as it is.
     port.DTR(0);
     port.CLOSECOM();
-    form.label1()->setText(QStringLiteral("COM ") + form.text1()->text()
-                           + QStringLiteral(" geschlossen"));
+    showPortStatus(form, QStringLiteral(" geschlossen"));
 }
 
 void transmitPattern(Form1 &form, PortLibrary &port)
