@@ -3,11 +3,12 @@
 
 #include "create_form1.h"
 #include "form1.h"
-#include "message_box_answerer.h"
+#include "modal_answerer.h"
 #include "recording_port_library.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
@@ -127,14 +128,18 @@ void TestPortCommands::failedOpenShowsMessageAndStops()
     QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
     window.port->forget();
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
+    answerer.clickMessageBox(QMessageBox::Ok);
     window.click(OpenButton);
 
-    QVERIFY(answerer.sawMessageBox());
-    QVERIFY(!answerer.sawOtherModal());
-    QCOMPARE(answerer.text(), QString::fromUtf8("Schnittstelle nicht verfügbar"));
-    QCOMPARE(answerer.buttonCount(), 1);
-    QVERIFY(answerer.hadOnlyOk());
+    QCOMPARE(answerer.pendingAnswers(), 0);
+    QCOMPARE(answerer.unexpected(), QStringList{});
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenDialog &box = answerer.seen().constFirst();
+    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(box.text, QString::fromUtf8("Schnittstelle nicht verfügbar"));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QCOMPARE(window.port->calls(), QStringList{"OPENCOM COM7:9600,N,8,1"});
     QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
 }

@@ -21,8 +21,11 @@ SeenDialog describe(QWidget *modal)
         seen.nameFilters = fileDialog->nameFilters();
         seen.directory = fileDialog->directory().absolutePath();
     }
-    if (auto *box = qobject_cast<QMessageBox *>(modal))
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
+        seen.buttonCount = int(box->buttons().size());
+        seen.standardButtons = int(box->standardButtons());
+    }
     return seen;
 }
 

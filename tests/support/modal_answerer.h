@@ -20,9 +20,11 @@ struct SeenDialog
     bool forSaving = false;
     QStringList nameFilters;
     QString directory;
-    // Message boxes: the title and the text.
+    // Message boxes: the title, the text and the buttons offered.
     QString title;
     QString text;
+    int buttonCount = 0;
+    int standardButtons = 0; // QMessageBox::StandardButtons
 };
 
 // Answers the modal dialogs that a command shows while it runs, one after
