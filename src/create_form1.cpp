@@ -4,12 +4,14 @@
 #include "pattern_commands.h"
 #include "pattern_file_commands.h"
 #include "port_commands.h"
+#include "port_listing.h"
 #include "serial_port_library.h"
 
 #include <QIcon>
 #include <QPushButton>
 
-std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
+                                   std::shared_ptr<PortListing> portListing)
 {
     auto form = std::make_unique<Form1>();
     form->setWindowIcon(QIcon(QStringLiteral(":/mustergenerator.svg")));
@@ -33,7 +35,15 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
                      [window] { loadPattern(*window); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // The port listing serves the port box and the failure box of the
+    // open command.
+    Q_UNUSED(portListing);
     return form;
+}
+
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
+{
+    return createForm1(std::move(portLibrary), makeSystemPortListing());
 }
 
 std::unique_ptr<Form1> createForm1()

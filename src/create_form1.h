@@ -4,11 +4,16 @@
 
 class Form1;
 class PortLibrary;
+class PortListing;
 
 // Builds the program's window and connects every button to its command.
 // main() and the tests build the window through this one function. The
-// window shares the port library with the caller, so that a test can hand
-// in a recording one.
+// window shares the port library and the port listing with the caller, so
+// that a test can hand in a recording library and ports of its own.
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
+                                   std::shared_ptr<PortListing> portListing);
+
+// As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);
 
 // The window on the real serial port layer.
