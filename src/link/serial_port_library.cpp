@@ -59,8 +59,11 @@ bool applySettings(QSerialPort &port, const PortDefinition &settings)
 
 SerialPortLibrary::~SerialPortLibrary()
 {
+    // Ending the program does nothing to the line beyond what QSerialPort's
+    // own close does; in particular nothing is waited for.
     m_portLost = nullptr;
-    CLOSECOM();
+    m_hangUpWatch.reset();
+    m_port.reset();
 }
 
 std::int16_t SerialPortLibrary::refuse(OpenFailureReason reason, const QString &device,
