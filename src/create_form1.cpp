@@ -26,7 +26,9 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(3), &QPushButton::clicked, window,
                      [window, portLibrary] { transmitPattern(*window, *portLibrary); });
     QObject::connect(window->command(4), &QPushButton::clicked, window,
-                     [window, portLibrary] { openPort(*window, *portLibrary); });
+                     [window, portLibrary, portListing] {
+                         openPort(*window, *portLibrary, *portListing);
+                     });
     QObject::connect(window->command(5), &QPushButton::clicked, window,
                      [window, portLibrary] { closePort(*window, *portLibrary); });
     QObject::connect(window->command(6), &QPushButton::clicked, window,
@@ -35,9 +37,6 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { loadPattern(*window); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
-    // The port listing serves the port box and the failure box of the
-    // open command.
-    Q_UNUSED(portListing);
     return form;
 }
 

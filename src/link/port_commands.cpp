@@ -3,13 +3,17 @@
 #include "byte_list.h"
 #include "entry_value.h"
 #include "form1.h"
+#include "open_failure_text.h"
 #include "port_library.h"
+#include "port_listing.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringListModel>
+#include <QtDebug>
 
 namespace {
 
@@ -19,33 +23,49 @@ QByteArray portDefinition(const QString &portText)
     return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
 }
 
-// Label1: "COM ", the port box as typed, and what happened to the port.
+const QString Opened = QStringLiteral(" geöffnet.");
+const QString Closed = QStringLiteral(" geschlossen");
+
+// Label1: "COM ", the port box as typed, and what happened to the port. The
+// label is narrower than a port named by a path, so its whole text is also
+// its tooltip and what screen readers read out.
 void showPortStatus(Form1 &form, const QString &status)
 {
-    form.label1()->setText(QStringLiteral("COM ") + form.text1()->text() + status);
+    const QString text = QStringLiteral("COM ") + form.text1()->text() + status;
+    form.label1()->setText(text);
+    form.label1()->setToolTip(text);
+    form.label1()->setAccessibleDescription(text);
 }
 
-void showPortUnavailable(Form1 &form)
+void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortListing &found)
 {
+    const QList<FoundPort> ports = found.foundPorts();
+    qWarning().noquote() << openFailureLine(failure, ports);
     // No title of its own: the box carries the program's name.
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                     QStringLiteral("Schnittstelle nicht verfügbar"), QMessageBox::Ok, &form);
+    box.setInformativeText(openFailureText(failure, ports));
     box.exec();
 }
 
 } // namespace
 
-void openPort(Form1 &form, PortLibrary &port)
+void openPort(Form1 &form, PortLibrary &port, const PortListing &found)
 {
     if (port.OPENCOM(portDefinition(form.text1()->text())) == 0) {
-        showPortUnavailable(form);
+        showPortUnavailable(form, port.lastOpenFailure(), found);
         return;
     }
     port.TIMEOUTS(300);
     port.TIMEINIT();
     port.DTR(1);
     port.RTS(1);
-    showPortStatus(form, QStringLiteral(" geöffnet."));
+    showPortStatus(form, Opened);
+    // The library may outlive the window.
+    port.whenPortLost([window = QPointer<Form1>(&form)] {
+        if (window)
+            showPortStatus(*window, Closed);
+    });
 }
 
 void closePort(Form1 &form, PortLibrary &port)
@@ -53,7 +73,7 @@ void closePort(Form1 &form, PortLibrary &port)
     // RTS is left as it is.
     port.DTR(0);
     port.CLOSECOM();
-    showPortStatus(form, QStringLiteral(" geschlossen"));
+    showPortStatus(form, Closed);
 }
 
 void transmitPattern(Form1 &form, PortLibrary &port)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "open_failure.h"
+
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 
 // The operations of the board's port library, as the board-link commands
 // call them. Names and arguments follow the library: 16-bit integers, an
@@ -27,4 +30,13 @@ public:
     virtual void SENDBYTE(std::int16_t value) = 0;
     // Returns after a pause of the given length in milliseconds.
     virtual void DELAY(double milliseconds) = 0;
+
+    // Beyond the operations above, for telling the user what went wrong.
+
+    // Why the last OPENCOM gave 0; reason None after one that worked.
+    virtual OpenFailure lastOpenFailure() const { return {}; }
+    // `lost` runs whenever the open port's device has gone away (an adapter
+    // pulled, the far end of a pseudo-terminal closed) and the port has been
+    // closed for it. An empty function stops the notices.
+    virtual void whenPortLost(std::function<void()> lost) { (void)lost; }
 };

@@ -1,11 +1,13 @@
 #include "serial_port_library.h"
 
+#include "device_check.h"
 #include "port_definition.h"
-#include "character_device.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -15,9 +17,9 @@
 #endif
 #include <windows.h>
 #else
-#include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #endif
 
 namespace {
@@ -34,46 +36,234 @@ bool platformCanSet(const PortDefinition &settings)
 #endif
 }
 
+// The line settings part of a definition, "9600,N,8,1", for messages.
+QString settingsText(const QByteArray &definition)
+{
+    const qsizetype colon = definition.lastIndexOf(':');
+    return colon < 0 ? QString() : QString::fromLocal8Bit(definition.mid(colon + 1));
+}
+
+bool applySettings(QSerialPort &port, const PortDefinition &settings)
+{
+    // Each call on an open port reaches the device at once; all are made,
+    // so that none is left out after one fails.
+    bool ok = port.setBaudRate(settings.baudRate);
+    ok = port.setParity(settings.parity) && ok;
+    ok = port.setDataBits(settings.dataBits) && ok;
+    ok = port.setStopBits(settings.stopBits) && ok;
+    ok = port.setFlowControl(QSerialPort::NoFlowControl) && ok;
+    return ok;
+}
+
 } // namespace
+
+SerialPortLibrary::~SerialPortLibrary()
+{
+    // Ending the program does nothing to the line beyond what QSerialPort's
+    // own close does; in particular nothing is waited for.
+    m_portLost = nullptr;
+    m_hangUpWatch.reset();
+    m_port.reset();
+}
+
+std::int16_t SerialPortLibrary::refuse(OpenFailureReason reason, const QString &device,
+                                       const QString &systemMessage)
+{
+    m_lastFailure.reason = reason;
+    m_lastFailure.device = device;
+    m_lastFailure.systemMessage = systemMessage;
+    return 0;
+}
 
 std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
 {
-    // A second open must not leave the first port open behind it.
-    CLOSECOM();
+    // Whatever happens here, a port that is open stays open and working
+    // until another one has been opened.
+    m_lastFailure = OpenFailure{};
+    m_lastFailure.settings = settingsText(definition);
 
     const auto settings = parsePortDefinition(definition);
-    if (!settings || !platformCanSet(*settings) || !isCharacterDevice(settings->device))
-        return 0;
+    if (!settings)
+        return refuse(OpenFailureReason::NoDevice, QString());
+    if (!platformCanSet(*settings))
+        return refuse(OpenFailureReason::SettingsRefused, settings->device);
 
+    // The same device again: closing and reopening it would drop DTR, and
+    // a board that resets on DTR would restart.
+    if (isOpen() && isSameDevice(m_device, settings->device))
+        return changeSettings(*settings);
+
+    const OpenFailure check = checkPortDevice(settings->device);
+    if (check.reason != OpenFailureReason::None) {
+        if (check.reason == OpenFailureReason::NoPermission)
+            m_lastFailure.deviceGroup = owningGroup(settings->device);
+        return refuse(check.reason, settings->device, check.systemMessage);
+    }
+    return openAnew(*settings);
+}
+
+std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
+{
+    auto port = std::make_unique<QSerialPort>();
     // Set before opening, so that the port never runs with other settings.
-    m_port.setPortName(settings->device);
-    m_port.setBaudRate(settings->baudRate);
-    m_port.setParity(settings->parity);
-    m_port.setDataBits(settings->dataBits);
-    m_port.setStopBits(settings->stopBits);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    port->setPortName(settings.device);
+    applySettings(*port, settings);
 
     // Write-only: nothing is ever read from the board. QSerialPort locks the
     // device so that two programs do not write to one board at once.
-    if (!m_port.open(QIODevice::WriteOnly)) {
-        m_port.clearError();
+    errno = 0;
+    if (!port->open(QIODevice::WriteOnly)) {
+        const int systemError = errno;
+        m_lastFailure.device = settings.device;
+        classifyOpenError(*port, systemError);
         return 0;
     }
+
+    // Only now the old port goes.
+    CLOSECOM();
+    m_port = std::move(port);
+    m_device = settings.device;
+    QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+                     [this](QSerialPort::SerialPortError error) {
+                         // Queued: the port may be in the middle of a call of
+                         // its own. A port closed meanwhile takes the call with it.
+                         if (error == QSerialPort::ResourceError)
+                             QMetaObject::invokeMethod(
+                                 m_port.get(), [this] { closeLostPort(LossSeenBy::Port); },
+                                 Qt::QueuedConnection);
+                     });
+    watchForLoss();
     return 1;
+}
+
+std::int16_t SerialPortLibrary::changeSettings(const PortDefinition &settings)
+{
+    const PortDefinition before{settings.device, m_port->baudRate(), m_port->parity(),
+                                m_port->dataBits(), m_port->stopBits()};
+    if (applySettings(*m_port, settings)) {
+        m_port->clearError();
+        return 1;
+    }
+    // Refused: the port goes on with the settings it had.
+    m_lastFailure.device = settings.device;
+    m_lastFailure.systemMessage = m_port->errorString();
+    m_lastFailure.reason = OpenFailureReason::SettingsRefused;
+    applySettings(*m_port, before);
+    m_port->clearError();
+    return 0;
+}
+
+void SerialPortLibrary::classifyOpenError(const QSerialPort &port, int systemError)
+{
+    m_lastFailure.systemMessage = port.errorString();
+#ifndef Q_OS_WIN
+    if (systemError == ENOTTY) {
+        // Reading the terminal settings failed: no terminal at all.
+        m_lastFailure.reason = OpenFailureReason::NotSerialPort;
+        return;
+    }
+#endif
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        m_lastFailure.reason = OpenFailureReason::NoSuchDevice;
+        return;
+    case QSerialPort::PermissionError:
+        // QSerialPort says the same for a device the user may not open, one
+        // held exclusively by another program, and one whose lock file
+        // another program holds; the permissions tell them apart.
+        if (mayWriteDevice(m_lastFailure.device)) {
+            m_lastFailure.reason = OpenFailureReason::InUse;
+        } else {
+            m_lastFailure.reason = OpenFailureReason::NoPermission;
+            m_lastFailure.deviceGroup = owningGroup(m_lastFailure.device);
+        }
+        return;
+    case QSerialPort::UnsupportedOperationError:
+        m_lastFailure.reason = OpenFailureReason::SettingsRefused;
+        return;
+    default:
+        break;
+    }
+#ifndef Q_OS_WIN
+    if (systemError == EBUSY) {
+        m_lastFailure.reason = OpenFailureReason::InUse;
+        return;
+    }
+    if (systemError == ENXIO || systemError == ENODEV || systemError == ENOENT) {
+        m_lastFailure.reason = OpenFailureReason::NoSuchDevice;
+        return;
+    }
+#else
+    Q_UNUSED(systemError);
+#endif
+    m_lastFailure.reason = OpenFailureReason::Other;
+}
+
+void SerialPortLibrary::watchForLoss()
+{
+#ifndef Q_OS_WIN
+    // A hang-up shows as readable on the descriptor even though the port is
+    // write-only. Without an event loop the loss is found on the next send.
+    if (!QCoreApplication::instance())
+        return;
+    m_hangUpWatch = std::make_unique<QSocketNotifier>(m_port->handle(), QSocketNotifier::Read);
+    QObject::connect(m_hangUpWatch.get(), &QSocketNotifier::activated, m_hangUpWatch.get(), [this] {
+        pollfd request{m_port->handle(), POLLIN, 0};
+        if (::poll(&request, 1, 0) <= 0)
+            return;
+        if (request.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            closeLostPort(LossSeenBy::HangUpWatch);
+            return;
+        }
+        // Bytes from the board: nothing reads them, so they are dropped.
+        // A device that stays readable anyway is no longer watched; its loss
+        // is then found on the next send.
+        ::tcflush(m_port->handle(), TCIFLUSH);
+        request.revents = 0;
+        if (::poll(&request, 1, 0) > 0 && !(request.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            m_hangUpWatch->setEnabled(false);
+    });
+#endif
+}
+
+// The device has gone: nothing can leave any more, so nothing is waited for.
+void SerialPortLibrary::closeLostPort(LossSeenBy seenBy)
+{
+    if (!m_port)
+        return;
+    // An object whose own signal or event is running goes later.
+    if (seenBy == LossSeenBy::HangUpWatch && m_hangUpWatch) {
+        m_hangUpWatch->setEnabled(false);
+        m_hangUpWatch.release()->deleteLater();
+    }
+    m_hangUpWatch.reset();
+    m_port->clear(QSerialPort::Output);
+    m_port->close();
+    if (seenBy == LossSeenBy::Port)
+        m_port.release()->deleteLater();
+    m_port.reset();
+    m_device.clear();
+    if (m_portLost) {
+        const std::function<void()> lost = m_portLost;
+        lost();
+    }
 }
 
 void SerialPortLibrary::CLOSECOM()
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
     // QSerialPort's close() drops output that has not left yet and restores
     // the old line settings at once: let the last bytes of a pattern go first.
     const QDeadlineTimer deadline(CloseDrainLimit);
-    handOverPendingBytes(deadline);
-    while (bytesInDriverQueue() > 0 && !deadline.hasExpired())
-        QThread::msleep(1);
-    m_port.close();
-    m_port.clearError();
+    if (handOverPendingBytes(deadline)) {
+        while (bytesInDriverQueue() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+    }
+    m_hangUpWatch.reset();
+    m_port->close();
+    m_port.reset();
+    m_device.clear();
 }
 
 void SerialPortLibrary::TIMEOUTS(std::int16_t milliseconds)
@@ -88,27 +278,28 @@ void SerialPortLibrary::TIMEINIT()
 
 void SerialPortLibrary::DTR(std::int16_t on)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
-    m_port.setDataTerminalReady(on != 0);
-    m_port.clearError();
+    m_port->setDataTerminalReady(on != 0);
+    m_port->clearError();
 }
 
 void SerialPortLibrary::RTS(std::int16_t on)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
-    m_port.setRequestToSend(on != 0);
-    m_port.clearError();
+    m_port->setRequestToSend(on != 0);
+    m_port->clearError();
 }
 
 void SerialPortLibrary::SENDBYTE(std::int16_t value)
 {
-    if (!m_port.isOpen())
+    if (!isOpen())
         return;
     const char byte = static_cast<char>(value & 0xFF);
-    m_port.write(&byte, 1);
-    handOverPendingBytes(QDeadlineTimer(m_sendTimeout));
+    m_port->write(&byte, 1);
+    if (!handOverPendingBytes(QDeadlineTimer(m_sendTimeout)))
+        closeLostPort(LossSeenBy::Send);
 }
 
 void SerialPortLibrary::DELAY(double milliseconds)
@@ -122,36 +313,40 @@ void SerialPortLibrary::DELAY(double milliseconds)
 }
 
 // Hands the bytes that QSerialPort still holds to the driver, waiting for
-// room in its queue until the deadline. Bytes that can never leave (the
-// device is gone) are dropped, so that they do not burst out later.
-void SerialPortLibrary::handOverPendingBytes(QDeadlineTimer deadline)
+// room in its queue until the deadline. False when the device is gone; the
+// bytes that can never leave are then dropped, so that they do not burst
+// out on a later open.
+bool SerialPortLibrary::handOverPendingBytes(QDeadlineTimer deadline)
 {
+    bool deviceThere = true;
 #ifdef Q_OS_WIN
-    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
+    while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!m_port->waitForBytesWritten(int(deadline.remainingTime())))
             break;
     }
-    if (m_port.error() != QSerialPort::NoError && m_port.error() != QSerialPort::TimeoutError)
-        m_port.clear(QSerialPort::Output);
-    m_port.clearError();
+    deviceThere = m_port->error() != QSerialPort::ResourceError;
+    if (m_port->error() != QSerialPort::NoError && m_port->error() != QSerialPort::TimeoutError)
+        m_port->clear(QSerialPort::Output);
 #else
     // QSerialPort's waitForBytesWritten() also waits for input, which a
     // write-only port cannot read, so the wait for room is done here.
-    while (m_port.bytesToWrite() > 0) {
-        pollfd request{m_port.handle(), POLLOUT, 0};
+    while (m_port->bytesToWrite() > 0) {
+        pollfd request{m_port->handle(), POLLOUT, 0};
         const int ready = ::poll(&request, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             break; // time-out: the bytes stay queued
         const bool broken = ready < 0 || (request.revents & (POLLERR | POLLHUP | POLLNVAL));
-        if (broken || !m_port.flush()) {
-            m_port.clear(QSerialPort::Output);
+        if (broken || !m_port->flush()) {
+            m_port->clear(QSerialPort::Output);
+            deviceThere = false;
             break;
         }
     }
-    m_port.clearError();
 #endif
+    m_port->clearError();
+    return deviceThere;
 }
 
 // Bytes handed to the driver that have not left the line yet.
@@ -160,12 +355,12 @@ qint64 SerialPortLibrary::bytesInDriverQueue() const
 #ifdef Q_OS_WIN
     COMSTAT status{};
     DWORD errors = 0;
-    if (!::ClearCommError(m_port.handle(), &errors, &status))
+    if (!::ClearCommError(m_port->handle(), &errors, &status))
         return 0;
     return status.cbOutQue;
 #else
     int queued = 0;
-    if (::ioctl(m_port.handle(), TIOCOUTQ, &queued) != 0)
+    if (::ioctl(m_port->handle(), TIOCOUTQ, &queued) != 0)
         return 0;
     return queued;
 #endif

@@ -5,8 +5,11 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 
 #include <memory>
+
+struct PortDefinition;
 
 // The port library on the platform's serial ports, through QSerialPort.
 //
@@ -14,6 +17,11 @@
 // answers. Every operation on a closed port does nothing, and a modem-line
 // call that the device cannot honour (a pseudo-terminal has no DTR or RTS)
 // is ignored, so that sending goes on.
+//
+// An open that fails leaves the port that was open as it was; the old port
+// is closed only once the new one is open. Opening the device that is
+// already open changes its settings without closing it. When the device
+// goes away while open, the port is closed and whenPortLost's function runs.
 class SerialPortLibrary : public PortLibrary
 {
 public:
@@ -25,6 +33,7 @@ public:
     static constexpr double LongestDelay = 65535.0;
 
     SerialPortLibrary() = default;
+    ~SerialPortLibrary() override;
 
     std::int16_t OPENCOM(const QByteArray &definition) override;
     void CLOSECOM() override;
@@ -35,15 +44,32 @@ public:
     void SENDBYTE(std::int16_t value) override;
     void DELAY(double milliseconds) override;
 
+    OpenFailure lastOpenFailure() const override { return m_lastFailure; }
+    void whenPortLost(std::function<void()> lost) override { m_portLost = std::move(lost); }
+
 private:
-    void handOverPendingBytes(QDeadlineTimer deadline);
+    bool isOpen() const { return m_port && m_port->isOpen(); }
+    std::int16_t refuse(OpenFailureReason reason, const QString &device,
+                        const QString &systemMessage = QString());
+    std::int16_t openAnew(const PortDefinition &settings);
+    std::int16_t changeSettings(const PortDefinition &settings);
+    void classifyOpenError(const QSerialPort &port, int systemError);
+    void watchForLoss();
+    enum class LossSeenBy { Send, HangUpWatch, Port };
+    void closeLostPort(LossSeenBy seenBy);
+    bool handOverPendingBytes(QDeadlineTimer deadline);
     qint64 bytesInDriverQueue() const;
 
-    QSerialPort m_port;
+    std::unique_ptr<QSerialPort> m_port; // none while closed
+    QString m_device;                    // the path the open port was opened by
+    // Wakes the window when the device hangs up while nothing is sent.
+    std::unique_ptr<QSocketNotifier> m_hangUpWatch;
     int m_sendTimeout = DefaultSendTimeout;
     // The library's clock, started by TIMEINIT. The board's protocol keeps
     // its own time; nothing in the program reads this one.
     QElapsedTimer m_clock;
+    OpenFailure m_lastFailure;
+    std::function<void()> m_portLost;
 };
 
 // The port library on the platform's serial ports, through QSerialPort.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 PseudoTerminal::PseudoTerminal()
@@ -83,4 +84,17 @@ void PseudoTerminal::closeFarEnd()
     if (m_farEnd >= 0)
         ::close(m_farEnd);
     m_farEnd = -1;
+}
+
+void PseudoTerminal::vanish()
+{
+    closeFarEnd();
+    if (m_deviceEnd >= 0)
+        ::close(m_deviceEnd);
+    m_deviceEnd = -1;
+}
+
+bool PseudoTerminal::holdExclusively()
+{
+    return m_deviceEnd >= 0 && ::ioctl(m_deviceEnd, TIOCEXCL) == 0;
 }

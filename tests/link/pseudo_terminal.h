@@ -39,6 +39,12 @@ public:
 
     // Closes the far end, as when the other side of the line goes away.
     void closeFarEnd();
+    // Closes both ends: once nobody else holds it, the device path is gone,
+    // as when a USB adapter is pulled.
+    void vanish();
+    // Sets TIOCEXCL on the device end, as a program that holds the line
+    // exclusively does: further opens fail with EBUSY (except for root).
+    bool holdExclusively();
 
 private:
     int m_farEnd = -1;

@@ -17,6 +17,15 @@ public:
     // The definitions handed to OPENCOM, byte for byte.
     QList<QByteArray> definitions() const { return m_definitions; }
 
+    // What lastOpenFailure() tells after a failed OPENCOM.
+    void setFailure(const OpenFailure &failure) { m_failure = failure; }
+    // The device goes away: the function given to whenPortLost runs.
+    void loseDevice()
+    {
+        if (m_lost)
+            m_lost();
+    }
+
     std::int16_t OPENCOM(const QByteArray &definition) override;
     void CLOSECOM() override;
     void TIMEOUTS(std::int16_t milliseconds) override;
@@ -26,8 +35,13 @@ public:
     void SENDBYTE(std::int16_t value) override;
     void DELAY(double milliseconds) override;
 
+    OpenFailure lastOpenFailure() const override { return m_failure; }
+    void whenPortLost(std::function<void()> lost) override { m_lost = std::move(lost); }
+
 private:
     std::int16_t m_openResult;
     QStringList m_calls;
     QList<QByteArray> m_definitions;
+    OpenFailure m_failure;
+    std::function<void()> m_lost;
 };

@@ -3,6 +3,7 @@
 
 #include "create_form1.h"
 #include "form1.h"
+#include "given_port_listing.h"
 #include "modal_answerer.h"
 #include "recording_port_library.h"
 
@@ -23,8 +24,10 @@ constexpr int CloseButton = 5;
 
 struct Window
 {
-    explicit Window(std::int16_t openResult = 1)
-        : port(std::make_shared<RecordingPortLibrary>(openResult)), form(createForm1(port))
+    explicit Window(std::int16_t openResult = 1, QList<FoundPort> found = {})
+        : port(std::make_shared<RecordingPortLibrary>(openResult)),
+          listing(std::make_shared<GivenPortListing>(std::move(found))),
+          form(createForm1(port, listing))
     {
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -43,9 +46,22 @@ struct Window
             QTest::sendKeyEvent(QTest::Click, form->text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    // Label1 and what a tooltip and a screen reader give of it.
+    QStringList label1Texts() const
+    {
+        const QLabel *label = form->label1();
+        return {label->text(), label->toolTip(), label->accessibleDescription()};
+    }
+
     std::shared_ptr<RecordingPortLibrary> port;
+    std::shared_ptr<GivenPortListing> listing;
     std::unique_ptr<Form1> form;
 };
+
+QStringList threeTimes(const QString &text)
+{
+    return {text, text, text};
+}
 
 const QStringList openingCalls = {"TIMEOUTS 300", "TIMEINIT", "DTR 1", "RTS 1"};
 const QStringList closingCalls = {"DTR 0", "CLOSECOM"};
@@ -66,6 +82,8 @@ QList<int> zeros(int count)
 
 } // namespace
 
+Q_DECLARE_METATYPE(OpenFailure)
+
 class TestPortCommands : public QObject
 {
     Q_OBJECT
@@ -74,6 +92,9 @@ private slots:
     void openUsesPortTextAsTyped_data();
     void openUsesPortTextAsTyped();
     void failedOpenShowsMessageAndStops();
+    void failureBoxSaysWhy_data();
+    void failureBoxSaysWhy();
+    void lostPortShowsClosedForm();
     void closeDropsDtrAndReportsCurrentPortText();
     void closeWithoutOpenStillCloses();
     void transmitSendsEntryValues_data();
@@ -115,7 +136,7 @@ void TestPortCommands::openUsesPortTextAsTyped()
     QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
     QCOMPARE(window.port->calls(),
              QStringList{"OPENCOM " + QString::fromLocal8Bit(definition)} + openingCalls);
-    QCOMPARE(window.form->label1()->text(), label);
+    QCOMPARE(window.label1Texts(), threeTimes(label));
 }
 
 void TestPortCommands::failedOpenShowsMessageAndStops()
@@ -144,6 +165,83 @@ void TestPortCommands::failedOpenShowsMessageAndStops()
     QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
 }
 
+void TestPortCommands::failureBoxSaysWhy_data()
+{
+    QTest::addColumn<OpenFailure>("failure");
+    QTest::addColumn<QList<FoundPort>>("found");
+    QTest::addColumn<QString>("informative");
+
+    OpenFailure missing;
+    missing.reason = OpenFailureReason::NoSuchDevice;
+    missing.device = "/dev/ttyS2";
+    missing.systemMessage = "No such file or directory";
+    QTest::newRow("missing, two found")
+        << missing << QList<FoundPort>{foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyS0")}
+        << QString::fromUtf8("Gerät: /dev/ttyS2\n"
+                             "Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
+                             "der Name richtig?\n"
+                             "Meldung des Systems: No such file or directory\n"
+                             "Gefundene Schnittstellen: USB0, 1");
+
+    OpenFailure denied;
+    denied.reason = OpenFailureReason::NoPermission;
+    denied.device = "/dev/ttyACM0";
+    denied.deviceGroup = "dialout";
+    QTest::newRow("no permission, none found")
+        << denied << QList<FoundPort>{}
+        << QString::fromUtf8("Gerät: /dev/ttyACM0\n"
+                             "Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
+                             "„dialout“. Aufnehmen in die Gruppe mit: sudo usermod -aG dialout "
+                             "$USER – danach ab- und wieder anmelden, erst eine neue Anmeldung "
+                             "gilt.\n"
+                             "Es wurden keine seriellen Schnittstellen gefunden.");
+}
+
+void TestPortCommands::failureBoxSaysWhy()
+{
+    QFETCH(OpenFailure, failure);
+    QFETCH(QList<FoundPort>, found);
+    QFETCH(QString, informative);
+
+    Window window(0, found);
+    window.port->setFailure(failure);
+
+    ModalAnswerer answerer;
+    answerer.clickMessageBox(QMessageBox::Ok);
+    // The same reason on one line for a terminal.
+    QString line = "Schnittstelle nicht verfügbar. " + informative;
+    line.replace('\n', ' ');
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    window.click(OpenButton);
+
+    QCOMPARE(answerer.unexpected(), QStringList{});
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenDialog &box = answerer.seen().constFirst();
+    QCOMPARE(box.text, QString::fromUtf8("Schnittstelle nicht verfügbar"));
+    QCOMPARE(box.informativeText, informative);
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(window.form->label1()->text(), "COM");
+}
+
+void TestPortCommands::lostPortShowsClosedForm()
+{
+    Window window;
+    window.typePortText("USB0");
+    window.click(OpenButton);
+    QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
+    window.port->forget();
+
+    window.port->loseDevice();
+    QCOMPARE(window.label1Texts(), threeTimes("COM USB0 geschlossen"));
+    // Only the label: the library has closed the port itself.
+    QCOMPARE(window.port->calls(), QStringList{});
+
+    // A notice after the window has gone finds nothing to change.
+    window.form.reset();
+    window.port->loseDevice();
+}
+
 void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
 {
     Window window;
@@ -155,7 +253,7 @@ void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
     window.click(CloseButton);
 
     QCOMPARE(window.port->calls(), closingCalls);
-    QCOMPARE(window.form->label1()->text(), "COM 12 geschlossen");
+    QCOMPARE(window.label1Texts(), threeTimes("COM 12 geschlossen"));
 }
 
 void TestPortCommands::closeWithoutOpenStillCloses()

@@ -5,11 +5,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 #include <cmath>
+
+#include <grp.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -22,6 +31,90 @@ int openDescriptorCount()
                    .size());
 }
 
+// Opens and closes of one path, as the kernel reports them.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QString &path) : m_queue(::inotify_init1(IN_NONBLOCK))
+    {
+        m_watching = m_queue >= 0
+            && ::inotify_add_watch(m_queue, QFile::encodeName(path).constData(),
+                                   IN_OPEN | IN_CLOSE) >= 0;
+    }
+    ~OpenWatch()
+    {
+        if (m_queue >= 0)
+            ::close(m_queue);
+    }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    bool isWatching() const { return m_watching; }
+
+    // "open" and "close", in order, since the last call.
+    QStringList events()
+    {
+        QStringList seen;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_queue, buffer, sizeof buffer);
+            if (got <= 0)
+                return seen;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->mask & IN_OPEN)
+                    seen << QStringLiteral("open");
+                if (event->mask & IN_CLOSE)
+                    seen << QStringLiteral("close");
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_queue;
+    bool m_watching = false;
+};
+
+QByteArray definitionFor(const QString &path, const QByteArray &settings = "9600,N,8,1")
+{
+    return "COM" + QFile::encodeName(path) + ":" + settings;
+}
+
+// The probe program, run as it stands or through setpriv as user nobody.
+QStringList runProbe(const QStringList &arguments, bool asNobody = false)
+{
+    QProcess probe;
+    if (asNobody) {
+        probe.start(QStringLiteral("setpriv"),
+                    QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                QStringLiteral(OPEN_PORT_PROBE)}
+                        + arguments);
+    } else {
+        probe.start(QStringLiteral(OPEN_PORT_PROBE), arguments);
+    }
+    if (!probe.waitForFinished(30000))
+        return {QStringLiteral("probe did not finish")};
+    const QString output = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    if (probe.exitCode() != 0)
+        return {QStringLiteral("probe failed: ") + output
+                + QString::fromLocal8Bit(probe.readAllStandardError())};
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Why running as nobody cannot be tried here, or empty when it can.
+QString whyNotAsNobody()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("changing to user nobody needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv is not installed");
+    const QStringList lines = runProbe({}, true);
+    if (!lines.isEmpty())
+        return QStringLiteral("the probe does not run as nobody: ") + lines.join(' ');
+    return QString();
+}
+
 // What the open command does after a successful OPENCOM.
 void prepareLine(PortLibrary &port)
 {
@@ -32,6 +125,8 @@ void prepareLine(PortLibrary &port)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(OpenFailureReason)
 
 class TestSerialPortLibrary : public QObject
 {
@@ -49,6 +144,19 @@ private slots:
     void refusesDefinitionOnTerminal_data();
     void refusesDefinitionOnTerminal();
     void secondOpenClosesFirstPort();
+    void failedSecondOpenKeepsWorkingPort_data();
+    void failedSecondOpenKeepsWorkingPort();
+    void reopeningOpenDeviceKeepsItOpen_data();
+    void reopeningOpenDeviceKeepsItOpen();
+    void refusesTerminalsThatAreNoLine_data();
+    void refusesTerminalsThatAreNoLine();
+    void refusesOwnTerminal();
+    void tellsDeviceHeldByAnotherPort();
+    void tellsReasonAsUnprivilegedUser_data();
+    void tellsReasonAsUnprivilegedUser();
+    void lostDeviceClosesPortAndTells_data();
+    void lostDeviceClosesPortAndTells();
+    void lostDeviceOpensAgainWhenBack();
     void closeLetsLastBytesLeave();
     void closedPortSendsNothing();
     void sendWaitsNoLongerThanTimeOut();
@@ -165,16 +273,18 @@ void TestSerialPortLibrary::setsOtherSettingsWhileOpen()
 void TestSerialPortLibrary::refusesWhatIsNoTerminal_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<OpenFailureReason>("reason");
 
-    QTest::newRow("missing path") << "missing";
-    QTest::newRow("regular file") << "file";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("device that is no terminal") << "null";
+    QTest::newRow("missing path") << "missing" << OpenFailureReason::NoSuchDevice;
+    QTest::newRow("regular file") << "file" << OpenFailureReason::NotSerialPort;
+    QTest::newRow("folder") << "folder" << OpenFailureReason::NotSerialPort;
+    QTest::newRow("device that is no terminal") << "null" << OpenFailureReason::NotSerialPort;
 }
 
 void TestSerialPortLibrary::refusesWhatIsNoTerminal()
 {
     QFETCH(QString, kind);
+    QFETCH(OpenFailureReason, reason);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -196,6 +306,8 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal()
 
     SerialPortLibrary port;
     QCOMPARE(port.OPENCOM("COM" + QFile::encodeName(path) + ":9600,N,8,1"), 0);
+    QCOMPARE(port.lastOpenFailure().reason, reason);
+    QCOMPARE(port.lastOpenFailure().device, path);
     // Whatever follows a failed open must not touch the path either.
     prepareLine(port);
     port.SENDBYTE(65);
@@ -218,27 +330,32 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal()
 void TestSerialPortLibrary::refusesDefinitionOnTerminal_data()
 {
     QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<OpenFailureReason>("reason");
 
-    QTest::newRow("unknown parity") << QByteArray(":9600,X,8,1");
-    QTest::newRow("9 data bits") << QByteArray(":9600,N,9,1");
-    QTest::newRow("missing stop bits") << QByteArray(":9600,N,8");
-    QTest::newRow("no settings") << QByteArray();
+    QTest::newRow("unknown parity") << QByteArray(":9600,X,8,1") << OpenFailureReason::NoDevice;
+    QTest::newRow("9 data bits") << QByteArray(":9600,N,9,1") << OpenFailureReason::NoDevice;
+    QTest::newRow("missing stop bits") << QByteArray(":9600,N,8") << OpenFailureReason::NoDevice;
+    QTest::newRow("no settings") << QByteArray() << OpenFailureReason::NoDevice;
     // A terminal has one or two stop bits; 1.5 must not open as 1.
-    QTest::newRow("1.5 stop bits") << QByteArray(":9600,N,8,1.5");
+    QTest::newRow("1.5 stop bits") << QByteArray(":9600,N,8,1.5")
+                                   << OpenFailureReason::SettingsRefused;
 }
 
 void TestSerialPortLibrary::refusesDefinitionOnTerminal()
 {
     QFETCH(QByteArray, settings);
+    QFETCH(OpenFailureReason, reason);
 
     PseudoTerminal line;
     SerialPortLibrary port;
     QCOMPARE(port.OPENCOM("COM" + line.devicePath().toLocal8Bit() + settings), 0);
+    QCOMPARE(port.lastOpenFailure().reason, reason);
     port.SENDBYTE(65);
     QCOMPARE(line.receiveAll(100), QByteArray());
 
     // The terminal itself is fine: with a good definition it opens.
     QVERIFY(port.OPENCOM(line.definition()) != 0);
+    QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::None);
     port.SENDBYTE(66);
     QCOMPARE(line.receiveAll(200), QByteArray("B"));
 }
@@ -265,6 +382,292 @@ void TestSerialPortLibrary::secondOpenClosesFirstPort()
 
     port.CLOSECOM();
     QCOMPARE(openDescriptorCount(), beforeOpen);
+}
+
+void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<OpenFailureReason>("reason");
+
+    QTest::newRow("mistyped name") << "missing" << OpenFailureReason::NoSuchDevice;
+    QTest::newRow("pseudo-terminal that vanished") << "vanished" << OpenFailureReason::NoSuchDevice;
+    QTest::newRow("regular file") << "file" << OpenFailureReason::NotSerialPort;
+    QTest::newRow("/dev/null") << "/dev/null" << OpenFailureReason::NotSerialPort;
+    QTest::newRow("/dev/ptmx") << "/dev/ptmx" << OpenFailureReason::PtyMultiplexer;
+    QTest::newRow("/dev/tty") << "/dev/tty" << OpenFailureReason::OwnTerminal;
+    QTest::newRow("name the box cannot read") << "unparsable" << OpenFailureReason::NoDevice;
+    QTest::newRow("another line, 1.5 stop bits") << "1.5" << OpenFailureReason::SettingsRefused;
+}
+
+void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
+{
+    QFETCH(QString, kind);
+    QFETCH(OpenFailureReason, reason);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PseudoTerminal working;
+    PseudoTerminal other;
+    QByteArray definition;
+    if (kind == "missing") {
+        definition = definitionFor(folder.filePath("ttyUSB7"));
+    } else if (kind == "vanished") {
+        definition = other.definition();
+        other.vanish();
+        QVERIFY(!QFileInfo::exists(other.devicePath()));
+    } else if (kind == "file") {
+        QFile file(folder.filePath("pattern.LED"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        definition = definitionFor(file.fileName());
+    } else if (kind == "unparsable") {
+        definition = "COM3 4:9600,N,8,1";
+    } else if (kind == "1.5") {
+        definition = other.definition("9600,N,8,1.5");
+    } else {
+        definition = definitionFor(kind);
+    }
+
+    SerialPortLibrary port;
+    QVERIFY(port.OPENCOM(working.definition()) != 0);
+    prepareLine(port);
+    const int whileOpen = openDescriptorCount();
+
+    QCOMPARE(port.OPENCOM(definition), 0);
+    QCOMPARE(port.lastOpenFailure().reason, reason);
+
+    // Still open, still the same descriptors, still sending.
+    QCOMPARE(openDescriptorCount(), whileOpen);
+    port.SENDBYTE(0x5a);
+    QCOMPARE(working.receiveAll(200), QByteArray("\x5a"));
+    const termios settings = working.lineSettings();
+    QCOMPARE(cfgetospeed(&settings), speed_t(B9600));
+    port.CLOSECOM();
+}
+
+void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("speed");
+
+    QTest::newRow("same path, same settings") << false << QByteArray("9600,N,8,1") << int(B9600);
+    QTest::newRow("same path, new speed") << false << QByteArray("19200,N,8,1") << int(B19200);
+    QTest::newRow("link to it, as socat makes") << true << QByteArray("9600,N,8,1") << int(B9600);
+}
+
+void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, speed);
+
+    PseudoTerminal line;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = folder.filePath("ttyBoard");
+    QVERIFY(QFile::link(line.devicePath(), link));
+
+    SerialPortLibrary port;
+    QVERIFY(port.OPENCOM(line.definition()) != 0);
+    prepareLine(port);
+    OpenWatch watch(line.devicePath());
+    QVERIFY(watch.isWatching());
+
+    QVERIFY(port.OPENCOM(definitionFor(throughLink ? link : line.devicePath(), settings)) != 0);
+    QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::None);
+
+    // Not closed in between, so DTR never dropped.
+    QCOMPARE(watch.events(), QStringList());
+    const termios now = line.lineSettings();
+    QCOMPARE(int(cfgetospeed(&now)), speed);
+    port.SENDBYTE(3);
+    QCOMPARE(line.receiveAll(200), QByteArray("\x03"));
+
+    port.CLOSECOM();
+    QCOMPARE(watch.events(), QStringList{"close"});
+}
+
+void TestSerialPortLibrary::refusesTerminalsThatAreNoLine_data()
+{
+    QTest::addColumn<QString>("path"); // a path, or "mknod MAJOR MINOR" for a node of its own
+    QTest::addColumn<OpenFailureReason>("reason");
+
+    QTest::newRow("/dev/tty") << "/dev/tty" << OpenFailureReason::OwnTerminal;
+    QTest::newRow("/dev/ptmx") << "/dev/ptmx" << OpenFailureReason::PtyMultiplexer;
+    QTest::newRow("/dev/console") << "/dev/console" << OpenFailureReason::Console;
+    QTest::newRow("node 5,0 (tty)") << "mknod 5 0" << OpenFailureReason::OwnTerminal;
+    QTest::newRow("node 5,1 (console)") << "mknod 5 1" << OpenFailureReason::Console;
+    QTest::newRow("node 5,2 (ptmx)") << "mknod 5 2" << OpenFailureReason::PtyMultiplexer;
+    QTest::newRow("node 4,1 (virtual console 1)") << "mknod 4 1" << OpenFailureReason::Console;
+    QTest::newRow("node 4,63 (last virtual console)") << "mknod 4 63" << OpenFailureReason::Console;
+}
+
+void TestSerialPortLibrary::refusesTerminalsThatAreNoLine()
+{
+    QFETCH(QString, path);
+    QFETCH(OpenFailureReason, reason);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (path.startsWith("mknod")) {
+        const QStringList numbers = path.split(' ');
+        path = folder.filePath("node");
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600,
+                    makedev(numbers.at(1).toUInt(), numbers.at(2).toUInt()))
+            != 0)
+            QSKIP("device nodes cannot be made here (needs root)");
+    }
+    if (!QFileInfo::exists(path))
+        QSKIP(qPrintable(path + " does not exist here"));
+
+    SerialPortLibrary port;
+    OpenWatch watch(path);
+    QCOMPARE(port.OPENCOM(definitionFor(path)), 0);
+    QCOMPARE(port.lastOpenFailure().reason, reason);
+    QCOMPARE(port.lastOpenFailure().device, path);
+    // Refused without being opened at all.
+    if (watch.isWatching())
+        QCOMPARE(watch.events(), QStringList());
+}
+
+void TestSerialPortLibrary::refusesOwnTerminal()
+{
+    PseudoTerminal terminal;
+    // The probe makes the pseudo-terminal its controlling terminal and its
+    // standard input, then tries every name that leads to it.
+    const QStringList lines = runProbe({"--own-terminal", terminal.devicePath(),
+                                        "COM/dev/tty:9600,N,8,1", "COM/dev/stdin:9600,N,8,1",
+                                        QString::fromLocal8Bit(terminal.definition())});
+    QCOMPARE(lines, (QStringList{"canonical before 1", "0 OwnTerminal ", "0 OwnTerminal ",
+                                 "0 OwnTerminal ", "canonical after 1"}));
+
+    // Any other pseudo-terminal is a line like a serial port.
+    PseudoTerminal other;
+    QCOMPARE(runProbe({"--own-terminal", terminal.devicePath(),
+                       QString::fromLocal8Bit(other.definition())}),
+             (QStringList{"canonical before 1", "1 None ", "canonical after 1"}));
+}
+
+void TestSerialPortLibrary::tellsDeviceHeldByAnotherPort()
+{
+    PseudoTerminal line;
+    SerialPortLibrary holder;
+    QVERIFY(holder.OPENCOM(line.definition()) != 0);
+
+    SerialPortLibrary port;
+    QCOMPARE(port.OPENCOM(line.definition()), 0);
+    QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::InUse);
+    QVERIFY(!port.lastOpenFailure().systemMessage.isEmpty());
+
+    holder.CLOSECOM();
+    QVERIFY(port.OPENCOM(line.definition()) != 0);
+}
+
+void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("outcome"); // without the group
+
+    QTest::newRow("no permission") << "owned by root" << "0 NoPermission";
+    QTest::newRow("held with TIOCEXCL") << "exclusive" << "0 InUse";
+    QTest::newRow("open to everybody") << "open" << "1 None";
+}
+
+void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, outcome);
+
+    const QString whyNot = whyNotAsNobody();
+    if (!whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
+
+    PseudoTerminal line;
+    const QByteArray device = QFile::encodeName(line.devicePath());
+    QString ownerGroup;
+    if (kind == "owned by root") {
+        QCOMPARE(::chmod(device.constData(), 0620), 0); // as devpts makes them
+        struct stat status {};
+        QCOMPARE(::stat(device.constData(), &status), 0);
+        const struct group *owner = ::getgrgid(status.st_gid);
+        ownerGroup = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid);
+    } else {
+        QCOMPARE(::chmod(device.constData(), 0666), 0);
+        if (kind == "exclusive")
+            QVERIFY(line.holdExclusively());
+    }
+
+    const QStringList lines = runProbe({QString::fromLocal8Bit(line.definition())}, true);
+    QCOMPARE(lines, QStringList{outcome + ' ' + ownerGroup});
+}
+
+void TestSerialPortLibrary::lostDeviceClosesPortAndTells_data()
+{
+    QTest::addColumn<bool>("whileSending");
+
+    QTest::newRow("while idle: seen by the event loop") << false;
+    QTest::newRow("while sending: seen by the write") << true;
+}
+
+void TestSerialPortLibrary::lostDeviceClosesPortAndTells()
+{
+    QFETCH(bool, whileSending);
+
+    PseudoTerminal line;
+    SerialPortLibrary port;
+    int notices = 0;
+    port.whenPortLost([&notices] { ++notices; });
+    const int beforeOpen = openDescriptorCount();
+    QVERIFY(port.OPENCOM(line.definition()) != 0);
+    prepareLine(port);
+    port.SENDBYTE(1);
+    QCOMPARE(line.receive(1), QByteArray("\x01"));
+
+    line.closeFarEnd();
+    if (whileSending) {
+        HangGuard guard(30s, "sending to a line whose far end closed");
+        port.SENDBYTE(2);
+        QCOMPARE(notices, 1);
+    } else {
+        QTRY_COMPARE(notices, 1);
+    }
+
+    // Closed: its descriptor is released (the far end's is gone too), and
+    // nothing tells twice.
+    QTRY_COMPARE(openDescriptorCount(), beforeOpen - 1);
+    port.SENDBYTE(3);
+    port.DTR(0);
+    port.CLOSECOM();
+    QTest::qWait(50);
+    QCOMPARE(notices, 1);
+}
+
+void TestSerialPortLibrary::lostDeviceOpensAgainWhenBack()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = folder.filePath("ttyUSB0");
+
+    SerialPortLibrary port;
+    int notices = 0;
+    port.whenPortLost([&notices] { ++notices; });
+    {
+        PseudoTerminal first;
+        QVERIFY(QFile::link(first.devicePath(), link));
+        QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
+        first.vanish(); // pulled
+        QTRY_COMPARE(notices, 1);
+    }
+    QCOMPARE(port.OPENCOM(definitionFor(link)), 0);
+    QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::NoSuchDevice);
+
+    // Plugged in again: the same name leads to a device once more.
+    PseudoTerminal again;
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(again.devicePath(), link));
+    QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
+    port.SENDBYTE(4);
+    QCOMPARE(again.receiveAll(200), QByteArray("\x04"));
 }
 
 void TestSerialPortLibrary::closeLetsLastBytesLeave()

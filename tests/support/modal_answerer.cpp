@@ -23,6 +23,7 @@ SeenDialog describe(QWidget *modal)
     }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
+        seen.informativeText = box->informativeText();
         seen.buttonCount = int(box->buttons().size());
         seen.standardButtons = int(box->standardButtons());
     }

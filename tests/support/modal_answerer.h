@@ -23,6 +23,7 @@ struct SeenDialog
     // Message boxes: the title, the text and the buttons offered.
     QString title;
     QString text;
+    QString informativeText;
     int buttonCount = 0;
     int standardButtons = 0; // QMessageBox::StandardButtons
 };

@@ -1,0 +1,93 @@
+#include "open_failure_text.h"
+
+#include <QStringList>
+
+namespace {
+
+QString deviceText(const OpenFailure &failure)
+{
+    // A port library that does not say why tells nothing about the device.
+    if (failure.reason == OpenFailureReason::None)
+        return QString();
+    if (failure.reason == OpenFailureReason::NoDevice || failure.device.isEmpty())
+        return QStringLiteral("Gerät: keines, die Angabe im Feld ergibt keinen Gerätenamen.");
+    return QStringLiteral("Gerät: %1").arg(failure.device);
+}
+
+QString reasonText(const OpenFailure &failure)
+{
+    switch (failure.reason) {
+    case OpenFailureReason::None:
+        break;
+    case OpenFailureReason::NoDevice:
+        return QStringLiteral("Grund: Erlaubt sind eine Nummer (3), ein Kurzname wie USB0 oder "
+                              "ACM0 und ein Pfad, der mit / beginnt.");
+    case OpenFailureReason::NoSuchDevice:
+        return QStringLiteral("Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
+                              "der Name richtig?");
+    case OpenFailureReason::NoPermission:
+        if (failure.deviceGroup.isEmpty())
+            return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen.");
+        return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
+                              "„%1“. Aufnehmen in die Gruppe mit: sudo usermod -aG %1 $USER – "
+                              "danach ab- und wieder anmelden, erst eine neue Anmeldung gilt.")
+            .arg(failure.deviceGroup);
+    case OpenFailureReason::InUse:
+        return QStringLiteral("Grund: Das Gerät ist von einem anderen Programm belegt.");
+    case OpenFailureReason::NotSerialPort:
+        return QStringLiteral("Grund: Das ist keine serielle Schnittstelle.");
+    case OpenFailureReason::OwnTerminal:
+        return QStringLiteral("Grund: Das ist das Terminal, in dem dieses Programm läuft, keine "
+                              "serielle Schnittstelle.");
+    case OpenFailureReason::Console:
+        return QStringLiteral("Grund: Das ist die Systemkonsole oder eine virtuelle Konsole, keine "
+                              "serielle Schnittstelle.");
+    case OpenFailureReason::PtyMultiplexer:
+        return QStringLiteral("Grund: /dev/ptmx erzeugt bei jedem Öffnen ein neues "
+                              "Pseudo-Terminal; es ist keine serielle Schnittstelle.");
+    case OpenFailureReason::SettingsRefused:
+        return QStringLiteral("Grund: Das Gerät nimmt die Einstellungen %1 nicht an.")
+            .arg(failure.settings);
+    case OpenFailureReason::Other:
+        return QStringLiteral("Grund: Das System meldet einen Fehler.");
+    }
+    return QString();
+}
+
+QString systemText(const OpenFailure &failure)
+{
+    if (failure.systemMessage.isEmpty())
+        return QString();
+    return QStringLiteral("Meldung des Systems: %1").arg(failure.systemMessage);
+}
+
+QString foundText(const QList<FoundPort> &found, PortNaming naming)
+{
+    if (found.isEmpty())
+        return QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden.");
+    QStringList names;
+    for (const FoundPort &port : found)
+        names << portBoxName(port.device, naming);
+    return QStringLiteral("Gefundene Schnittstellen: %1").arg(names.join(QStringLiteral(", ")));
+}
+
+QStringList parts(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+{
+    QStringList lines{deviceText(failure), reasonText(failure), systemText(failure),
+                      foundText(found, naming)};
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+{
+    return parts(failure, found, naming).join(QLatin1Char('\n'));
+}
+
+QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+{
+    return QStringLiteral("Schnittstelle nicht verfügbar. ")
+        + parts(failure, found, naming).join(QLatin1Char(' '));
+}

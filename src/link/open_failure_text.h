@@ -1,0 +1,18 @@
+#pragma once
+
+#include "open_failure.h"
+#include "port_definition.h"
+#include "port_listing.h"
+
+#include <QList>
+#include <QString>
+
+// The informative text of the box "Schnittstelle nicht verfügbar", in
+// German: the device that the port box named, why it could not be opened,
+// and the ports that were found, written as the port box takes them.
+QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found,
+                        PortNaming naming = platformPortNaming());
+
+// The same on one line, for stderr.
+QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found,
+                        PortNaming naming = platformPortNaming());

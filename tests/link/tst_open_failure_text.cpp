@@ -1,0 +1,134 @@
+// The text below "Schnittstelle nicht verfügbar": device, reason, found ports.
+
+#include "open_failure_text.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(OpenFailureReason)
+Q_DECLARE_METATYPE(PortNaming)
+
+namespace {
+
+OpenFailure failure(OpenFailureReason reason, const QString &device = "/dev/ttyUSB0")
+{
+    OpenFailure f;
+    f.reason = reason;
+    f.device = device;
+    f.settings = "9600,N,8,1";
+    return f;
+}
+
+} // namespace
+
+class TestOpenFailureText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesReason_data();
+    void namesReason();
+    void permissionTellsGroupAndCommand();
+    void listsFoundPortsAsThePortBoxTakesThem_data();
+    void listsFoundPortsAsThePortBoxTakesThem();
+    void lineForStderrHoldsEverything();
+};
+
+void TestOpenFailureText::namesReason_data()
+{
+    QTest::addColumn<OpenFailureReason>("reason");
+    QTest::addColumn<QString>("reasonLine");
+
+    using R = OpenFailureReason;
+    QTest::newRow("no such device") << R::NoSuchDevice << "Grund: Dieses Gerät gibt es nicht.";
+    QTest::newRow("in use") << R::InUse << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+    QTest::newRow("not a serial port") << R::NotSerialPort
+                                       << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("own terminal") << R::OwnTerminal << "Grund: Das ist das Terminal, in dem";
+    QTest::newRow("console") << R::Console << "Grund: Das ist die Systemkonsole";
+    QTest::newRow("ptmx") << R::PtyMultiplexer << "Grund: /dev/ptmx erzeugt";
+    QTest::newRow("settings") << R::SettingsRefused
+                              << "Grund: Das Gerät nimmt die Einstellungen 9600,N,8,1 nicht an.";
+    QTest::newRow("other") << R::Other << "Grund: Das System meldet einen Fehler.";
+}
+
+void TestOpenFailureText::namesReason()
+{
+    QFETCH(OpenFailureReason, reason);
+    QFETCH(QString, reasonLine);
+
+    OpenFailure f = failure(reason, "/dev/ttyS2");
+    f.systemMessage = "Device or resource busy";
+    const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split('\n');
+
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QString::fromUtf8("Gerät: /dev/ttyS2"));
+    QVERIFY2(lines.at(1).startsWith(reasonLine), qPrintable(lines.at(1)));
+    QCOMPARE(lines.at(2), "Meldung des Systems: Device or resource busy");
+    QCOMPARE(lines.at(3), "Es wurden keine seriellen Schnittstellen gefunden.");
+}
+
+void TestOpenFailureText::permissionTellsGroupAndCommand()
+{
+    OpenFailure f = failure(OpenFailureReason::NoPermission);
+    f.deviceGroup = "dialout";
+    const QString withGroup = openFailureText(f, {}, PortNaming::Unix);
+    QVERIFY(withGroup.contains(QString::fromUtf8("Es gehört der Gruppe „dialout“.")));
+    QVERIFY(withGroup.contains("sudo usermod -aG dialout $USER"));
+    QVERIFY(withGroup.contains("neue Anmeldung"));
+
+    // A path in a folder the user may not enter: no group to name.
+    f.deviceGroup.clear();
+    const QString withoutGroup = openFailureText(f, {}, PortNaming::Unix);
+    QVERIFY(withoutGroup.contains("Keine Berechtigung"));
+    QVERIFY(!withoutGroup.contains("usermod"));
+}
+
+void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem_data()
+{
+    QTest::addColumn<PortNaming>("naming");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QString>("foundLine");
+
+    QTest::newRow("Linux kinds")
+        << PortNaming::Unix
+        << QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0", "/dev/ttyACM1", "/dev/rfcomm0"}
+        << "Gefundene Schnittstellen: 1, 3, USB0, ACM1, /dev/rfcomm0";
+    QTest::newRow("Windows") << PortNaming::Windows << QStringList{"COM1", "COM12"}
+                             << "Gefundene Schnittstellen: 1, 12";
+    QTest::newRow("none") << PortNaming::Unix << QStringList{}
+                          << "Es wurden keine seriellen Schnittstellen gefunden.";
+}
+
+void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem()
+{
+    QFETCH(PortNaming, naming);
+    QFETCH(QStringList, devices);
+    QFETCH(QString, foundLine);
+
+    QList<FoundPort> found;
+    for (const QString &device : devices) {
+        FoundPort port;
+        port.device = device;
+        port.description = "USB Serial";
+        found << port;
+    }
+    const QStringList lines =
+        openFailureText(failure(OpenFailureReason::NoSuchDevice), found, naming).split('\n');
+    QCOMPARE(lines.last(), foundLine);
+}
+
+void TestOpenFailureText::lineForStderrHoldsEverything()
+{
+    OpenFailure f = failure(OpenFailureReason::InUse);
+    f.systemMessage = "Permission error while locking the device";
+    FoundPort port;
+    port.device = "/dev/ttyUSB0";
+    const QString box = openFailureText(f, {port}, PortNaming::Unix);
+    const QString line = openFailureLine(f, {port}, PortNaming::Unix);
+
+    QVERIFY(!line.contains('\n'));
+    QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ") + QString(box).replace('\n', ' '));
+}
+
+QTEST_GUILESS_MAIN(TestOpenFailureText)
+#include "tst_open_failure_text.moc"

@@ -1,0 +1,223 @@
+// The open and transmit commands on the window as the program builds it,
+// with the real port layer, against pseudo-terminals that fail the way
+// boards and adapters do.
+
+#include "create_form1.h"
+#include "form1.h"
+#include "given_port_listing.h"
+#include "hang_guard.h"
+#include "modal_answerer.h"
+#include "pseudo_terminal.h"
+#include "serial_port_library.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int TransmitButton = 3;
+constexpr int OpenButton = 4;
+
+struct Window
+{
+    explicit Window(QList<FoundPort> found = {})
+        : port(std::make_shared<SerialPortLibrary>()),
+          listing(std::make_shared<GivenPortListing>(std::move(found))),
+          form(createForm1(port, listing))
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("Form1 was not exposed");
+    }
+
+    void click(int commandNumber) { QTest::mouseClick(form->command(commandNumber), Qt::LeftButton); }
+
+    void typePortText(const QString &text)
+    {
+        form->text1()->selectAll();
+        QTest::keyClick(form->text1(), Qt::Key_Delete);
+        QTest::keyClicks(form->text1(), text);
+    }
+
+    // Clicks "OPEN  COM" and answers the failure box, if one comes.
+    // Returns the box's informative text, or a null string when none came.
+    QString openAnsweringFailure()
+    {
+        ModalAnswerer answerer;
+        answerer.clickMessageBox(QMessageBox::Ok);
+        click(OpenButton);
+        if (answerer.seen().isEmpty())
+            return QString();
+        return answerer.seen().constFirst().informativeText;
+    }
+
+    QStringList label1Texts() const
+    {
+        const QLabel *label = form->label1();
+        return {label->text(), label->toolTip(), label->accessibleDescription()};
+    }
+
+    std::shared_ptr<SerialPortLibrary> port;
+    std::shared_ptr<GivenPortListing> listing;
+    std::unique_ptr<Form1> form;
+};
+
+QStringList threeTimes(const QString &text)
+{
+    return {text, text, text};
+}
+
+// The 24 bytes of the byte list " 1", " 2", ... " 24".
+QByteArray fillByteList(Form1 &form)
+{
+    QStringList entries;
+    QByteArray frame;
+    for (int value = 1; value <= 24; ++value) {
+        entries << QStringLiteral(" %1").arg(value);
+        frame.append(char(value));
+    }
+    form.byteList()->setStringList(entries);
+    return frame;
+}
+
+} // namespace
+
+class TestPortFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedSecondOpenKeepsWorkingPort_data();
+    void failedSecondOpenKeepsWorkingPort();
+    void vanishedPortShowsClosed();
+    void failureBoxNamesRealReason_data();
+    void failureBoxNamesRealReason();
+};
+
+void TestPortFaults::failedSecondOpenKeepsWorkingPort_data()
+{
+    QTest::addColumn<QString>("secondPort");
+    QTest::addColumn<QString>("reasonPart");
+
+    QTest::newRow("mistyped name") << "/dev/ttyUSB77" << "gibt es nicht";
+    QTest::newRow("/dev/ptmx") << "/dev/ptmx" << "/dev/ptmx erzeugt";
+    QTest::newRow("own terminal") << "/dev/tty" << "Terminal, in dem dieses Programm";
+}
+
+void TestPortFaults::failedSecondOpenKeepsWorkingPort()
+{
+    QFETCH(QString, secondPort);
+    QFETCH(QString, reasonPart);
+
+    PseudoTerminal line;
+    Window window;
+    window.typePortText(line.devicePath());
+    QCOMPARE(window.openAnsweringFailure(), QString());
+    const QString opened = "COM " + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    QCOMPARE(window.label1Texts(), threeTimes(opened));
+
+    window.typePortText(secondPort);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Schnittstelle nicht verfügbar\\. "));
+    const QString informative = window.openAnsweringFailure();
+    QVERIFY2(informative.contains("Gerät: " + secondPort), qPrintable(informative));
+    QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
+
+    // The label still tells the truth, and the working port still sends.
+    QCOMPARE(window.label1Texts(), threeTimes(opened));
+    const QByteArray frame = fillByteList(*window.form);
+    window.click(TransmitButton);
+    QCOMPARE(line.receive(24), frame);
+}
+
+void TestPortFaults::vanishedPortShowsClosed()
+{
+    PseudoTerminal line;
+    Window window;
+    window.typePortText(line.devicePath());
+    QCOMPARE(window.openAnsweringFailure(), QString());
+
+    line.closeFarEnd();
+    const QString closed = "COM " + line.devicePath() + " geschlossen";
+    QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
+
+    // Nothing to send on any more, and nothing hangs.
+    fillByteList(*window.form);
+    {
+        HangGuard guard(30s, "transmit after the port went away");
+        window.click(TransmitButton);
+    }
+    QCOMPARE(window.label1Texts(), threeTimes(closed));
+
+    // Another line opens as usual.
+    PseudoTerminal other;
+    window.typePortText(other.devicePath());
+    QCOMPARE(window.openAnsweringFailure(), QString());
+    const QByteArray frame = fillByteList(*window.form);
+    window.click(TransmitButton);
+    QCOMPARE(other.receive(24), frame);
+}
+
+void TestPortFaults::failureBoxNamesRealReason_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonLine");
+
+    QTest::newRow("missing device") << "missing"
+                                    << QString::fromUtf8("Grund: Dieses Gerät gibt es nicht. Ist "
+                                                         "der Adapter angesteckt und der Name "
+                                                         "richtig?");
+    QTest::newRow("regular file") << "file" << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("not a terminal") << "/dev/null" << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("held by another port")
+        << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+}
+
+void TestPortFaults::failureBoxNamesRealReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonLine);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    PseudoTerminal line;
+    SerialPortLibrary holder;
+    QString device = kind;
+    if (kind == "missing") {
+        device = folder.filePath("ttyACM9");
+    } else if (kind == "file") {
+        device = folder.filePath("muster.LED");
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == "busy") {
+        device = line.devicePath();
+        QVERIFY(holder.OPENCOM(line.definition()) != 0);
+    }
+
+    Window window({foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyACM1"), foundPort("/dev/ttyS1")});
+    window.typePortText(device);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+        "^Schnittstelle nicht verfügbar\\. Gerät: " + QRegularExpression::escape(device)
+        + " " + QRegularExpression::escape(reasonLine) + ".* Gefundene Schnittstellen: USB0, ACM1, 2$"));
+    const QString informative = window.openAnsweringFailure();
+
+    const QStringList lines = informative.split('\n');
+    QVERIFY2(lines.size() >= 3, qPrintable(informative));
+    QCOMPARE(lines.first(), QString::fromUtf8("Gerät: ") + device);
+    QCOMPARE(lines.at(1), reasonLine);
+    QCOMPARE(lines.last(), "Gefundene Schnittstellen: USB0, ACM1, 2");
+    QCOMPARE(window.form->label1()->text(), "COM");
+}
+
+QTEST_MAIN(TestPortFaults)
+#include "tst_port_faults.moc"
