@@ -5,6 +5,7 @@
 #include "pattern_file_commands.h"
 #include "port_commands.h"
 #include "port_listing.h"
+#include "port_suggestions.h"
 #include "serial_port_library.h"
 
 #include <QIcon>
@@ -37,7 +38,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window](bool on) { window->showProgramLines(on); });
     // The port listing serves the port box and the failure box of the
     // open command.
-    Q_UNUSED(portListing);
+    attachPortSuggestions(*window->text1(), portListing);
     return form;
 }
 
