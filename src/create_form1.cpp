@@ -5,6 +5,7 @@
 #include "pattern_file_commands.h"
 #include "port_commands.h"
 #include "port_listing.h"
+#include "port_suggestions.h"
 #include "serial_port_library.h"
 
 #include <QIcon>
@@ -37,6 +38,8 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { loadPattern(*window); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // The port box suggests the ports found.
+    attachPortSuggestions(*window->text1(), portListing);
     return form;
 }
 

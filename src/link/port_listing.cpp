@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 
+#include <limits>
+
 namespace {
 
 // The /dev/serial/by-id link that leads to device, if udev made one.
@@ -14,16 +16,7 @@ QString byIdPathFor(const QString &device)
     Q_UNUSED(device);
     return QString();
 #else
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    const QString target = QFileInfo(device).canonicalFilePath();
-    if (target.isEmpty())
-        return QString();
-    const QFileInfoList links = byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &link : links) {
-        if (link.canonicalFilePath() == target)
-            return link.absoluteFilePath();
-    }
-    return QString();
+    return linkLeadingTo(device, QStringLiteral("/dev/serial/by-id"));
 #endif
 }
 
@@ -58,6 +51,22 @@ std::shared_ptr<PortListing> makeSystemPortListing()
     return std::make_shared<SystemPortListing>();
 }
 
+QString linkLeadingTo(const QString &device, const QString &folder)
+{
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return QString();
+    // Sorted by name, so that a device with several links always gets the
+    // same one.
+    const QFileInfoList links = QDir(folder).entryInfoList(
+        QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &link : links) {
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    }
+    return QString();
+}
+
 QString portBoxName(const QString &device, PortNaming naming)
 {
     if (naming == PortNaming::Windows) {
@@ -69,9 +78,11 @@ QString portBoxName(const QString &device, PortNaming naming)
     }
     static const QRegularExpression ttyS(QStringLiteral("^/dev/ttyS(0|[1-9][0-9]*)$"));
     if (const QRegularExpressionMatch match = ttyS.match(device); match.hasMatch()) {
+        // The box counts from 1; an index too large for that is named as
+        // letters and digits below, which the box reads back just as well.
         bool ok = false;
         const int index = match.captured(1).toInt(&ok);
-        if (ok)
+        if (ok && index < std::numeric_limits<int>::max())
             return QString::number(index + 1);
     }
     // Letters followed by digits after /dev/tty: the box reads them back as

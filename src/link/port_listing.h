@@ -33,6 +33,11 @@ public:
 // The ports the operating system reports, through QSerialPortInfo.
 std::shared_ptr<PortListing> makeSystemPortListing();
 
+// The link in `folder` that leads to `device`, such as the one udev makes
+// in /dev/serial/by-id for a USB adapter; empty when there is none. Links
+// that lead nowhere are passed over.
+QString linkLeadingTo(const QString &device, const QString &folder);
+
 // What to type into the port box for a device, the reverse of the port
 // box's names: "3" for /dev/ttyS2 (or COM3), "USB0" for /dev/ttyUSB0,
 // "ACM0" for /dev/ttyACM0, and the path itself for anything else.

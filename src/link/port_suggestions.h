@@ -1,0 +1,57 @@
+#pragma once
+
+#include "port_definition.h"
+#include "port_listing.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QCompleter;
+class QLineEdit;
+class QStandardItemModel;
+class QTreeView;
+
+// Offers the ports found under the port box, each with what is known about
+// it beside it. The list opens while the user types into the box (showing
+// the ports whose name holds what was typed) and on Alt+Down (showing
+// every port). The ports are read afresh each time the list opens, so an
+// adapter plugged in while the program runs shows up.
+//
+// The box stays a plain text box: its text changes only when the user picks
+// a port from the list, never by moving through the list or by itself.
+class PortSuggestions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Attaches to `box` and lives as long as it does.
+    PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing,
+                    PortNaming naming = platformPortNaming());
+
+    QCompleter *completer() const { return m_completer; }
+    QTreeView *popup() const;
+
+    // Alt+Down: every port found, whatever the box holds.
+    void showAllPorts();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void boxEdited(const QString &text);
+    void readPorts();
+    void openList(const QString &prefix);
+
+    QLineEdit &m_box;
+    std::shared_ptr<PortListing> m_listing;
+    PortNaming m_naming;
+    QStandardItemModel *m_ports = nullptr;
+    QCompleter *m_completer = nullptr;
+    int m_nameWidth = 0;
+    int m_detailsWidth = 0;
+    int m_lineWidth = 0; // lines that span both columns
+};
+
+// The port box's suggestions, for the window's wiring.
+PortSuggestions *attachPortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing);
