@@ -1,14 +1,48 @@
 #include "create_form1.h"
 
 #include "form1.h"
+#include "led_toggle.h"
 #include "pattern_commands.h"
 #include "pattern_file_commands.h"
 #include "port_commands.h"
+#include "pattern_history.h"
 #include "port_listing.h"
 #include "serial_port_library.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QPushButton>
+#include <QUndoStack>
+
+namespace {
+
+// Undo and redo over the window's pattern: every change the user makes to
+// the LEDs, the byte list or the program lines is one step of `history`.
+void wireUndo(Form1 *window, PatternHistory *history)
+{
+    // A click, a stroke or the Space key on an LED.
+    for (int n = 1; n <= Form1::LedToggleCount; ++n) {
+        auto *led = qobject_cast<LedToggle *>(window->check(n));
+        QObject::connect(led, &LedToggle::editStarted, history, &PatternHistory::beginStep);
+        QObject::connect(led, &LedToggle::editFinished, history,
+                         [history] { history->finishStep(QStringLiteral("LEDs schalten")); });
+    }
+
+    // Window-wide keys; a focused text box takes its own undo keys first and
+    // so keeps undoing the typing.
+    QUndoStack *stack = history->undoStack();
+    QAction *undo = stack->createUndoAction(window, QStringLiteral("Rückgängig:"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = stack->createRedoAction(window, QStringLiteral("Wiederholen:"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    window->addAction(undo);
+    window->addAction(redo);
+}
+
+} // namespace
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing)
@@ -16,13 +50,20 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     auto form = std::make_unique<Form1>();
     form->setWindowIcon(QIcon(QStringLiteral(":/mustergenerator.svg")));
     Form1 *window = form.get();
+    auto *history = new PatternHistory(window);
 
     // Every button's command, in one place. The lambdas hold the port
     // library for as long as the window lives.
     QObject::connect(window->command(1), &QPushButton::clicked, window,
-                     [window] { takeOver(*window); });
+                     [window, history] {
+                         history->record(QStringLiteral("Werte übernehmen"),
+                                         [window] { takeOver(*window); });
+                     });
     QObject::connect(window->command(2), &QPushButton::clicked, window,
-                     [window] { window->clearBytesAndPattern(); });
+                     [window, history] {
+                         history->record(QStringLiteral("Bytes und Muster löschen"),
+                                         [window] { window->clearBytesAndPattern(); });
+                     });
     QObject::connect(window->command(3), &QPushButton::clicked, window,
                      [window, portLibrary] { transmitPattern(*window, *portLibrary); });
     QObject::connect(window->command(4), &QPushButton::clicked, window,
@@ -32,12 +73,13 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(6), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
     QObject::connect(window->command(7), &QPushButton::clicked, window,
-                     [window] { loadPattern(*window); });
+                     [window] { loadAsOneStep(*window, [window] { loadPattern(*window); }); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     // The port listing serves the port box and the failure box of the
     // open command.
     Q_UNUSED(portListing);
+    wireUndo(window, history);
     return form;
 }
 
