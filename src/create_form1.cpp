@@ -1,6 +1,7 @@
 #include "create_form1.h"
 
 #include "form1.h"
+#include "grid_tool_menu.h"
 #include "led_toggle.h"
 #include "pattern_commands.h"
 #include "pattern_file_commands.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -40,6 +42,14 @@ void wireUndo(Form1 *window, PatternHistory *history)
                         QKeySequence(Qt::CTRL | Qt::Key_Y)});
     window->addAction(undo);
     window->addAction(redo);
+
+    QMenu *gridMenu = addGridTools(*window,
+                                   [history](const QString &text, const std::function<void()> &change) {
+                                       history->record(text, change);
+                                   });
+    gridMenu->addSeparator();
+    gridMenu->addAction(undo);
+    gridMenu->addAction(redo);
 }
 
 } // namespace
