@@ -18,6 +18,19 @@
 
 namespace {
 
+// "Rückgängig: Werte übernehmen", or the verb alone while there is no step.
+QString stepActionText(const QString &verb, const QString &step)
+{
+    return step.isEmpty() ? verb : verb + QStringLiteral(": ") + step;
+}
+
+QAction *stepAction(Form1 *window, const QString &name, const QString &verb)
+{
+    auto *action = new QAction(verb, window);
+    action->setObjectName(name);
+    return action;
+}
+
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
 void wireUndo(Form1 *window, PatternHistory *history)
@@ -33,13 +46,23 @@ void wireUndo(Form1 *window, PatternHistory *history)
     // Window-wide keys; a focused text box takes its own undo keys first and
     // so keeps undoing the typing.
     QUndoStack *stack = history->undoStack();
-    QAction *undo = stack->createUndoAction(window, QStringLiteral("Rückgängig:"));
-    undo->setObjectName(QStringLiteral("undo"));
+    QAction *undo = stepAction(window, QStringLiteral("undo"), QStringLiteral("Rückgängig"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction *redo = stack->createRedoAction(window, QStringLiteral("Wiederholen:"));
-    redo->setObjectName(QStringLiteral("redo"));
+    undo->setEnabled(stack->canUndo());
+    QObject::connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
+    QObject::connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QObject::connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &step) {
+        undo->setText(stepActionText(QStringLiteral("Rückgängig"), step));
+    });
+    QAction *redo = stepAction(window, QStringLiteral("redo"), QStringLiteral("Wiederholen"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                         QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(stack->canRedo());
+    QObject::connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
+    QObject::connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    QObject::connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &step) {
+        redo->setText(stepActionText(QStringLiteral("Wiederholen"), step));
+    });
     window->addAction(undo);
     window->addAction(redo);
 

@@ -135,8 +135,9 @@ private slots:
                               "Eine Reihe nach oben", "Eine Reihe nach unten",
                               "Links und rechts spiegeln", "Oben und unten spiegeln", "Alle LEDs ein",
                               "Alle LEDs aus"}));
-        QVERIFY(texts.at(9).startsWith(QStringLiteral("Rückgängig")));
-        QVERIFY(texts.at(10).startsWith(QStringLiteral("Wiederholen")));
+        // The last step was a click on an LED; nothing is undone yet.
+        QCOMPARE(texts.mid(9), (QStringList{"Rückgängig: LEDs schalten", "Wiederholen"}));
+        QVERIFY(!menu->actions().last()->isEnabled());
         menu->close();
     }
 
