@@ -8,19 +8,19 @@ PatternChange::PatternChange(Form1 &form, const QString &text, PatternSnapshot b
     , m_form(form)
     , m_before(std::move(before))
     , m_after(std::move(after))
-    , m_togglesProgramLines(m_before.programLinesShown != m_after.programLinesShown)
+    , m_changed(partsThatDiffer(m_before, m_after))
 {
 }
 
 void PatternChange::undo()
 {
-    restoreSnapshot(m_form, m_before, m_togglesProgramLines);
+    restoreSnapshot(m_form, m_before, m_changed);
     m_done = false;
 }
 
 void PatternChange::redo()
 {
     if (!m_done)
-        restoreSnapshot(m_form, m_after, m_togglesProgramLines);
+        restoreSnapshot(m_form, m_after, m_changed);
     m_done = true;
 }

@@ -6,7 +6,8 @@
 
 // One step of the window's undo history: the window's pattern before and
 // after a command, a click or a stroke. The change has already happened
-// when the step is pushed; undo and redo set the window to either side.
+// when the step is pushed; undo and redo set the parts of the window that
+// the step changed to either side.
 class PatternChange : public QUndoCommand
 {
 public:
@@ -20,6 +21,6 @@ private:
     Form1 &m_form;
     PatternSnapshot m_before;
     PatternSnapshot m_after;
-    bool m_togglesProgramLines;
+    SnapshotParts m_changed;
     bool m_done = true; // QUndoStack::push() calls redo() at once
 };

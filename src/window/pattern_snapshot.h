@@ -30,8 +30,18 @@ struct PatternSnapshot
 
 PatternSnapshot takeSnapshot(const Form1 &form);
 
-// Sets the window to `snapshot`. Controls that already hold their part are
-// left untouched, so that a text box keeps its own typing history. Check121
-// is set only with `withProgramLinesToggle`: showing or hiding the program
-// lines is the user's own business, except where a step changed it.
-void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, bool withProgramLinesToggle);
+// The parts of the window that differ between two snapshots.
+struct SnapshotParts
+{
+    bool leds = false;
+    bool entries = false;
+    bool programLines = false;
+    bool programLinesShown = false;
+};
+SnapshotParts partsThatDiffer(const PatternSnapshot &a, const PatternSnapshot &b);
+
+// Sets `parts` of the window to `snapshot`; the other parts stay as the
+// user has left them since (the typing in Text3, the program-lines toggle).
+// Controls that already hold their part are left untouched, so that a text
+// box keeps its own typing history.
+void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, const SnapshotParts &parts);

@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(seen(*m_form), loaded);
     }
 
+    void undoKeepsWhatTheStepDidNotChange()
+    {
+        // Lines typed by hand after a click stay when the click is undone.
+        clickLeds(*m_form, {1});
+        click(m_form->command(1));
+        click(m_form->check121());
+        click(m_form->check(5));
+        m_form->text3()->setFocus();
+        m_form->text3()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->text3(), QStringLiteral(" ' von Hand"));
+        const QString typed = m_form->programLines();
+        QVERIFY(typed.endsWith(QStringLiteral("Leds(12) = 0 ' von Hand")));
+
+        m_form->check(1)->setFocus();
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1}));
+        QCOMPARE(m_form->programLines(), typed);
+        QVERIFY(m_form->text3()->isVisible());
+        // The take-over's undo does set the lines back.
+        undoKey();
+        QVERIFY(m_form->programLines().isEmpty());
+        QVERIFY(entries(*m_form).isEmpty());
+    }
+
     void aCommandThatChangesNothingIsNoStep()
     {
         clickLeds(*m_form, {7});
