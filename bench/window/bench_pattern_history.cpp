@@ -79,7 +79,8 @@ private slots:
 
     void undoAndRedoOfAClear()
     {
-        // Back and forth through the same step, many rounds.
+        // Back and forth through the same step, many rounds, each side
+        // repainted.
         auto form = shownForm1();
         activate(*form);
         clickLeds(*form, {1, 10, 23, 57, 99, 111, 120});
@@ -88,8 +89,10 @@ private slots:
         form->check(1)->setFocus();
         QBENCHMARK {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
                             Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
         }
         QVERIFY(entries(*form).isEmpty());
     }

@@ -4,6 +4,18 @@
 
 #include <QUndoStack>
 
+namespace {
+
+void shareUnchangedTexts(PatternSnapshot &fresh, const PatternSnapshot &older)
+{
+    if (fresh.entries == older.entries)
+        fresh.entries = older.entries;
+    if (fresh.programLines == older.programLines)
+        fresh.programLines = older.programLines;
+}
+
+} // namespace
+
 PatternHistory::PatternHistory(Form1 *form)
     : QObject(form)
     , m_form(form)
@@ -26,8 +38,10 @@ bool PatternHistory::record(const QString &text, const std::function<void()> &ch
 
 void PatternHistory::beginStep()
 {
-    if (m_depth++ == 0)
+    if (m_depth++ == 0) {
         m_before = takeSnapshot(*m_form);
+        shareUnchangedTexts(*m_before, m_last);
+    }
 }
 
 bool PatternHistory::finishStep(const QString &text)
@@ -39,6 +53,8 @@ bool PatternHistory::finishStep(const QString &text)
     PatternSnapshot after = takeSnapshot(*m_form);
     if (after == before)
         return false;
+    shareUnchangedTexts(after, before);
+    m_last = after;
     m_stack->push(new PatternChange(*m_form, text, std::move(before), std::move(after)));
     return true;
 }

@@ -40,6 +40,10 @@ private:
     Form1 *m_form;
     QUndoStack *m_stack;
     std::optional<PatternSnapshot> m_before;
+    // The window as the last step left it; a new snapshot shares the texts
+    // that have not changed since with it, so that a long history holds
+    // each byte list and each set of program lines once.
+    PatternSnapshot m_last;
     int m_depth = 0;
 };
 
