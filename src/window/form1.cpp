@@ -59,6 +59,7 @@ Form1::Form1(QWidget *parent)
     buildControls();
     buildLedGrid();
     setTabOrder();
+    nameControlsForScreenReaders();
 
     m_text3->hide();
     m_leds[0]->setFocus();
@@ -210,4 +211,14 @@ void Form1::clearBytesAndPattern()
 void Form1::showProgramLines(bool shown)
 {
     m_text3->setVisible(shown);
+}
+
+void Form1::nameControlsForScreenReaders()
+{
+    // The boxes have no caption of their own; the buttons and LEDs are read
+    // by theirs, and each LED tells its place on the board itself.
+    m_list1->setAccessibleName(QStringLiteral("Byteliste"));
+    m_text1->setAccessibleName(QStringLiteral("Schnittstelle"));
+    m_text2->setAccessibleName(QStringLiteral("Musterordner"));
+    m_text3->setAccessibleName(QStringLiteral("Programmzeilen"));
 }

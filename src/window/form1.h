@@ -66,6 +66,7 @@ private:
     void buildLedGrid();
     void buildControls();
     void setTabOrder();
+    void nameControlsForScreenReaders();
 
     std::array<QPushButton *, LedToggleCount> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};

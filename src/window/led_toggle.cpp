@@ -1,8 +1,14 @@
 #include "led_toggle.h"
 
+#include "focus_mark.h"
+
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -26,7 +32,9 @@ void drawBevel(QPainter &painter, const QRect &outline, const QColor &topLeft,
 
 LedToggle::LedToggle(int ledNumber, QWidget *parent)
     : QPushButton(QString::number(ledNumber), parent)
+    , m_ledNumber(ledNumber)
 {
+    setAccessibleDescription(QStringLiteral("Spalte %1, Reihe %2").arg(column()).arg(row()));
     setCheckable(true);
     setAutoDefault(false);
     // LEDs 1 to 20 have black captions, the others the system's colour.
@@ -61,10 +69,134 @@ void LedToggle::paintEvent(QPaintEvent *)
                                    QPalette::ButtonText));
     painter.drawText(caption, Qt::AlignCenter, text());
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    // White stands out against the red face and against the dark shade of
+    // a pressed-in one alike; black would vanish in the shade.
+    if (hasFocus())
+        FocusMark::paint(painter, rect().adjusted(2, 2, -2, -2), Qt::white);
+}
+
+void LedToggle::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+        QPushButton::mousePressEvent(event);
+        return;
     }
+    // The button's own handling would switch the LED only on release; a
+    // stroke switches it at once and takes the rest of the gesture over.
+    emit editStarted();
+    m_stroking = true;
+    m_strokeLeftThis = false;
+    m_lastPoint = event->position().toPoint();
+    setDown(true);
+    emit pressed();
+    setChecked(!isChecked());
+    m_strokeState = isChecked();
+    event->accept();
+}
+
+void LedToggle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_stroking) {
+        QPushButton::mouseMoveEvent(event);
+        return;
+    }
+    // The press grabbed the mouse, so every move of the stroke comes here,
+    // wherever the pointer is.
+    const QPoint point = event->position().toPoint();
+    paintAlong(m_lastPoint, point);
+    m_lastPoint = point;
+    setDown(hitButton(point));
+    event->accept();
+}
+
+void LedToggle::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_stroking || event->button() != Qt::LeftButton) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    paintAlong(m_lastPoint, point);
+    m_stroking = false;
+    setDown(false);
+    emit released();
+    // Pressed and released on this LED alone: a click, as it always was.
+    if (!m_strokeLeftThis && hitButton(point))
+        emit clicked(isChecked());
+    emit editFinished();
+    event->accept();
+}
+
+void LedToggle::paintAlong(QPoint from, QPoint to)
+{
+    // A quick move skips LEDs between two mouse events; every LED on the
+    // line between them is painted. A step of a few pixels is smaller than
+    // the gap between two LEDs.
+    const QPoint delta = to - from;
+    const int steps = std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / 3);
+    for (int i = 1; i <= steps; ++i) {
+        LedToggle *led = ledAt(from + delta * i / steps);
+        if (!led)
+            continue;
+        if (led != this)
+            m_strokeLeftThis = true;
+        if (led->isChecked() != m_strokeState)
+            led->setChecked(m_strokeState);
+    }
+}
+
+LedToggle *LedToggle::ledAt(QPoint pointInThis) const
+{
+    QWidget *grid = parentWidget();
+    if (!grid)
+        return nullptr;
+    return qobject_cast<LedToggle *>(grid->childAt(mapToParent(pointInThis)));
+}
+
+LedToggle *LedToggle::neighbour(int columnStep, int rowStep) const
+{
+    const int toColumn = column() + columnStep;
+    const int toRow = row() + rowStep;
+    if (toColumn < 1 || toColumn > 12 || toRow < 1 || toRow > 10 || !parentWidget())
+        return nullptr;
+    const int number = (toColumn - 1) * 10 + toRow;
+    for (QObject *sibling : parentWidget()->children()) {
+        auto *led = qobject_cast<LedToggle *>(sibling);
+        if (led && led->ledNumber() == number)
+            return led;
+    }
+    return nullptr;
+}
+
+void LedToggle::keyPressEvent(QKeyEvent *event)
+{
+    // The plain arrows walk the board; with a modifier they are left to
+    // the window's shortcuts.
+    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    int columnStep = 0;
+    int rowStep = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: columnStep = -1; break;
+    case Qt::Key_Right: columnStep = 1; break;
+    case Qt::Key_Up: rowStep = -1; break;
+    case Qt::Key_Down: rowStep = 1; break;
+    default:
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    if (LedToggle *led = neighbour(columnStep, rowStep))
+        led->setFocus(Qt::OtherFocusReason);
+    event->accept(); // at an edge the focus stays where it is
+}
+
+void LedToggle::nextCheckState()
+{
+    // The Space key and click() switch the LED through here; a mouse press
+    // switches it in mousePressEvent.
+    emit editStarted();
+    QPushButton::nextCheckState();
+    emit editFinished();
 }

@@ -2,11 +2,19 @@
 
 #include <QPushButton>
 
+class QMouseEvent;
+
 // One LED of the grid: a red toggle button captioned with the LED's number,
 // raised while off and pressed in, with a dark inner shade, while on, so
 // that on and off differ at a glance. Painted by hand: a hundred and twenty
 // style sheets would cost more start-up time than the whole rest of the
 // window.
+//
+// Pressing the mouse on an LED switches it at once; moving on with the
+// button held paints every further LED of the grid under the pointer with
+// that new state, until the button is released. A press and release on the
+// one LED is an ordinary click. The arrow keys move the focus to the
+// neighbouring LED as the board stands, and stop at its edges.
 class LedToggle : public QPushButton
 {
     Q_OBJECT
@@ -16,6 +24,33 @@ public:
 
     static QColor faceColour() { return QColor(255, 0, 0); }
 
+    int ledNumber() const { return m_ledNumber; }
+    int column() const { return (m_ledNumber - 1) / 10 + 1; }
+    int row() const { return (m_ledNumber - 1) % 10 + 1; }
+
+signals:
+    // Around every change that the user makes to the LEDs from this toggle:
+    // a click, a stroke of the mouse over several LEDs, or the Space key.
+    void editStarted();
+    void editFinished();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void nextCheckState() override;
+
+private:
+    LedToggle *ledAt(QPoint pointInThis) const;
+    LedToggle *neighbour(int columnStep, int rowStep) const;
+    void paintAlong(QPoint from, QPoint to);
+
+    int m_ledNumber;
+    // The stroke under way, while the mouse button is held.
+    bool m_stroking = false;
+    bool m_strokeState = false;
+    bool m_strokeLeftThis = false;
+    QPoint m_lastPoint;
 };

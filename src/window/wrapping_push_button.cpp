@@ -1,5 +1,8 @@
 #include "wrapping_push_button.h"
 
+#include "focus_mark.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -47,10 +50,22 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
                                    QPalette::ButtonText));
     painter.drawText(textArea, caption, wrapping);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(3, 3, -3, -3);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    if (hasFocus())
+        FocusMark::paint(painter, rect().adjusted(3, 3, -3, -3),
+                         FocusMark::colourAgainst(palette().color(QPalette::Button)));
+}
+
+void WrappingPushButton::keyPressEvent(QKeyEvent *event)
+{
+    // The window is no dialog and its buttons are no default buttons, so Qt
+    // would let Return pass by; here it presses the focused button.
+    const bool plain =
+        (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
     }
+    QPushButton::keyPressEvent(event);
 }

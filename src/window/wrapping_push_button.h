@@ -7,6 +7,7 @@ class QPainter;
 // A push button whose caption wraps at blanks onto several centred lines,
 // as captions did on the board's original window system. text() stays the
 // caption exactly as given (double blanks included); only painting wraps.
+// Return and Enter press the button while it has the focus.
 class WrappingPushButton : public QPushButton
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void paintPressedIn(QPainter &painter) const;

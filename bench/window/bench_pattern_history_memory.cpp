@@ -1,0 +1,71 @@
+// What an undo history without a limit holds on to: a long session of LED
+// clicks, each followed by a take-over, so that every step carries a new
+// byte list and new program lines. Prints one line:
+//   40000 steps: 5000 ms, peak 60.0 MB before, 70.0 MB after (+10.0 MB, 262 bytes a step)
+#include "create_form1.h"
+#include "form1.h"
+#include "pattern_history.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// The largest resident memory of this process so far, in MB; -1 where the
+// platform does not tell.
+double peakMegabytes()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef Q_OS_MACOS
+    return usage.ru_maxrss / (1024.0 * 1024.0); // bytes
+#else
+    return usage.ru_maxrss / 1024.0; // kilobytes
+#endif
+#else
+    return -1;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const auto form = createForm1();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return 1;
+    QApplication::processEvents();
+
+    const int rounds = 20'000;
+    const double before = peakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        QTest::mouseClick(form->check(i % Form1::LedToggleCount + 1), Qt::LeftButton);
+        QTest::mouseClick(form->command(1), Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    const qint64 ms = timer.elapsed();
+    const double after = peakMegabytes();
+
+    const int steps = PatternHistory::of(*form)->undoStack()->count();
+    if (steps != 2 * rounds)
+        return 1;
+    std::printf("%d steps: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB, %.0f bytes a step)\n",
+                steps, static_cast<long long>(ms), before, after, after - before,
+                (after - before) * 1024 * 1024 / steps);
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "grid_tool_menu.h"
+
+#include "form1.h"
+#include "grid_tools.h"
+#include "pattern_commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using Tool = Pattern (*)(const Pattern &);
+
+bool overTheGrid(const Form1 &form, const QPoint &point)
+{
+    const QRect grid = form.check(1)->geometry().united(form.check(Form1::LedToggleCount)->geometry());
+    return grid.contains(point);
+}
+
+} // namespace
+
+QMenu *addGridTools(Form1 &form, const StepRunner &runStep)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QKeySequence shortcut;
+        Tool tool;
+    } tools[] = {
+        {"invertPattern", QStringLiteral("Muster invertieren"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         GridTools::inverted},
+        {"shiftLeft", QStringLiteral("Eine Spalte nach links"),
+         QKeySequence(Qt::CTRL | Qt::Key_Left), GridTools::shiftedLeft},
+        {"shiftRight", QStringLiteral("Eine Spalte nach rechts"),
+         QKeySequence(Qt::CTRL | Qt::Key_Right), GridTools::shiftedRight},
+        {"shiftUp", QStringLiteral("Eine Reihe nach oben"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+         GridTools::shiftedUp},
+        {"shiftDown", QStringLiteral("Eine Reihe nach unten"),
+         QKeySequence(Qt::CTRL | Qt::Key_Down), GridTools::shiftedDown},
+        {"mirrorLeftRight", QStringLiteral("Links und rechts spiegeln"), QKeySequence(),
+         GridTools::mirroredLeftRight},
+        {"mirrorTopBottom", QStringLiteral("Oben und unten spiegeln"), QKeySequence(),
+         GridTools::mirroredTopBottom},
+        {"allOn", QStringLiteral("Alle LEDs ein"), QKeySequence(), GridTools::allOn},
+        {"allOff", QStringLiteral("Alle LEDs aus"), QKeySequence(), GridTools::allOff},
+    };
+
+    auto *menu = new QMenu(&form);
+    menu->setObjectName(QStringLiteral("GridMenu"));
+    Form1 *window = &form;
+    for (const auto &entry : tools) {
+        auto *action = new QAction(entry.text, &form);
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(entry.shortcut);
+        const Tool tool = entry.tool;
+        const QString text = entry.text;
+        QObject::connect(action, &QAction::triggered, &form, [window, tool, text, runStep] {
+            runStep(text, [window, tool] { writeGrid(*window, tool(readGrid(*window))); });
+        });
+        // On the window for the shortcut, in the menu for the mouse.
+        form.addAction(action);
+        menu->addAction(action);
+        if (entry.tool == GridTools::shiftedDown || entry.tool == GridTools::mirroredTopBottom)
+            menu->addSeparator();
+    }
+
+    // The LEDs leave their context menu to the window, which offers the
+    // tools over the grid only.
+    form.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&form, &QWidget::customContextMenuRequested, menu,
+                     [window, menu](const QPoint &point) {
+                         if (overTheGrid(*window, point))
+                             menu->popup(window->mapToGlobal(point));
+                     });
+    return menu;
+}

@@ -1,0 +1,307 @@
+// Undo and redo over the window's pattern, by the keys on the window as the
+// program builds it: each click, stroke, take-over, clear and load is one
+// step, and the grid, the byte list and the program lines come back.
+
+#include "form1_fixture.h"
+#include "modal_answerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using namespace Form1Fixture;
+
+namespace {
+
+// What undo and redo must bring back.
+struct Seen
+{
+    QList<int> leds;
+    QStringList entries;
+    QString lines;
+
+    friend bool operator==(const Seen &a, const Seen &b)
+    {
+        return a.leds == b.leds && a.entries == b.entries && a.lines == b.lines;
+    }
+};
+
+Seen seen(const Form1 &form)
+{
+    return {ledsOn(form), entries(form), form.programLines()};
+}
+
+char *describe(const Seen &s)
+{
+    QStringList leds;
+    for (int led : s.leds)
+        leds << QString::number(led);
+    return qstrdup(qPrintable(QStringLiteral("LEDs {%1}, %2 entries, lines \"%3\"")
+                                  .arg(leds.join(QLatin1Char(',')))
+                                  .arg(s.entries.size())
+                                  .arg(s.lines.left(30))));
+}
+
+} // namespace
+
+namespace QTest {
+template<>
+inline char *toString(const Seen &s)
+{
+    return describe(s);
+}
+} // namespace QTest
+
+class PatternHistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+
+    void init()
+    {
+        m_form = shownForm1();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->check(1)->setFocus();
+    }
+    void cleanup() { m_form.reset(); }
+
+    void eachStepUndoesAndRedoes_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("redoKey"); // with Ctrl, and Shift for Z
+        QTest::newRow("LED click") << "click" << int(Qt::Key_Z);
+        QTest::newRow("drag stroke") << "stroke" << int(Qt::Key_Y);
+        QTest::newRow("Space on an LED") << "space" << int(Qt::Key_Z);
+        QTest::newRow("take-over") << "takeOver" << int(Qt::Key_Y);
+        QTest::newRow("clear") << "clear" << int(Qt::Key_Z);
+    }
+    void eachStepUndoesAndRedoes()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, redoKey);
+        // An earlier pattern in the list and the lines, and a different
+        // one on the grid, so that every part is seen to move.
+        clickLeds(*m_form, {1, 10, 57});
+        click(m_form->command(1));
+        clickLeds(*m_form, {57, 111});
+        const Seen before = seen(*m_form);
+
+        if (step == QLatin1String("click")) {
+            click(m_form->check(30));
+        } else if (step == QLatin1String("stroke")) {
+            QWindow *window = m_form->windowHandle();
+            QTest::mousePress(window, Qt::LeftButton, {}, m_form->check(2)->geometry().center());
+            QTest::mouseMove(window, m_form->check(5)->geometry().center());
+            QTest::mouseMove(window, m_form->check(35)->geometry().center());
+            QTest::mouseRelease(window, Qt::LeftButton, {}, m_form->check(35)->geometry().center());
+        } else if (step == QLatin1String("space")) {
+            m_form->check(64)->setFocus();
+            QTest::keyClick(m_form->check(64), Qt::Key_Space);
+        } else if (step == QLatin1String("takeOver")) {
+            click(m_form->command(1));
+        } else {
+            click(m_form->command(2));
+        }
+        const Seen after = seen(*m_form);
+        QVERIFY(!(after == before));
+
+        m_form->check(1)->setFocus();
+        undoKey();
+        QCOMPARE(seen(*m_form), before);
+        if (redoKey == Qt::Key_Z)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(seen(*m_form), after);
+        // Further back, one click at a time: 111 on, then 57 off.
+        undoKey();
+        QCOMPARE(seen(*m_form), before);
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 10}));
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 10, 57}));
+        QCOMPARE(entries(*m_form).size(), 24);
+    }
+
+    void undoRightAfterAnAccidentalClear()
+    {
+        clickLeds(*m_form, {1, 10, 99});
+        click(m_form->command(1));
+        click(m_form->check121());
+        const Seen before = seen(*m_form);
+        QVERIFY(m_form->text3()->isVisible());
+
+        click(m_form->command(2));
+        QVERIFY(entries(*m_form).isEmpty());
+        QVERIFY(m_form->text3()->isHidden());
+
+        undoKey();
+        QCOMPARE(seen(*m_form), before);
+        QCOMPARE(entries(*m_form).first(), QStringLiteral(" 1"));
+        // The clear hid the lines; its undo shows them again.
+        QVERIFY(m_form->check121()->isChecked());
+        QVERIFY(m_form->text3()->isVisible());
+    }
+
+    void undoAndRedoOfALoad()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("zwei.LED"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray bytes = " 3\r\n 0\r\n";
+        for (int i = 0; i < 22; ++i)
+            bytes += " 0\r\n";
+        file.write(bytes);
+        file.close();
+
+        clickLeds(*m_form, {50, 51});
+        click(m_form->command(1));
+        clickLeds(*m_form, {120});
+        const Seen before = seen(*m_form);
+
+        ModalAnswerer answerer;
+        answerer.chooseFile(path);
+        click(m_form->command(7));
+        QCOMPARE(answerer.pendingAnswers(), 0);
+        const Seen loaded = seen(*m_form);
+        QCOMPARE(loaded.leds, (QList<int>{1, 2}));
+        QCOMPARE(loaded.entries.first(), QStringLiteral(" 3"));
+
+        m_form->activateWindow(); // back from the file dialog
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->check(1)->setFocus();
+        undoKey();
+        QCOMPARE(seen(*m_form), before);
+        // Files and labels are not part of the history.
+        QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+        QVERIFY(QFile::exists(path));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(seen(*m_form), loaded);
+    }
+
+    void undoKeepsWhatTheStepDidNotChange()
+    {
+        // Lines typed by hand after a click stay when the click is undone.
+        clickLeds(*m_form, {1});
+        click(m_form->command(1));
+        click(m_form->check121());
+        click(m_form->check(5));
+        m_form->text3()->setFocus();
+        m_form->text3()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->text3(), QStringLiteral(" ' von Hand"));
+        const QString typed = m_form->programLines();
+        QVERIFY(typed.endsWith(QStringLiteral("Leds(12) = 0 ' von Hand")));
+
+        m_form->check(1)->setFocus();
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1}));
+        QCOMPARE(m_form->programLines(), typed);
+        QVERIFY(m_form->text3()->isVisible());
+        // The take-over's undo does set the lines back.
+        undoKey();
+        QVERIFY(m_form->programLines().isEmpty());
+        QVERIFY(entries(*m_form).isEmpty());
+    }
+
+    void aCommandThatChangesNothingIsNoStep()
+    {
+        clickLeds(*m_form, {7});
+        click(m_form->command(1));
+        click(m_form->command(1)); // the same list again
+        click(m_form->command(2));
+        click(m_form->command(2)); // nothing left to clear
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{7}));
+        undoKey();
+        QVERIFY(entries(*m_form).isEmpty());
+        QCOMPARE(ledsOn(*m_form), (QList<int>{7}));
+    }
+
+    void noLimitWithinARun()
+    {
+        const int clicks = 300;
+        for (int i = 0; i < clicks; ++i)
+            click(m_form->check(i % 120 + 1));
+        QCOMPARE(ledsOn(*m_form).size(), 60);
+        m_form->check(1)->setFocus();
+        for (int i = 0; i < clicks; ++i)
+            undoKey();
+        QVERIFY(ledsOn(*m_form).isEmpty());
+        for (int i = 0; i < clicks; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ledsOn(*m_form).size(), 60);
+    }
+
+    void aNewStepDropsWhatWasUndone()
+    {
+        clickLeds(*m_form, {1, 2});
+        undoKey();
+        click(m_form->check(3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 3}));
+    }
+
+    void textBoxesKeepUndoingTheirTyping_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Text1") << "Text1";
+        QTest::newRow("Text2") << "Text2";
+        QTest::newRow("Text3") << "Text3";
+    }
+    void textBoxesKeepUndoingTheirTyping()
+    {
+        QFETCH(QString, box);
+        clickLeds(*m_form, {44, 45});
+        undoKey(); // the grid has a step to redo
+        click(m_form->check121()); // shows Text3
+        auto *widget = m_form->findChild<QWidget *>(box);
+        QVERIFY(widget);
+        const auto textOf = [widget] {
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->text();
+            return qobject_cast<QPlainTextEdit *>(widget)->toPlainText();
+        };
+        widget->setFocus();
+        QVERIFY(widget->hasFocus());
+        const QString original = textOf();
+        QTest::keyClicks(widget, QStringLiteral("5"));
+        const QString typed = textOf();
+        QVERIFY(typed != original);
+
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textOf(), original);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{44})); // the grid's history waits
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(textOf(), typed);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{44}));
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(textOf(), typed);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{44}));
+    }
+
+private:
+    void undoKey()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(PatternHistoryTest)
+#include "tst_pattern_history.moc"
