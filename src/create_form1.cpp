@@ -33,6 +33,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { savePattern(*window); });
     QObject::connect(window->command(7), &QPushButton::clicked, window,
                      [window] { loadPattern(*window); });
+    // A pattern file dropped on the window is loaded as the load command
+    // loads the file chosen in its dialog.
+    QObject::connect(window, &Form1::patternFileDropped, window,
+                     [window](const QString &path) { loadPatternFrom(*window, path); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     // The port listing serves the port box and the failure box of the
