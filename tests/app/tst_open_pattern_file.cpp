@@ -167,9 +167,9 @@ void OpenPatternFileTest::argumentIsLoaded()
 
     const QString oldFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_folder->path()));
+    argument.replace(QLatin1String("%1"), m_folder->path());
     const CommandLine commandLine = parseCommandLine(
-        QStringList{QStringLiteral("mustergenerator")}
-        + argument.arg(m_folder->path()).split(QLatin1Char('|')));
+        QStringList{QStringLiteral("mustergenerator")} + argument.split(QLatin1Char('|')));
     QVERIFY(QDir::setCurrent(oldFolder));
     QVERIFY(!commandLine.exits);
 
