@@ -110,12 +110,23 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { savePattern(*window); });
     QObject::connect(window->command(7), &QPushButton::clicked, window,
                      [window] { loadAsOneStep(*window, [window] { loadPattern(*window); }); });
+    // A pattern file dropped on the window is loaded as the load command
+    // loads the file chosen in its dialog.
+    QObject::connect(window, &Form1::patternFileDropped, window,
+                     [window](const QString &path) { openPatternFile(*window, path); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     // The port box suggests the ports found.
     attachPortSuggestions(*window->text1(), portListing);
     wireUndo(window, history);
     return form;
+}
+
+bool openPatternFile(Form1 &form, const QString &path)
+{
+    bool loaded = false;
+    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, path); });
+    return loaded;
 }
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QString;
+
 class Form1;
 class PortLibrary;
 class PortListing;
@@ -12,6 +14,12 @@ class PortListing;
 // that a test can hand in a recording library and ports of its own.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing);
+
+// Loads the file at `path` into the window as the load command loads the
+// file chosen in its dialog, as one step of the window's undo history; for
+// a file dropped on the window or named on the command line. Returns false,
+// after the load command's message, when the file cannot be loaded.
+bool openPatternFile(Form1 &form, const QString &path);
 
 // As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);

@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "create_form1.h"
 #include "form1.h"
 
@@ -7,6 +8,12 @@
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and wrong arguments are answered before the
+    // application object exists: they need no display.
+    const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
+    if (commandLine.exits)
+        return finishCommandLine(commandLine);
+
     QApplication app(argc, argv);
     // Also the title of message boxes. No display name is set: Qt would
     // append it to the window's caption, which reads "Form1" alone.
@@ -22,5 +29,7 @@ int main(int argc, char *argv[])
 
     const auto form = createForm1();
     form->show();
+    if (!commandLine.patternFile.isEmpty())
+        openPatternFile(*form, commandLine.patternFile);
     return QApplication::exec();
 }

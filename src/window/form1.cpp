@@ -4,6 +4,7 @@
 #include "font_substitutes.h"
 #include "form1_layout.h"
 #include "led_toggle.h"
+#include "pattern_file_drop.h"
 #include "wrapping_push_button.h"
 
 #include <QAbstractButton>
@@ -63,9 +64,17 @@ Form1::Form1(QWidget *parent)
 
     m_text3->hide();
     m_leds[0]->setFocus();
+    takePatternFileDrops();
 }
 
 Form1::~Form1() = default;
+
+void Form1::takePatternFileDrops()
+{
+    // Made last, so that it watches every control of the window.
+    auto *drop = new PatternFileDrop(this);
+    connect(drop, &PatternFileDrop::dropped, this, &Form1::patternFileDropped);
+}
 
 void Form1::buildControls()
 {

@@ -62,11 +62,17 @@ public:
     // Check121 changed: Text3 is shown while it is on.
     void showProgramLines(bool shown);
 
+signals:
+    // One local regular file was dropped on the window or one of its
+    // controls. The window does not load it: that is the load command's.
+    void patternFileDropped(const QString &path);
+
 private:
     void buildLedGrid();
     void buildControls();
     void setTabOrder();
     void nameControlsForScreenReaders();
+    void takePatternFileDrops();
 
     std::array<QPushButton *, LedToggleCount> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};

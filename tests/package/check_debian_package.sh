@@ -12,18 +12,31 @@ fail() {
     exit 1
 }
 
-if ! command -v dpkg-shlibdeps >/dev/null; then
-    echo "SKIP: dpkg-shlibdeps (dpkg-dev) is not installed"
-    exit 77
-fi
+# scripts/test installs every tool that is needed here.
+for tool in dpkg-shlibdeps desktop-file-validate update-mime-database gio appstreamcli lintian file; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/test installs it)"
+        exit 77
+    fi
+done
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log"; fail "cpack failed"; }
 package=$(ls "$scratch"/out/mustergenerator_*.deb)
 
 contents=$(dpkg-deb --contents "$package")
+icon_sizes=(16 32 48 64 128 256)
+icons=()
+for size in "${icon_sizes[@]}"; do
+    icons+=("./usr/share/icons/hicolor/${size}x${size}/apps/mustergenerator.png")
+done
+metainfo=./usr/share/metainfo/invalid.mustergenerator.Mustergenerator.metainfo.xml
 for path in ./usr/bin/mustergenerator ./usr/share/applications/mustergenerator.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/mustergenerator.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/mustergenerator.svg \
+    ./usr/share/mime/packages/mustergenerator.xml "$metainfo" \
+    ./usr/share/man/man1/mustergenerator.1.gz \
+    ./usr/share/doc/mustergenerator/copyright ./usr/share/doc/mustergenerator/changelog.gz \
+    "${icons[@]}"; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 
@@ -48,9 +61,61 @@ status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$program" >"$scratch/run.log" 2>&1 || status=$?
 [[ $status -eq 124 ]] || { cat "$scratch/run.log"; fail "the program ended with status $status"; }
 
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$scratch/root/usr/share/applications/mustergenerator.desktop" ||
-        fail "the .desktop entry is not valid"
-fi
+# --help and --version answer where there is no display at all.
+for option in --help --version; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$option" \
+        >"$scratch/option.log" 2>&1 || status=$?
+    [[ $status -eq 0 ]] || { cat "$scratch/option.log"; fail "$option ended with status $status"; }
+done
+grep -q "^Usage: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
+    fail "--help shows no usage line"
+
+# The desktop's side, in the unpacked tree as the desktop finds it once
+# the package is installed.
+share="$scratch/root/usr/share"
+entry="$share/applications/mustergenerator.desktop"
+desktop-file-validate "$entry" || fail "the .desktop entry is not valid"
+grep -qx 'Exec=mustergenerator %f' "$entry" || fail "the .desktop entry does not pass the file on"
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/mustergenerator.xml")
+grep -qx "MimeType=$mime_type;" "$entry" ||
+    fail "the .desktop entry does not offer the program for $mime_type"
+
+# The file type: found for pattern files, by their name alone, and not for
+# other text files.
+update-mime-database "$share/mime" || fail "update-mime-database failed"
+mkdir "$scratch/files" "$scratch/data-home"
+printf ' 1\r\n 2\r\n' >"$scratch/files/muster.LED"
+printf ' 1\r\n 2\r\n' >"$scratch/files/lauflicht.led"
+printf ' 1\r\n 2\r\n' >"$scratch/files/notiz.txt"
+type_of() {
+    XDG_DATA_HOME="$scratch/data-home" XDG_DATA_DIRS="$share:/usr/share" \
+        gio info --attributes=standard::content-type "$1" |
+        sed -n 's/^ *standard::content-type: //p'
+}
+for file in muster.LED lauflicht.led; do
+    found=$(type_of "$scratch/files/$file")
+    [[ $found == "$mime_type" ]] || fail "$file is taken for ${found:-nothing}, not $mime_type"
+done
+found=$(type_of "$scratch/files/notiz.txt")
+[[ $found == text/plain ]] || fail "notiz.txt is taken for ${found:-nothing}, not text/plain"
+
+for size in "${icon_sizes[@]}"; do
+    icon="$share/icons/hicolor/${size}x${size}/apps/mustergenerator.png"
+    file --brief "$icon" | grep -q "^PNG image data, $size x $size," ||
+        fail "$icon is not a $size-pixel PNG: $(file --brief "$icon")"
+done
+
+appstreamcli validate --no-net "$scratch/root/$metainfo" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log"; fail "the AppStream metadata is not valid"; }
+
+gzip --test "$share/man/man1/mustergenerator.1.gz" || fail "the manual page is not gzipped"
+zcat "$share/man/man1/mustergenerator.1.gz" | grep -q '^\.TH MUSTERGENERATOR 1 ' ||
+    fail "the manual page is not mustergenerator(1)"
+zcat "$share/doc/mustergenerator/changelog.gz" | head -n 1 |
+    grep -q '^mustergenerator (.*) .*; urgency=' || fail "the changelog is not in Debian's format"
+
+lintian --fail-on error "$package" \
+    >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
 
 echo "PASS: $(basename "$package"): $depends"

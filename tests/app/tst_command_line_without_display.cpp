@@ -1,0 +1,92 @@
+// The built program asked for help, for its version or given wrong
+// arguments with no display at all: no X or Wayland display and no platform
+// plugin chosen. It must answer and end without making a window, where a
+// QApplication would abort with status 134.
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QString output;
+    QString error;
+};
+
+Run runWithoutDisplay(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MUSTERGENERATOR_PROGRAM), arguments);
+    Run run;
+    if (!program.waitForStarted() || !program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        run.error = QStringLiteral("<did not end: %1>").arg(program.errorString());
+        return run;
+    }
+    run.exitCode = program.exitCode();
+    run.exitStatus = program.exitStatus();
+    run.output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.error = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class CommandLineWithoutDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+};
+
+void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outputStart");
+    QTest::addColumn<QString>("errorPart");
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << "Usage: mustergenerator [options] [file]" << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << "mustergenerator " MUSTERGENERATOR_VERSION "\n" << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+                                    << "mustergenerator: Unknown option 'bogus'.";
+    QTest::newRow("two files") << QStringList{"a.LED", "b.LED"} << 2 << QString()
+                               << "mustergenerator: only one pattern file";
+}
+
+void CommandLineWithoutDisplayTest::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, outputStart);
+    QFETCH(QString, errorPart);
+
+    const Run run = runWithoutDisplay(arguments);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == exitCode,
+             qPrintable(QStringLiteral("status %1, stderr: %2").arg(run.exitCode).arg(run.error)));
+    if (outputStart.isEmpty())
+        QCOMPARE(run.output, QString());
+    else
+        QVERIFY2(run.output.startsWith(outputStart), qPrintable(run.output));
+    if (errorPart.isEmpty())
+        QCOMPARE(run.error, QString());
+    else
+        QVERIFY2(run.error.contains(errorPart), qPrintable(run.error));
+}
+
+QTEST_GUILESS_MAIN(CommandLineWithoutDisplayTest)
+#include "tst_command_line_without_display.moc"

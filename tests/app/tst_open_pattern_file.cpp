@@ -1,0 +1,252 @@
+// A pattern file opened from outside the window, on the window built as the
+// program builds it: named as the program's argument, or dropped on it.
+// Either loads the file as the load command does once its dialog has given
+// the name; a file that cannot be read is reported in the load command's
+// message box and leaves the window as it started.
+
+#include "form1_fixture.h"
+#include "modal_answerer.h"
+
+#include "column_values.h"
+#include "command_line.h"
+#include "file_problem.h"
+#include "pattern_file_commands.h"
+#include "program_lines.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace Form1Fixture;
+
+namespace {
+
+// The pattern with LEDs 1, 10 and 120 on: column 1 is 1 + 512, column 12
+// holds LED 120 in its top bit.
+const QByteArray PatternFile = QByteArray(" 1\r\n 2\r\n") + QByteArray(" 0\r\n").repeated(20)
+                               + QByteArray(" 0\r\n 2\r\n");
+const QList<int> PatternLeds{1, 10, 120};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Pattern patternOf(const QList<int> &ledsOn)
+{
+    Pattern pattern{};
+    for (int led : ledsOn)
+        pattern[static_cast<std::size_t>(led - 1)] = true;
+    return pattern;
+}
+
+// Everything a load changes.
+QString stateOf(const Form1 &form)
+{
+    QStringList leds;
+    for (int led : ledsOn(form))
+        leds << QString::number(led);
+    return QStringLiteral("entries [%1] leds [%2] lines [%3] Label2 [%4]")
+        .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')),
+             form.programLines(), form.label2()->text());
+}
+
+bool permissionsHold()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() != 0;
+#else
+    return false;
+#endif
+}
+
+void dropFile(Form1 &form, const QString &path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF where = QPointF(form.check(57)->geometry().center());
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+}
+
+} // namespace
+
+class OpenPatternFileTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    QString m_startState;
+
+    QString path(const QString &name) const { return m_folder->filePath(name); }
+    void checkLoaded(const Form1 &form, const QString &file) const;
+    void checkRefused(const Form1 &form, const QString &file) const;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void argumentIsLoaded_data();
+    void argumentIsLoaded();
+    void unreadableArgumentLeavesTheStartState_data();
+    void unreadableArgumentLeavesTheStartState();
+    void noArgumentLeavesTheStartState();
+    void droppedFileIsLoaded();
+    void droppedFileReplacesTheShownPattern();
+    void unreadableDroppedFileIsReported();
+};
+
+void OpenPatternFileTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QVERIFY(writeFile(path("muster.LED"), PatternFile));
+    m_answerer = std::make_unique<ModalAnswerer>();
+    m_startState = stateOf(*shownForm1());
+}
+
+void OpenPatternFileTest::cleanup()
+{
+    if (m_answerer)
+        QCOMPARE(m_answerer->unexpected(), QStringList());
+    m_answerer.reset();
+    m_folder.reset();
+}
+
+void OpenPatternFileTest::checkLoaded(const Form1 &form, const QString &file) const
+{
+    QCOMPARE(m_answerer->seen().size(), 0);
+    QStringList expected{" 1", " 2"};
+    for (int i = 0; i < 20; ++i)
+        expected << " 0";
+    expected << " 0" << " 2";
+    QCOMPARE(entries(form), expected);
+    QCOMPARE(ledsOn(form), PatternLeds);
+    QCOMPARE(form.programLines(), programLines(patternOf(PatternLeds)));
+    QCOMPARE(form.label2()->text(), QDir::toNativeSeparators(file));
+}
+
+void OpenPatternFileTest::checkRefused(const Form1 &form, const QString &file) const
+{
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(m_answerer->seen().size(), 1);
+    const SeenDialog &box = m_answerer->seen().constFirst();
+    QCOMPARE(box.title, QStringLiteral("Muster laden"));
+    // The load command's own text, with the reason found on the disk.
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(file)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(FileProblem::whyLoadFailed(file)), qPrintable(box.text));
+    QCOMPARE(stateOf(form), m_startState);
+}
+
+void OpenPatternFileTest::argumentIsLoaded_data()
+{
+    QTest::addColumn<QString>("argument"); // relative to the scratch folder, or absolute
+
+    QTest::newRow("absolute") << "%1/muster.LED";
+    QTest::newRow("relative to the working folder") << "muster.LED";
+    QTest::newRow("after --") << "--|muster.LED";
+}
+
+void OpenPatternFileTest::argumentIsLoaded()
+{
+    QFETCH(QString, argument);
+
+    const QString oldFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    argument.replace(QLatin1String("%1"), m_folder->path());
+    const CommandLine commandLine = parseCommandLine(
+        QStringList{QStringLiteral("mustergenerator")} + argument.split(QLatin1Char('|')));
+    QVERIFY(QDir::setCurrent(oldFolder));
+    QVERIFY(!commandLine.exits);
+
+    const auto form = shownForm1();
+    QVERIFY(loadPatternFrom(*form, commandLine.patternFile));
+    checkLoaded(*form, path("muster.LED"));
+}
+
+void OpenPatternFileTest::unreadableArgumentLeavesTheStartState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("needsPermissions");
+
+    QTest::newRow("missing") << "gone.LED" << false;
+    QTest::newRow("a folder") << "folder.LED" << false;
+    QTest::newRow("not readable") << "locked.LED" << true;
+}
+
+void OpenPatternFileTest::unreadableArgumentLeavesTheStartState()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && !permissionsHold())
+        QSKIP("permission bits do not stop the superuser");
+
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder.LED")));
+    QVERIFY(writeFile(path("locked.LED"), PatternFile));
+    QVERIFY(QFile::setPermissions(path("locked.LED"), QFileDevice::WriteOwner));
+
+    const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator"), path(name)});
+    QVERIFY(!commandLine.exits);
+    const auto form = shownForm1();
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    QVERIFY(!loadPatternFrom(*form, commandLine.patternFile));
+    checkRefused(*form, path(name));
+}
+
+void OpenPatternFileTest::noArgumentLeavesTheStartState()
+{
+    const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator")});
+    QVERIFY(!commandLine.exits);
+    QCOMPARE(commandLine.patternFile, QString());
+    const auto form = shownForm1();
+    QCOMPARE(stateOf(*form), m_startState);
+    QCOMPARE(m_startState, QStringLiteral("entries [] leds [] lines [] Label2 [C:\\LEDs\\]"));
+}
+
+void OpenPatternFileTest::droppedFileIsLoaded()
+{
+    const auto form = shownForm1();
+    dropFile(*form, path("muster.LED"));
+    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path("muster.LED")));
+    checkLoaded(*form, path("muster.LED"));
+}
+
+void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
+{
+    const auto form = shownForm1();
+    clickLeds(*form, {5, 6, 7});
+    click(form->command(1)); // take over
+    QCOMPARE(ledsOn(*form), (QList<int>{5, 6, 7}));
+    dropFile(*form, path("muster.LED"));
+    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path("muster.LED")));
+    checkLoaded(*form, path("muster.LED"));
+}
+
+void OpenPatternFileTest::unreadableDroppedFileIsReported()
+{
+    if (!permissionsHold())
+        QSKIP("permission bits do not stop the superuser");
+    QVERIFY(QFile::setPermissions(path("muster.LED"), QFileDevice::WriteOwner));
+    const auto form = shownForm1();
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    dropFile(*form, path("muster.LED"));
+    QTRY_COMPARE(m_answerer->seen().size(), 1);
+    checkRefused(*form, path("muster.LED"));
+}
+
+QTEST_MAIN(OpenPatternFileTest)
+#include "tst_open_pattern_file.moc"

@@ -1,0 +1,250 @@
+// Dropping on the window: one local regular file is taken, from anywhere on
+// the window, and handed on; every other drag is refused.
+
+#include "form1.h"
+#include "pattern_file_drop.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// What a drag carries, built by a test row from the scratch folder.
+enum class Carried { RegularFile, LinkToFile, TwoFiles, Folder, Device, MissingFile, RemoteFile, Text, FileAsText };
+
+std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
+{
+    auto mime = std::make_unique<QMimeData>();
+    const QString file = folder + QStringLiteral("/muster.LED");
+    switch (carried) {
+    case Carried::RegularFile:
+        mime->setUrls({QUrl::fromLocalFile(file)});
+        // File managers offer the path as text as well.
+        mime->setText(file);
+        break;
+    case Carried::LinkToFile:
+        mime->setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/link.LED"))});
+        break;
+    case Carried::TwoFiles:
+        mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder + "/other.LED")});
+        break;
+    case Carried::Folder:
+        mime->setUrls({QUrl::fromLocalFile(folder)});
+        break;
+    case Carried::Device:
+        mime->setUrls({QUrl::fromLocalFile(QStringLiteral("/dev/null"))});
+        break;
+    case Carried::MissingFile:
+        mime->setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/gone.LED"))});
+        break;
+    case Carried::RemoteFile:
+        mime->setUrls({QUrl(QStringLiteral("https://example.org/muster.LED"))});
+        break;
+    case Carried::Text:
+        mime->setText(QStringLiteral(" 1\r\n 2\r\n"));
+        break;
+    case Carried::FileAsText:
+        mime->setText(file);
+        break;
+    }
+    return mime;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Enters, moves and drops as a drag over `target` does; true for each step
+// that was accepted.
+struct DragSteps
+{
+    bool entered = false;
+    bool moved = false;
+    bool dropped = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DragSteps dragOnto(QWidget *target, const QMimeData *mime,
+                   Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+{
+    const QPoint middle = target->rect().center();
+    DragSteps steps;
+    QDragEnterEvent enter(middle, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    steps.entered = enter.isAccepted();
+    QDragMoveEvent move(middle, actions, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    steps.moved = move.isAccepted();
+    QDropEvent drop(QPointF(middle), actions, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    steps.dropped = drop.isAccepted();
+    steps.action = drop.dropAction();
+    return steps;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Carried)
+
+class PatternFileDropTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Form1> m_form;
+
+    QString path(const char *name) const { return m_folder->filePath(QLatin1String(name)); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyOneLocalRegularFileIsTaken_data();
+    void onlyOneLocalRegularFileIsTaken();
+    void takenAnywhereOnTheWindow_data();
+    void takenAnywhereOnTheWindow();
+    void textDroppedOnATextBoxStaysItsOwn();
+    void aDragThatCannotCopyIsRefused();
+};
+
+void PatternFileDropTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QVERIFY(writeFile(path("muster.LED"), " 1\r\n 2\r\n"));
+    QVERIFY(writeFile(path("other.LED"), " 3\r\n"));
+    QVERIFY(QFile::link(path("muster.LED"), path("link.LED")));
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void PatternFileDropTest::cleanup()
+{
+    m_form.reset();
+    m_folder.reset();
+}
+
+void PatternFileDropTest::onlyOneLocalRegularFileIsTaken_data()
+{
+    QTest::addColumn<Carried>("carried");
+    QTest::addColumn<QString>("taken"); // file name in the folder, empty when refused
+
+    QTest::newRow("a .LED file") << Carried::RegularFile << "muster.LED";
+    QTest::newRow("a link to a file") << Carried::LinkToFile << "link.LED";
+    QTest::newRow("two files") << Carried::TwoFiles << QString();
+    QTest::newRow("a folder") << Carried::Folder << QString();
+    QTest::newRow("a device") << Carried::Device << QString();
+    QTest::newRow("a file that is not there") << Carried::MissingFile << QString();
+    QTest::newRow("a remote file") << Carried::RemoteFile << QString();
+    QTest::newRow("text") << Carried::Text << QString();
+    QTest::newRow("a path as text") << Carried::FileAsText << QString();
+}
+
+void PatternFileDropTest::onlyOneLocalRegularFileIsTaken()
+{
+    QFETCH(Carried, carried);
+    QFETCH(QString, taken);
+
+    const auto mime = mimeDataOf(carried, m_folder->path());
+    const QString expected = taken.isEmpty() ? QString() : m_folder->filePath(taken);
+    QCOMPARE(patternFileOf(mime.get()), expected);
+
+    // Over the grid's LEDs the drag reaches the window itself.
+    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form.get(), mime.get());
+    QCOMPARE(steps.entered, !taken.isEmpty());
+    QCOMPARE(steps.moved, !taken.isEmpty());
+    QCOMPARE(steps.dropped, !taken.isEmpty());
+    if (taken.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(spy.count(), 0);
+        return;
+    }
+    QCOMPARE(steps.action, Qt::CopyAction);
+    // Handed on from the event loop, after the drop has ended.
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), expected);
+}
+
+void PatternFileDropTest::takenAnywhereOnTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("an LED") << "Check57";
+    QTest::newRow("Check121") << "Check121";
+    QTest::newRow("the port box") << "Text1";
+    QTest::newRow("the folder box") << "Text2";
+    QTest::newRow("the byte list") << "List1";
+    QTest::newRow("the program lines") << "Text3";
+}
+
+void PatternFileDropTest::takenAnywhereOnTheWindow()
+{
+    QFETCH(QString, control);
+
+    m_form->check121()->click(); // shows Text3
+    auto *widget = m_form->findChild<QWidget *>(control);
+    QVERIFY(widget != nullptr);
+    // Text boxes take drops in their viewport, if they have one.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = area->viewport();
+    const QString textBefore = m_form->text1()->text() + '|' + m_form->text2()->text() + '|'
+                               + m_form->programLines();
+
+    const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
+    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    // Real drags go to the innermost control that takes drops, else to the
+    // window; a control that takes none is never asked.
+    QWidget *target = widget->acceptDrops() ? widget : m_form.get();
+    const DragSteps steps = dragOnto(target, mime.get());
+    QVERIFY(steps.entered);
+    QVERIFY(steps.dropped);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), path("muster.LED"));
+    // The file's name was not typed into a text box.
+    QCOMPARE(m_form->text1()->text() + '|' + m_form->text2()->text() + '|' + m_form->programLines(),
+             textBefore);
+}
+
+void PatternFileDropTest::textDroppedOnATextBoxStaysItsOwn()
+{
+    // The port box still takes typed-in text by drag, as text boxes do.
+    const auto mime = mimeDataOf(Carried::Text, m_folder->path());
+    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form->text1(), mime.get());
+    QVERIFY(steps.entered);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 0);
+}
+
+void PatternFileDropTest::aDragThatCannotCopyIsRefused()
+{
+    // The file is only read; a source that allows nothing but moving it
+    // would have it deleted after the drop.
+    const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
+    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form.get(), mime.get(), Qt::MoveAction);
+    QVERIFY(!steps.entered);
+    QVERIFY(!steps.dropped);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(QFile::exists(path("muster.LED")));
+}
+
+QTEST_MAIN(PatternFileDropTest)
+#include "tst_pattern_file_drop.moc"
