@@ -1,7 +1,7 @@
 // Time of the save and load commands once the file is chosen, on the
 // program's window: a normal 24-line file and long files of 10,000 to
 // 1,000,000 lines, and the file format alone for comparison. Then the
-// largest file the load command reads, one line of 16 MiB: its load, and how
+// largest file the load command reads, one line of 8 MiB: its load, and how
 // fast the window answers afterwards.
 #include "pattern_file_fixture.h"
 
@@ -29,6 +29,7 @@ private slots:
     void entriesFromBytes_data();
     void entriesFromBytes();
     void loadLongLine();
+    void loadMostLines();
     void answerAfterLongLine_data();
     void answerAfterLongLine();
 
@@ -137,6 +138,26 @@ void BenchPatternFile::loadLongLine()
         QApplication::processEvents();
     }
     QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
+}
+
+// The other end of what the size limit admits: 8 MiB of line ends alone,
+// one empty entry for every byte.
+void BenchPatternFile::loadMostLines()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(PatternFile::LargestLoadedFile, '\n')), PatternFile::LargestLoadedFile);
+    }
+    QBENCHMARK {
+        loadPatternFrom(form, path);
+        QApplication::processEvents();
+    }
+    QCOMPARE(form.byteList()->rowCount(), PatternFile::LargestLoadedFile);
 }
 
 void BenchPatternFile::answerAfterLongLine_data()

@@ -1088,7 +1088,7 @@ void TestPatternFileCommands::loadRefusesTooLargeFile_data()
     QTest::addColumn<QString>("sizeText");
 
     QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << "2.147.483.648 Bytes (2,0 GiB)";
-    QTest::newRow("one byte over 16 MiB") << qint64(16 * 1024 * 1024 + 1) << "16.777.217 Bytes";
+    QTest::newRow("one byte over 8 MiB") << qint64(8 * 1024 * 1024 + 1) << "8.388.609 Bytes (8,0 MiB)";
 }
 
 void TestPatternFileCommands::loadRefusesTooLargeFile()
@@ -1116,19 +1116,19 @@ void TestPatternFileCommands::loadRefusesTooLargeFile()
     QCOMPARE(message.title, QStringLiteral("Muster laden"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
     QVERIFY2(message.text.contains(QStringLiteral("Sie ist ") + sizeText), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("nie größer als 16.777.216 Bytes")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("nie größer als 8.388.608 Bytes")), qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
 }
 
-// The largest file that is read: one line of 16 MiB. The entry stays whole
+// The largest file that is read: one line of 8 MiB. The entry stays whole
 // for the number rule and the save; the list shows its beginning only.
 void TestPatternFileCommands::longEntryKeptWholeButShownShort()
 {
-    QByteArray longLine(16 * 1024 * 1024 - 10, '7');
+    QByteArray longLine(8 * 1024 * 1024 - 10, '7');
     longLine.replace(0, 4, " 259"); // column 1 low byte 3, the rest is text
     longLine[4] = 'x';
     const QByteArray file = longLine + "\r\n 1\r\n 2";
-    QCOMPARE(file.size(), 16 * 1024 * 1024 - 2);
+    QCOMPARE(file.size(), 8 * 1024 * 1024 - 2);
     const QString path = inFolder(QStringLiteral("lang.LED"));
     QVERIFY(writeFile(path, file));
 
