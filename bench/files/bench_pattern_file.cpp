@@ -1,6 +1,8 @@
 // Time of the save and load commands once the file is chosen, on the
 // program's window: a normal 24-line file and long files of 10,000 to
-// 1,000,000 lines, and the file format alone for comparison.
+// 1,000,000 lines, and the file format alone for comparison. Then the
+// largest file the load command reads, one line of 8 MiB: its load, and how
+// fast the window answers afterwards.
 #include "pattern_file_fixture.h"
 
 #include "form1.h"
@@ -8,6 +10,8 @@
 #include "pattern_file_commands.h"
 
 #include <QApplication>
+#include <QListView>
+#include <QPushButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,8 +28,15 @@ private slots:
     void loadLongFile();
     void entriesFromBytes_data();
     void entriesFromBytes();
+    void loadLongLine();
+    void loadMostLines();
+    void answerAfterLongLine_data();
+    void answerAfterLongLine();
 
 private:
+    // A file of one line of digits, as large as the load command reads.
+    QString longLineFile();
+
     QTemporaryDir m_folder;
 };
 
@@ -100,6 +111,88 @@ void BenchPatternFile::entriesFromBytes()
         entries = PatternFile::entriesFromBytes(bytes);
     }
     QCOMPARE(entries.size(), lines);
+}
+
+QString BenchPatternFile::longLineFile()
+{
+    const QString path = m_folder.filePath(QStringLiteral("eine Zeile.LED"));
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(QByteArray(PatternFile::LargestLoadedFile, '7')) != PatternFile::LargestLoadedFile)
+            return QString();
+    }
+    return path;
+}
+
+// The command until List1 has shown the one long entry.
+void BenchPatternFile::loadLongLine()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = longLineFile();
+    QVERIFY(!path.isEmpty());
+    QBENCHMARK {
+        loadPatternFrom(form, path);
+        QApplication::processEvents();
+    }
+    QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
+}
+
+// The other end of what the size limit admits: 8 MiB of line ends alone,
+// one empty entry for every byte.
+void BenchPatternFile::loadMostLines()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(PatternFile::LargestLoadedFile, '\n')), PatternFile::LargestLoadedFile);
+    }
+    QBENCHMARK {
+        loadPatternFrom(form, path);
+        QApplication::processEvents();
+    }
+    QCOMPARE(form.byteList()->rowCount(), PatternFile::LargestLoadedFile);
+}
+
+void BenchPatternFile::answerAfterLongLine_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("click on an LED") << "led";
+    QTest::newRow("click on the long entry in List1") << "entry";
+    QTest::newRow("List1 painted again") << "repaint";
+}
+
+// Once the long line is loaded, every click answers at once: the list shows
+// only the entry's beginning.
+void BenchPatternFile::answerAfterLongLine()
+{
+    QFETCH(QString, action);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = longLineFile();
+    QVERIFY(!path.isEmpty());
+    QVERIFY(loadPatternFrom(form, path));
+    QApplication::processEvents();
+
+    QListView *list = form.list1();
+    const QPoint entry = list->visualRect(form.byteList()->index(0)).center();
+    QBENCHMARK {
+        if (action == QLatin1String("led"))
+            QTest::mouseClick(form.check(50), Qt::LeftButton);
+        else if (action == QLatin1String("entry"))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+        else
+            list->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
 }
 
 QTEST_MAIN(BenchPatternFile)

@@ -10,6 +10,12 @@ namespace PatternFile {
 // A saved file always has this many lines, however long the list is.
 constexpr int LineCount = 24;
 
+// The largest file the load command reads: 8 MiB. A saved pattern is 96
+// bytes and even a file of a million entries is about 4 MB; anything
+// larger is no pattern, and its text would only fill the memory (a file of
+// line ends alone takes about 40 bytes of memory per byte).
+constexpr qint64 LargestLoadedFile = 8 * 1024 * 1024;
+
 // The bytes of the file saved from a byte list: entries 1 to 24, each
 // followed by CR LF; an entry beyond the end of the list is an empty line,
 // entries after the 24th are not written. Every character of an entry that

@@ -7,13 +7,19 @@
 #include "pattern_file.h"
 #include "pattern_file_name.h"
 #include "pattern_folder.h"
+#include "regular_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringListModel>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -27,6 +33,30 @@ void openInPatternFolder(CommonDialog &dialog)
     dialog.setInitialDirectory(PatternFolder::current());
 }
 
+// Whether the open save file writes straight into `path` (the fallback for
+// a folder that allows no temporary file) rather than into a temporary file
+// that replaces it at the end.
+bool writesInPlace(const QSaveFile &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat open {};
+    struct stat target {};
+    return ::fstat(file.handle(), &open) == 0
+           && ::stat(QFile::encodeName(path).constData(), &target) == 0
+           && open.st_dev == target.st_dev && open.st_ino == target.st_ino;
+#else
+    return QFileInfo::exists(path) && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+#endif
+}
+
+// A device, pipe or socket under the name (also through a link) is never
+// replaced by a regular file.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
 } // namespace
 
 void savePattern(Form1 &form)
@@ -35,9 +65,9 @@ void savePattern(Form1 &form)
     // The filter stays set, so later open dialogs offer it as well.
     dialog.setFilter(QLatin1String(PatternFile::DialogFilter));
     openInPatternFolder(dialog);
-    // With the suffix the dialog itself asks before replacing "muster.LED"
-    // when the user types "muster".
-    const QString chosen = dialog.showSave(QStringLiteral("LED"));
+    // The dialog asks before replacing the file that will really be
+    // written: "muster.LED" when the user types "muster".
+    const QString chosen = dialog.showSave(&PatternFile::savePath);
     if (chosen.isEmpty())
         return;
     savePatternTo(form, chosen);
@@ -48,23 +78,41 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
     const QString path = PatternFile::savePath(chosenName);
     const QByteArray bytes = PatternFile::bytesFromEntries(form.byteList()->stringList());
 
+    if (isSpecialFile(path)) {
+        QMessageBox::warning(&form, SaveTitle, FileProblem::saveMessage(path, QString()));
+        return false;
+    }
+
     bool saved = false;
+    bool inPlace = false;
     QString systemMessage;
     {
         // QSaveFile writes a temporary file and puts it in place of the old
         // one only when all of it has been written; a failed write leaves
-        // the old file as it was and the temporary one is removed.
+        // the old file as it was and the temporary one is removed. Where the
+        // folder allows no temporary file, an existing file that may be
+        // written is overwritten directly instead.
         QSaveFile file(path);
+        file.setDirectWriteFallback(true);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-            saved = file.commit();
+            inPlace = writesInPlace(file, path);
+            // commit() does not see that a buffered write failed (a full
+            // disk), so the buffer is flushed and checked first.
+            const bool written = file.write(bytes) == bytes.size() && file.flush();
+            if (!written) {
+                systemMessage = file.errorString();
+                file.cancelWriting();
+            } else {
+                saved = file.commit();
+            }
         }
-        if (!saved)
+        if (!saved && systemMessage.isEmpty())
             systemMessage = file.errorString();
     } // the file is closed here, before any message is shown
 
     if (!saved) {
-        QMessageBox::warning(&form, SaveTitle, FileProblem::saveMessage(path, systemMessage));
+        QMessageBox::warning(&form, SaveTitle,
+                             FileProblem::saveMessage(path, systemMessage, inPlace));
         return false;
     }
     form.label2()->setText(QDir::toNativeSeparators(path));
@@ -83,24 +131,24 @@ void loadPattern(Form1 &form)
 
 bool loadPatternFrom(Form1 &form, const QString &path)
 {
-    QByteArray bytes;
-    QString systemMessage;
-    bool read = false;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            read = file.error() == QFileDevice::NoError;
-        }
-        if (!read)
-            systemMessage = file.errorString();
-    } // the file is closed here, before any message is shown
-
-    if (!read) {
-        QMessageBox::warning(&form, LoadTitle, FileProblem::loadMessage(path, systemMessage));
+    // Only a regular file of a size no pattern file comes near is read: a
+    // pipe would block the window, a device or a huge file fill the memory.
+    const RegularFile::Contents contents = RegularFile::read(path, PatternFile::LargestLoadedFile);
+    // The file is closed here, before any message is shown.
+    switch (contents.outcome) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::TooLarge:
+        QMessageBox::warning(&form, LoadTitle,
+                             FileProblem::tooLargeMessage(path, contents.size,
+                                                          PatternFile::LargestLoadedFile));
+        return false;
+    case RegularFile::Outcome::NotRegular:
+    case RegularFile::Outcome::Failed:
+        QMessageBox::warning(&form, LoadTitle, FileProblem::loadMessage(path, contents.systemMessage));
         return false;
     }
-    form.byteList()->setStringList(PatternFile::entriesFromBytes(bytes));
+    form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
     form.label2()->setText(QDir::toNativeSeparators(path));
     setGridFromEntries(form);
     return true;

@@ -6,8 +6,10 @@ class Form1;
 
 // Command6, "Muster speichern": writes entries 1 to 24 of the byte list to a
 // ".LED" file chosen in the save dialog. The file is replaced only by a
-// complete new one; when it cannot be written a message box says why and
-// the old file, Label2 and the list stay as they were.
+// complete new one (or, where the folder allows no new file, overwritten in
+// place); when it cannot be written a message box says why and the old
+// file, Label2 and the list stay as they were. A device, pipe or socket
+// under the name is never replaced.
 void savePattern(Form1 &form);
 
 // Command7, "Muster laden": reads a file chosen in the open dialog into the
@@ -15,8 +17,10 @@ void savePattern(Form1 &form);
 // or a file that cannot be read, leaves the window as it was.
 void loadPattern(Form1 &form);
 
-// The load command once the file has been chosen. Returns false, after the
-// message box, when the file cannot be read.
+// The load command once the file has been chosen. Only a regular file of
+// at most PatternFile::LargestLoadedFile bytes is read. Returns false, after
+// the message box, when the file cannot or may not be read; the window is
+// then left as it was.
 bool loadPatternFrom(Form1 &form, const QString &path);
 
 // The save command once the name has been chosen: writes to

@@ -1,6 +1,9 @@
 #include "common_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QWidget>
 
 CommonDialog::CommonDialog(QWidget *owner)
@@ -9,34 +12,55 @@ CommonDialog::CommonDialog(QWidget *owner)
 {
 }
 
-QString CommonDialog::showSave(const QString &defaultSuffix)
+QString CommonDialog::showSave(const NameCompletion &completeName)
 {
-    return show(true, defaultSuffix);
+    const QString chosen = show(true);
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = completeName ? completeName(chosen) : chosen;
+    if (!mayReplace(path, QStringLiteral("Muster speichern")))
+        return QString();
+    return path;
 }
 
 QString CommonDialog::showOpen()
 {
-    return show(false, QString());
+    return show(false);
 }
 
-QString CommonDialog::show(bool forSaving, const QString &defaultSuffix)
+QString CommonDialog::show(bool forSaving)
 {
     QFileDialog dialog(m_owner);
     dialog.setObjectName(QLatin1String(DialogObjectName));
     // Qt's own dialog looks and behaves the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The dialog would ask about the name as typed, but "muster.txt" is
+    // saved as "muster.txt.LED": showSave asks about the completed name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!m_filter.isEmpty())
         dialog.setNameFilter(m_filter);
     if (!m_initialDirectory.isEmpty())
         dialog.setDirectory(m_initialDirectory);
-    if (!defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(defaultSuffix);
 
     // The folder stays as set: the pattern file commands open every dialog
     // in the pattern folder, wherever the user chose a file before.
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+// Only an existing regular file (or a link to one) is asked about: the save
+// refuses folders, devices and pipes with a message of its own.
+bool CommonDialog::mayReplace(const QString &path, const QString &title) const
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    const QString question =
+        QStringLiteral("Die Datei\n%1\ngibt es schon.\n\nSoll sie ersetzt werden?")
+            .arg(QDir::toNativeSeparators(path));
+    return QMessageBox::question(m_owner, title, question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
 }

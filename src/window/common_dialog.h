@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // CmDialog1: the window's one file dialog object. Like the dialog control
@@ -23,9 +25,15 @@ public:
     QString initialDirectory() const { return m_initialDirectory; }
     void setInitialDirectory(const QString &folder) { m_initialDirectory = folder; }
 
-    // Shows a modal save dialog. A name typed without extension gets
-    // defaultSuffix (without dot) when one is set.
-    QString showSave(const QString &defaultSuffix = QString());
+    // Turns the name typed in the save dialog into the path that will be
+    // written, e.g. by adding the pattern files' extension.
+    using NameCompletion = std::function<QString(const QString &chosenName)>;
+
+    // Shows a modal save dialog and returns the chosen name completed by
+    // `completeName` (unchanged when none is given). When that completed
+    // file exists, a message box asks whether to replace it; "Nein" ends
+    // the save like a cancel and an empty text is returned.
+    QString showSave(const NameCompletion &completeName = {});
     // Shows a modal open dialog for an existing file.
     QString showOpen();
 
@@ -34,7 +42,8 @@ public:
     static constexpr const char *DialogObjectName = "CmDialog1Dialog";
 
 private:
-    QString show(bool forSaving, const QString &defaultSuffix);
+    QString show(bool forSaving);
+    bool mayReplace(const QString &path, const QString &title) const;
 
     QWidget *m_owner;
     QString m_filter;

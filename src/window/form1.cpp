@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "bounded_entry_delegate.h"
 #include "common_dialog.h"
 #include "font_substitutes.h"
 #include "form1_layout.h"
@@ -84,6 +85,7 @@ void Form1::buildControls()
     m_byteList = new QStringListModel(this);
     m_list1 = place(new QListView(this), "List1", List1);
     m_list1->setModel(m_byteList);
+    m_list1->setItemDelegate(new BoundedEntryDelegate(m_list1));
     m_list1->setUniformItemSizes(true);
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);

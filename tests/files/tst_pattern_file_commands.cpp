@@ -3,8 +3,10 @@
 // would answer them.
 #include "modal_answerer.h"
 
+#include "bounded_entry_delegate.h"
 #include "column_values.h"
 #include "common_dialog.h"
+#include "entry_value.h"
 #include "create_form1.h"
 #include "form1.h"
 #include "pattern_commands.h"
@@ -14,16 +16,27 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
 #endif
 
 namespace {
@@ -83,6 +96,124 @@ Pattern patternOf(const QList<int> &ledsOn)
         pattern[static_cast<std::size_t>(led - 1)] = true;
     return pattern;
 }
+
+#ifdef Q_OS_UNIX
+// The type bits of what `path` leads to, or 0 when there is nothing.
+mode_t typeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_ino;
+}
+
+// Makes a named pipe, a socket or a device node like /dev/null under
+// `path`; returns false where the system does not let it be made.
+bool makeSpecialFile(const QString &kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return ::mkfifo(name.constData(), 0666) == 0;
+    if (kind == QLatin1String("device"))
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == QLatin1String("socket")) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (static_cast<std::size_t>(name.size()) >= sizeof(address.sun_path))
+            return false;
+        qstrcpy(address.sun_path, name.constData());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0
+                           && ::bind(fd, reinterpret_cast<const sockaddr *>(&address),
+                                     sizeof(address))
+                                  == 0;
+        if (fd >= 0)
+            ::close(fd); // the socket file stays
+        return bound;
+    }
+    return false;
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// A tmpfs of 64 KiB mounted on a folder for one test, unmounted at the end.
+// Mounting needs the superuser (as in CI); elsewhere the test is skipped.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = QDir().mkpath(folder)
+                    && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k,mode=0777") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+    // Writes a filler file until the disk is full.
+    bool fill() const
+    {
+        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/fueller"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+#endif
+
+#ifdef Q_OS_UNIX
+// For as long as it lives, the process acts as the unprivileged user
+// "nobody" when it runs as the superuser, so that a folder's missing write
+// permission holds as it does for any user. The saved user id stays 0, so
+// that the superuser comes back at the end.
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser()
+    {
+        if (geteuid() != 0)
+            return;
+        m_switched = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int user = ::setresuid(0, 0, 0);
+            [[maybe_unused]] const int group = ::setresgid(0, 0, 0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    // Whether permissions now stop this process.
+    bool holds() const { return geteuid() != 0; }
+
+private:
+    bool m_switched = false;
+};
+#endif
 
 // Everything the two commands may change, to compare before and after.
 struct WindowState
@@ -151,12 +282,30 @@ private slots:
     void failedLoadChangesNothing();
     void noFileStaysOpen();
 
+    void overwriteQuestionNamesWrittenFile_data();
+    void overwriteQuestionNamesWrittenFile();
+    void saveOnFullDiskKeepsOldFile_data();
+    void saveOnFullDiskKeepsOldFile();
+    void saveRefusesSpecialFiles_data();
+    void saveRefusesSpecialFiles();
+    void saveThroughLinkKeepsLink();
+    void saveInLockedFolderWritesInPlace();
+    void failedSaveInPlaceSaysFileMayBeIncomplete();
+    void loadRefusesSpecialFiles_data();
+    void loadRefusesSpecialFiles();
+    void loadRefusesTooLargeFile_data();
+    void loadRefusesTooLargeFile();
+    void longEntryKeptWholeButShownShort();
+
 private:
     // Clicks Command n and checks that every queued answer found its dialog
     // and that no other modal widget came up.
     void click(int command);
     QString inFolder(const QString &name) const { return m_folder->filePath(name); }
     void takeOverWithLedsOn(const QList<int> &leds);
+    // The test's folders (and the home folder the dialog opens in) may be
+    // entered by another user.
+    void letOthersIn();
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -201,6 +350,14 @@ void TestPatternFileCommands::takeOverWithLedsOn(const QList<int> &leds)
     for (int led : leds)
         m_form->check(led)->setChecked(true);
     click(TakeOverButton);
+}
+
+void TestPatternFileCommands::letOthersIn()
+{
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                      | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(m_folder->path(), open));
+    QVERIFY(QFile::setPermissions(m_home.path(), open));
 }
 
 void TestPatternFileCommands::saveWritesTheByteList_data()
@@ -474,7 +631,8 @@ void TestPatternFileCommands::failedSaveKeepsOldFile_data()
         << "„" + QStringLiteral("%1/alt.LED") + "“ ist eine Datei, kein Ordner." << false;
     QTest::newRow("read-only file") << "alt.LED" << "alt.LED"
                                     << QStringLiteral("Die Datei ist schreibgeschützt.") << true;
-    QTest::newRow("read-only folder") << "fest/alt.LED" << "fest/alt.LED"
+    // An existing file there is written in place instead; a new one cannot be.
+    QTest::newRow("read-only folder") << "fest/neu.LED" << "fest/alt.LED"
                                       << QStringLiteral("Im Ordner „%1/fest“ darf nicht geschrieben werden")
                                       << true;
 }
@@ -602,6 +760,403 @@ void TestPatternFileCommands::noFileStaysOpen()
     for (const QFileInfo &descriptor : open)
         QVERIFY2(!descriptor.symLinkTarget().startsWith(folder), qPrintable(descriptor.symLinkTarget()));
 #endif
+}
+
+void TestPatternFileCommands::overwriteQuestionNamesWrittenFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("answer"); // 0: no question expected
+
+    const int none = 0;
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    for (const auto &[chosen, written] :
+         {std::pair{"muster", "muster.LED"}, std::pair{"muster.LED", "muster.LED"},
+          std::pair{"muster.led", "muster.led"}, std::pair{"muster.txt", "muster.txt.LED"}}) {
+        QTest::addRow("%s, new", chosen) << chosen << "" << written << none;
+        QTest::addRow("%s, %s exists, replaced", chosen, written) << chosen << written << written << yes;
+        QTest::addRow("%s, %s exists, kept", chosen, written) << chosen << written << written << no;
+    }
+    // The typed name itself is never written, so it is not asked about.
+    QTest::newRow("muster.txt exists, muster.txt.LED new")
+        << "muster.txt" << "muster.txt" << "muster.txt.LED" << none;
+}
+
+void TestPatternFileCommands::overwriteQuestionNamesWrittenFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(QString, written);
+    QFETCH(int, answer);
+
+    const QByteArray stale("stale\r\n");
+    if (!existing.isEmpty())
+        QVERIFY(writeFile(inFolder(existing), stale));
+    takeOverWithLedsOn({1, 10});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(inFolder(chosen));
+    if (answer != 0)
+        m_answerer->clickMessageBox(answer);
+    click(SaveButton);
+
+    const QList<SeenDialog> &seen = m_answerer->seen();
+    QCOMPARE(seen.size(), answer != 0 ? 2 : 1);
+    if (answer != 0) {
+        QCOMPARE(seen[1].className, QStringLiteral("QMessageBox"));
+        QCOMPARE(seen[1].standardButtons, int(QMessageBox::Yes | QMessageBox::No));
+        QVERIFY2(seen[1].text.contains(QDir::toNativeSeparators(inFolder(written)) + QLatin1Char('\n')),
+                 qPrintable(seen[1].text));
+    }
+
+    QStringList files{written};
+    if (!existing.isEmpty() && existing != written)
+        files << existing;
+    files.sort();
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files, QDir::Name), files);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(contentOf(inFolder(written)), stale);
+        QCOMPARE(WindowState(*m_form), before);
+    } else {
+        QCOMPARE(contentOf(inFolder(written)), Leds1And10File);
+        QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(inFolder(written)));
+    }
+    if (existing != written && !existing.isEmpty())
+        QCOMPARE(contentOf(inFolder(existing)), stale);
+}
+
+void TestPatternFileCommands::saveOnFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("oldFileExists");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("a new file") << false;
+}
+
+void TestPatternFileCommands::saveOnFullDiskKeepsOldFile()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the full disk is a tmpfs, on Linux only");
+#else
+    QFETCH(bool, oldFileExists);
+    const QString diskFolder = inFolder(QStringLiteral("voll"));
+    const SmallDisk disk(diskFolder);
+    if (!disk.isMounted())
+        QSKIP("a tmpfs cannot be mounted here (needs the superuser)");
+
+    const QString path = diskFolder + QStringLiteral("/alt.LED");
+    const QByteArray oldContent = repeatedBytes(" 9\r\n", 24);
+    if (oldFileExists)
+        QVERIFY(writeFile(path, oldContent));
+    QVERIFY(disk.fill());
+    const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    takeOverWithLedsOn({1, 10});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(path);
+    if (oldFileExists)
+        m_answerer->clickMessageBox(QMessageBox::Yes);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(SaveButton);
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(message.title, QStringLiteral("Muster speichern"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("ist der Datenträger voll?")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+    // No empty or partial file, no temporary file left behind.
+    QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+    if (oldFileExists)
+        QCOMPARE(contentOf(path), oldContent);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+#endif
+}
+
+void TestPatternFileCommands::saveRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("named pipe") << "pipe" << false << "sondern eine benannte Pipe.";
+    QTest::newRow("socket") << "socket" << false << "sondern ein Socket.";
+    QTest::newRow("device node") << "device" << false << "sondern ein Gerät.";
+    QTest::newRow("link to a named pipe") << "pipe" << true << "sondern eine benannte Pipe.";
+    QTest::newRow("link to a device node") << "device" << true << "sondern ein Gerät.";
+}
+
+void TestPatternFileCommands::saveRefusesSpecialFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pipes, sockets and device nodes as made here exist on Unix only");
+#else
+    QFETCH(QString, kind);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, reason);
+
+    const QString special = inFolder(QStringLiteral("spezial.LED"));
+    if (!makeSpecialFile(kind, special))
+        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, qt_error_string(errno))));
+    const mode_t type = typeOf(special);
+    const QString chosen = throughLink ? inFolder(QStringLiteral("verweis.LED")) : special;
+    if (throughLink)
+        QVERIFY(QFile::link(special, chosen));
+    const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+
+    takeOverWithLedsOn({1, 10});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+
+    // Nothing is asked: the target is not a file that could be replaced.
+    m_answerer->chooseFile(chosen);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(SaveButton);
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(m_answerer->seen().size(), 2);
+    QCOMPARE(message.title, QStringLiteral("Muster speichern"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(chosen)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+    QCOMPARE(typeOf(special), type);
+    QCOMPARE(QFileInfo(chosen).isSymLink(), throughLink);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             filesBefore);
+#endif
+}
+
+void TestPatternFileCommands::saveThroughLinkKeepsLink()
+{
+    const QString target = inFolder(QStringLiteral("ziel.LED"));
+    const QString link = inFolder(QStringLiteral("verweis.LED"));
+    QVERIFY(writeFile(target, "stale\r\n"));
+    if (!QFile::link(target, link))
+        QSKIP("no symbolic links here");
+    takeOverWithLedsOn({1, 10});
+
+    m_answerer->chooseFile(inFolder(QStringLiteral("verweis")));
+    m_answerer->clickMessageBox(QMessageBox::Yes);
+    click(SaveButton);
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(contentOf(target), Leds1And10File);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("verweis.LED"), QStringLiteral("ziel.LED")}));
+}
+
+// A file that may be written, in a folder that allows no new file: the save
+// writes into the file itself.
+void TestPatternFileCommands::saveInLockedFolderWritesInPlace()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder permissions as used here exist on Unix only");
+#else
+    const QString locked = inFolder(QStringLiteral("fest"));
+    const QString path = locked + QStringLiteral("/alt.LED");
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeFile(path, repeatedBytes(" 9\r\n", 30)));
+    const ino_t inode = inodeOf(path);
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    letOthersIn();
+    takeOverWithLedsOn({1, 10});
+
+    {
+        const AsOrdinaryUser user;
+        if (!user.holds())
+            QSKIP("permissions do not hold for this user");
+        m_answerer->chooseFile(path);
+        m_answerer->clickMessageBox(QMessageBox::Yes);
+        click(SaveButton);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QCOMPARE(m_answerer->seen().size(), 2);
+    QCOMPARE(contentOf(path), Leds1And10File);
+    QCOMPARE(inodeOf(path), inode);
+    QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alt.LED")});
+    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+#endif
+}
+
+// Only when the file is written in place can a failure leave it changed;
+// the message says so.
+void TestPatternFileCommands::failedSaveInPlaceSaysFileMayBeIncomplete()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the full disk is a tmpfs, on Linux only");
+#else
+    const QString diskFolder = inFolder(QStringLiteral("voll"));
+    const SmallDisk disk(diskFolder);
+    if (!disk.isMounted())
+        QSKIP("a tmpfs cannot be mounted here (needs the superuser)");
+    letOthersIn();
+    const QString path = diskFolder + QStringLiteral("/alt.LED");
+    QVERIFY(writeFile(path, repeatedBytes(" 9\r\n", 24)));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(disk.fill());
+    QVERIFY(QFile::setPermissions(diskFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+    // An entry larger than the whole disk.
+    m_form->byteList()->setStringList({QString(100'000, QLatin1Char('7'))});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+    {
+        const AsOrdinaryUser user;
+        if (!user.holds())
+            QSKIP("permissions do not hold for this user");
+        m_answerer->chooseFile(path);
+        m_answerer->clickMessageBox(QMessageBox::Yes);
+        m_answerer->clickMessageBox(QMessageBox::Ok);
+        click(SaveButton);
+    }
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.title, QStringLiteral("Muster speichern"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("womöglich unvollständig")), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+#endif
+}
+
+void TestPatternFileCommands::loadRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path"); // a file of the system, or made here
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("reason");
+
+    // A pipe without a writer would block open() for good; the two devices
+    // never end.
+    QTest::newRow("named pipe") << "pipe" << "" << false << "sondern eine benannte Pipe.";
+    QTest::newRow("link to a named pipe") << "pipe" << "" << true << "sondern eine benannte Pipe.";
+    QTest::newRow("socket") << "socket" << "" << false << "sondern ein Socket.";
+    QTest::newRow("/dev/zero") << "" << "/dev/zero" << false << "sondern ein Gerät.";
+    QTest::newRow("/dev/urandom") << "" << "/dev/urandom" << false << "sondern ein Gerät.";
+    QTest::newRow("link to /dev/zero") << "" << "/dev/zero" << true << "sondern ein Gerät.";
+}
+
+void TestPatternFileCommands::loadRefusesSpecialFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pipes, sockets and device nodes as used here exist on Unix only");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, reason);
+
+    QString special = path;
+    if (!kind.isEmpty()) {
+        special = inFolder(QStringLiteral("spezial.LED"));
+        QVERIFY(makeSpecialFile(kind, special));
+    } else if (!QFileInfo::exists(special)) {
+        QSKIP("the device is missing here");
+    }
+    const QString chosen = throughLink ? inFolder(QStringLiteral("verweis.LED")) : special;
+    if (throughLink)
+        QVERIFY(QFile::link(special, chosen));
+
+    takeOverWithLedsOn({2, 33, 119});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(chosen);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(LoadButton);
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.title, QStringLiteral("Muster laden"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(chosen)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+#endif
+}
+
+void TestPatternFileCommands::loadRefusesTooLargeFile_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("sizeText");
+
+    QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << "2.147.483.648 Bytes (2,0 GiB)";
+    QTest::newRow("one byte over 8 MiB") << qint64(8 * 1024 * 1024 + 1) << "8.388.609 Bytes (8,0 MiB)";
+}
+
+void TestPatternFileCommands::loadRefusesTooLargeFile()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, sizeText);
+
+    // Sparse: the file takes no room on the disk.
+    const QString path = inFolder(QStringLiteral("riesig.LED"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(" 255\r\n") == 6);
+    QVERIFY(file.resize(size));
+    file.close();
+
+    takeOverWithLedsOn({2, 33, 119});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(path);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(LoadButton);
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.title, QStringLiteral("Muster laden"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("Sie ist ") + sizeText), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("nie größer als 8.388.608 Bytes")), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+}
+
+// The largest file that is read: one line of 8 MiB. The entry stays whole
+// for the number rule and the save; the list shows its beginning only.
+void TestPatternFileCommands::longEntryKeptWholeButShownShort()
+{
+    QByteArray longLine(8 * 1024 * 1024 - 10, '7');
+    longLine.replace(0, 4, " 259"); // column 1 low byte 3, the rest is text
+    longLine[4] = 'x';
+    const QByteArray file = longLine + "\r\n 1\r\n 2";
+    QCOMPARE(file.size(), 8 * 1024 * 1024 - 2);
+    const QString path = inFolder(QStringLiteral("lang.LED"));
+    QVERIFY(writeFile(path, file));
+
+    m_answerer->chooseFile(path);
+    click(LoadButton);
+
+    const QStringList entries = m_form->byteList()->stringList();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0].size(), longLine.size());
+    QVERIFY(entries[0] == QLatin1String(longLine));
+    QCOMPARE(entryValue(entries, 1), std::int16_t(259));
+    // Of 259 the low byte holds 3 (LEDs 1 and 2); entry 2, " 1", is LED 9,
+    // entry 3, " 2", LED 12.
+    QCOMPARE(readGrid(*m_form), patternOf({1, 2, 9, 12}));
+
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(m_form->list1()->itemDelegate());
+    QVERIFY(delegate);
+    const QModelIndex first = m_form->byteList()->index(0);
+    const QString shown = delegate->displayText(first.data(), QLocale());
+    QCOMPARE(shown.size(), BoundedEntryDelegate::ShownCharacters + 1);
+    QVERIFY(entries[0].startsWith(shown.chopped(1)));
+    QCOMPARE(shown.back(), QChar(0x2026));
+    QCOMPARE(delegate->displayText(m_form->byteList()->index(1).data(), QLocale()), QStringLiteral(" 1"));
+    m_form->list1()->viewport()->repaint();
+
+    m_answerer->chooseFile(inFolder(QStringLiteral("kopie.LED")));
+    click(SaveButton);
+    QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file + "\r\n" + repeatedBytes("\r\n", 21));
 }
 
 QTEST_MAIN(TestPatternFileCommands)

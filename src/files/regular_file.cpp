@@ -1,0 +1,113 @@
+#include "regular_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace RegularFile {
+
+namespace {
+
+Contents refused(Outcome outcome, qint64 size = 0, const QString &systemMessage = QString())
+{
+    Contents contents;
+    contents.outcome = outcome;
+    contents.size = size;
+    contents.systemMessage = systemMessage;
+    return contents;
+}
+
+// Reads to the end, but never more than one byte beyond the limit: a file
+// that grows while it is read is refused like one that was too large.
+Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
+{
+    QByteArray bytes;
+    bytes.resize(std::min(sizeLimit + 1, std::max<qint64>(expectedSize + 1, 4096)));
+    qint64 have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > sizeLimit)
+                return refused(Outcome::TooLarge, have);
+            bytes.resize(std::min(sizeLimit + 1, 2 * have));
+        }
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0)
+            return refused(Outcome::Failed, have, file.errorString());
+        if (got == 0)
+            break;
+        have += got;
+    }
+    if (have > sizeLimit)
+        return refused(Outcome::TooLarge, have);
+    bytes.resize(have);
+    Contents contents;
+    contents.outcome = Outcome::Read;
+    contents.bytes = std::move(bytes);
+    contents.size = have;
+    return contents;
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+Contents read(const QString &path, qint64 sizeLimit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return refused(Outcome::Failed, 0, qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return refused(Outcome::NotRegular);
+    if (status.st_size > sizeLimit)
+        return refused(Outcome::TooLarge, status.st_size);
+
+    // O_NONBLOCK: should a pipe have taken the file's place since the check,
+    // the open does not wait for a writer; for a regular file it changes
+    // nothing.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refused(Outcome::Failed, 0, qt_error_string(errno));
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refused(Outcome::NotRegular);
+    }
+    if (status.st_size > sizeLimit) {
+        ::close(fd);
+        return refused(Outcome::TooLarge, status.st_size);
+    }
+
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(Outcome::Failed, 0, file.errorString());
+    }
+    return readOpen(file, status.st_size, sizeLimit);
+}
+
+#else
+
+Contents read(const QString &path, qint64 sizeLimit)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refused(Outcome::NotRegular);
+    if (info.size() > sizeLimit)
+        return refused(Outcome::TooLarge, info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return refused(Outcome::Failed, 0, file.errorString());
+    return readOpen(file, file.size(), sizeLimit);
+}
+
+#endif
+
+} // namespace RegularFile

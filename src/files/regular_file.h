@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading a whole file that a user named, without trusting what it is: a
+// named pipe would block the window in open(), a device such as /dev/zero
+// never ends, and a huge file would fill the memory.
+namespace RegularFile {
+
+enum class Outcome {
+    Read,       // bytes holds the whole file
+    NotRegular, // a folder, device, pipe or socket (or a link to one)
+    TooLarge,   // larger than the limit; size says how large
+    Failed,     // missing, no permission, a read error; see systemMessage
+};
+
+struct Contents
+{
+    Outcome outcome = Outcome::Failed;
+    QByteArray bytes;
+    qint64 size = 0;
+    QString systemMessage;
+};
+
+// Reads `path` when it is a regular file of at most `sizeLimit` bytes. The
+// type and size are checked before the file is opened, and again on the
+// open file, in case another file took its place in between.
+Contents read(const QString &path, qint64 sizeLimit);
+
+} // namespace RegularFile
