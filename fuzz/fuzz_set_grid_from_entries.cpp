@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     setGridFromEntries(*form);
 
-    for (int led = 1; led <= Form1::LedToggleCount; ++led)
+    for (int led = 1; led <= Leds::Count; ++led)
         FUZZ_CHECK(form->check(led)->isChecked() == expected[static_cast<std::size_t>(led - 1)]);
     FUZZ_CHECK(readGrid(*form) == expected);
     FUZZ_CHECK(form->programLines() == programLines(expected));

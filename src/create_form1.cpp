@@ -37,7 +37,7 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb)
 void wireUndo(Form1 *window, PatternHistory *history)
 {
     // A click, a stroke or the Space key on an LED.
-    for (int n = 1; n <= Form1::LedToggleCount; ++n) {
+    for (int n = 1; n <= Leds::Count; ++n) {
         auto *led = qobject_cast<LedToggle *>(window->check(n));
         QObject::connect(led, &LedToggle::editStarted, history, &PatternHistory::beginStep);
         QObject::connect(led, &LedToggle::editFinished, history,
@@ -88,27 +88,27 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
 
     // Every button's command, in one place. The lambdas hold the port
     // library for as long as the window lives.
-    QObject::connect(window->command(1), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::TakeOver), &QPushButton::clicked, window,
                      [window, history] {
                          history->record(QStringLiteral("Werte übernehmen"),
                                          [window] { takeOver(*window); });
                      });
-    QObject::connect(window->command(2), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::Clear), &QPushButton::clicked, window,
                      [window, history] {
                          history->record(QStringLiteral("Bytes und Muster löschen"),
                                          [window] { window->clearBytesAndPattern(); });
                      });
-    QObject::connect(window->command(3), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
                      [window, portLibrary] { transmitPattern(*window, *portLibrary); });
-    QObject::connect(window->command(4), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
                      [window, portLibrary, portListing] {
                          openPort(*window, *portLibrary, *portListing);
                      });
-    QObject::connect(window->command(5), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::ClosePort), &QPushButton::clicked, window,
                      [window, portLibrary] { closePort(*window, *portLibrary); });
-    QObject::connect(window->command(6), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
-    QObject::connect(window->command(7), &QPushButton::clicked, window,
+    QObject::connect(window->command(Form1::Command::Load), &QPushButton::clicked, window,
                      [window] { loadAsOneStep(*window, [window] { loadPattern(*window); }); });
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.

@@ -18,7 +18,7 @@ private slots:
         auto form = shownForm1();
         clickLeds(*form, {1, 10, 23, 57, 99, 111, 120});
         QBENCHMARK {
-            click(form->command(1));
+            click(form->command(Form1::Command::TakeOver));
         }
         QCOMPARE(entries(*form).size(), 24);
     }

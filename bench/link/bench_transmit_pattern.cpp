@@ -63,20 +63,20 @@ void BenchTransmitPattern::transmitCommandOverPseudoTerminal()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->text1()->setText(line.devicePath());
-    QTest::mouseClick(form->command(4), Qt::LeftButton);
+    QTest::mouseClick(form->command(Form1::Command::OpenPort), Qt::LeftButton);
     QVERIFY(form->label1()->text().endsWith(QString::fromUtf8(" geöffnet.")));
 
     // A pattern from a take-over: LEDs 1 and 10 of column 1, all of column 12.
     for (int led : {1, 10, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120})
         QTest::mouseClick(form->check(led), Qt::LeftButton);
-    QTest::mouseClick(form->command(1), Qt::LeftButton);
+    QTest::mouseClick(form->command(Form1::Command::TakeOver), Qt::LeftButton);
     QCOMPARE(form->byteList()->rowCount(), 24);
 
     QByteArray received;
     QBENCHMARK {
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(form->command(3), Qt::LeftButton);
+        QTest::mouseClick(form->command(Form1::Command::Transmit), Qt::LeftButton);
         m_transmitRuns.push_back(clock.nsecsElapsed() / 1e6);
         // The board's side takes the frame, so that the line never fills.
         received = line.receive(24, 1000);

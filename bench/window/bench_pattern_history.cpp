@@ -35,7 +35,7 @@ private slots:
         QBENCHMARK {
             on = !on;
             form->check(1)->setChecked(on);
-            click(form->command(1));
+            click(form->command(Form1::Command::TakeOver));
         }
         QCOMPARE(entries(*form).size(), 24);
     }
@@ -52,7 +52,7 @@ private slots:
         auto form = shownForm1();
         activate(*form);
         clickLeds(*form, {1, 10, 23, 57, 99, 111, 120});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         if (entryCount > 24) {
             // A list that grew by hand-made means, e.g. a big file loaded.
             QStringList many;
@@ -65,7 +65,7 @@ private slots:
         form->check(1)->setFocus();
         const QStringList before = entries(*form);
 
-        click(form->command(2));
+        click(form->command(Form1::Command::Clear));
         QVERIFY(entries(*form).isEmpty());
         QBENCHMARK_ONCE {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
@@ -84,8 +84,8 @@ private slots:
         auto form = shownForm1();
         activate(*form);
         clickLeds(*form, {1, 10, 23, 57, 99, 111, 120});
-        click(form->command(1));
-        click(form->command(2));
+        click(form->command(Form1::Command::TakeOver));
+        click(form->command(Form1::Command::Clear));
         form->check(1)->setFocus();
         QBENCHMARK {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);

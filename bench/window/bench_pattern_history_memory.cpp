@@ -54,8 +54,8 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < rounds; ++i) {
-        QTest::mouseClick(form->check(i % Form1::LedToggleCount + 1), Qt::LeftButton);
-        QTest::mouseClick(form->command(1), Qt::LeftButton);
+        QTest::mouseClick(form->check(i % Leds::Count + 1), Qt::LeftButton);
+        QTest::mouseClick(form->command(Form1::Command::TakeOver), Qt::LeftButton);
     }
     QApplication::processEvents();
     const qint64 ms = timer.elapsed();

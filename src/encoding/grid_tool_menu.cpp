@@ -14,7 +14,7 @@ using Tool = Pattern (*)(const Pattern &);
 
 bool overTheGrid(const Form1 &form, const QPoint &point)
 {
-    const QRect grid = form.check(1)->geometry().united(form.check(Form1::LedToggleCount)->geometry());
+    const QRect grid = form.check(1)->geometry().united(form.check(Leds::Count)->geometry());
     return grid.contains(point);
 }
 

@@ -148,12 +148,11 @@ void Form1::buildControls()
 
 void Form1::buildLedGrid()
 {
-    for (int led = 1; led <= LedToggleCount; ++led) {
-        const int column = (led - 1) / 10 + 1;
-        const int row = (led - 1) % 10 + 1;
+    for (int led = 1; led <= Leds::Count; ++led) {
         auto *toggle = new LedToggle(led, this);
         const QByteArray name = "Check" + QByteArray::number(led);
-        place(toggle, name.constData(), Form1Layout::ledToggle(column, row));
+        place(toggle, name.constData(),
+              Form1Layout::ledToggle(Leds::columnOf(led), Leds::rowOf(led)));
         m_leds[static_cast<std::size_t>(led - 1)] = toggle;
     }
 }
@@ -163,15 +162,15 @@ void Form1::setTabOrder()
     QList<QWidget *> order;
     for (QPushButton *led : m_leds)
         order << led;
-    order << m_list1 << command(1) << command(2) << command(3) << m_text1 << command(4)
-          << command(5) << command(6) << command(7) << m_text2 << m_text3 << m_check121;
+    order << m_list1 << command(Command::TakeOver) << command(Command::Clear) << command(Command::Transmit) << m_text1 << command(Command::OpenPort)
+          << command(Command::ClosePort) << command(Command::Save) << command(Command::Load) << m_text2 << m_text3 << m_check121;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 QPushButton *Form1::check(int n) const
 {
-    Q_ASSERT(n >= 1 && n <= LedToggleCount);
+    Q_ASSERT(n >= 1 && n <= Leds::Count);
     return m_leds[static_cast<std::size_t>(n - 1)];
 }
 
@@ -180,8 +179,9 @@ QPushButton *Form1::check121() const
     return m_check121;
 }
 
-QPushButton *Form1::command(int n) const
+QPushButton *Form1::command(Command which) const
 {
+    const int n = static_cast<int>(which);
     Q_ASSERT(n >= 1 && n <= CommandCount);
     return m_commands[static_cast<std::size_t>(n - 1)];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "led_numbering.h"
+
 #include <QWidget>
 
 #include <array>
@@ -24,7 +26,9 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int LedToggleCount = 120;
+    // The push buttons of the commands, numbered as their controls
+    // Command1 to Command7.
+    enum class Command { TakeOver = 1, Clear, Transmit, OpenPort, ClosePort, Save, Load };
     static constexpr int CommandCount = 7;
 
     explicit Form1(QWidget *parent = nullptr);
@@ -34,8 +38,8 @@ public:
     QPushButton *check(int n) const;
     // Check121: shows or hides the program lines.
     QPushButton *check121() const;
-    // Command1 to Command7, n from 1 to 7.
-    QPushButton *command(int n) const;
+    // Command1 to Command7.
+    QPushButton *command(Command which) const;
 
     QLineEdit *text1() const;      // serial port number
     QLineEdit *text2() const;      // shows the pattern folder; nothing reads it
@@ -74,7 +78,7 @@ private:
     void nameControlsForScreenReaders();
     void takePatternFileDrops();
 
-    std::array<QPushButton *, LedToggleCount> m_leds{};
+    std::array<QPushButton *, Leds::Count> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};
     QPushButton *m_check121 = nullptr;
     QLineEdit *m_text1 = nullptr;

@@ -6,7 +6,7 @@
 PatternSnapshot takeSnapshot(const Form1 &form)
 {
     PatternSnapshot snapshot;
-    for (int led = 1; led <= Form1::LedToggleCount; ++led)
+    for (int led = 1; led <= Leds::Count; ++led)
         snapshot.leds[static_cast<std::size_t>(led - 1)] = form.check(led)->isChecked();
     snapshot.entries = form.byteList()->stringList();
     snapshot.programLines = form.programLines();
@@ -27,7 +27,7 @@ SnapshotParts partsThatDiffer(const PatternSnapshot &a, const PatternSnapshot &b
 void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, const SnapshotParts &parts)
 {
     if (parts.leds) {
-        for (int led = 1; led <= Form1::LedToggleCount; ++led)
+        for (int led = 1; led <= Leds::Count; ++led)
             form.check(led)->setChecked(snapshot.leds[static_cast<std::size_t>(led - 1)]);
     }
     if (parts.entries && form.byteList()->stringList() != snapshot.entries)

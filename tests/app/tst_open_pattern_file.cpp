@@ -229,7 +229,7 @@ void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
 {
     const auto form = shownForm1();
     clickLeds(*form, {5, 6, 7});
-    click(form->command(1)); // take over
+    click(form->command(Form1::Command::TakeOver)); // take over
     QCOMPARE(ledsOn(*form), (QList<int>{5, 6, 7}));
     dropFile(*form, path("muster.LED"));
     QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path("muster.LED")));

@@ -47,7 +47,7 @@ private slots:
         // LEDs 1, 3 and 10 make column 1's word 517; LED 57 is column 6,
         // row 7 (64); LED 111 is the top of column 12. The list holds an
         // earlier take-over.
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {1, 3, 10, 57, 111});
         m_form->check(57)->setFocus();
     }
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(gridWords(*m_form), before);
         // The take-over then writes the tool's pattern, as for clicks.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         QCOMPARE(entries(*m_form).at(2 * 6 - 2), QString::number(after[5] & 0xFF).prepend(' '));
     }
 

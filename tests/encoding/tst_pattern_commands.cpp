@@ -80,7 +80,7 @@ private slots:
         for (int led : ledsOn)
             click(form->check(led));
 
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
 
         QCOMPARE(Form1Fixture::entries(*form), entries);
         QCOMPARE(form->programLines(), linesWithWords(words));
@@ -93,7 +93,7 @@ private slots:
         auto form = shownForm1();
         for (int led = 1; led <= 120; ++led)
             click(form->check(led));
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         QStringList full;
         for (int column = 1; column <= 12; ++column)
             full << QStringLiteral(" 255") << QStringLiteral(" 3");
@@ -105,10 +105,10 @@ private slots:
     {
         auto form = shownForm1();
         clickLeds(*form, {1, 10});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         const QStringList first = entries(*form);
         const QString firstLines = form->programLines();
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         QCOMPARE(entries(*form), first);
         QCOMPARE(form->programLines(), firstLines);
     }
@@ -117,11 +117,11 @@ private slots:
     {
         auto form = shownForm1();
         clickLeds(*form, {1});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         const QStringList taken = entries(*form);
         clickLeds(*form, {2, 3, 120});
         QCOMPARE(entries(*form), taken);
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         QCOMPARE(entries(*form).at(0), QStringLiteral(" 7"));
         QCOMPARE(entries(*form).at(23), QStringLiteral(" 2"));
     }

@@ -41,10 +41,7 @@
 
 namespace {
 
-constexpr int TakeOverButton = 1;
-constexpr int ClearButton = 2;
-constexpr int SaveButton = 6;
-constexpr int LoadButton = 7;
+using Command = Form1::Command;
 
 // Permission bits do not stop the superuser, as in CI.
 bool permissionsHold()
@@ -300,7 +297,7 @@ private slots:
 private:
     // Clicks Command n and checks that every queued answer found its dialog
     // and that no other modal widget came up.
-    void click(int command);
+    void click(Command command);
     QString inFolder(const QString &name) const { return m_folder->filePath(name); }
     void takeOverWithLedsOn(const QList<int> &leds);
     // The test's folders (and the home folder the dialog opens in) may be
@@ -337,7 +334,7 @@ void TestPatternFileCommands::cleanup()
     m_folder.reset();
 }
 
-void TestPatternFileCommands::click(int command)
+void TestPatternFileCommands::click(Command command)
 {
     QTest::mouseClick(m_form->command(command), Qt::LeftButton);
     QVERIFY2(m_answerer->unexpected().isEmpty(),
@@ -349,7 +346,7 @@ void TestPatternFileCommands::takeOverWithLedsOn(const QList<int> &leds)
 {
     for (int led : leds)
         m_form->check(led)->setChecked(true);
-    click(TakeOverButton);
+    click(Command::TakeOver);
 }
 
 void TestPatternFileCommands::letOthersIn()
@@ -388,7 +385,7 @@ void TestPatternFileCommands::saveWritesTheByteList()
     const QStringList entriesBefore = m_form->byteList()->stringList();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("muster")));
-    click(SaveButton);
+    click(Command::Save);
 
     const QString path = inFolder(QStringLiteral("muster.LED"));
     QCOMPARE(contentOf(path), file);
@@ -423,7 +420,7 @@ void TestPatternFileCommands::saveNames()
     // The dialog asks before it lets an existing file be replaced.
     if (!existing.isEmpty())
         m_answerer->clickMessageBox(QMessageBox::Yes);
-    click(SaveButton);
+    click(Command::Save);
 
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(contentOf(inFolder(written)), Leds1And10File);
@@ -437,15 +434,15 @@ void TestPatternFileCommands::takeOverSaveClearLoadRestores()
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(inFolder(QStringLiteral("lauf")));
-    click(SaveButton);
-    click(ClearButton);
+    click(Command::Save);
+    click(Command::Clear);
     QVERIFY(m_form->byteList()->stringList().isEmpty());
     QCOMPARE(readGrid(*m_form), Pattern{});
 
     const QString path = inFolder(QStringLiteral("lauf.LED"));
     m_form->label2()->setText(QStringLiteral("C:\\LEDs\\"));
     m_answerer->chooseFile(path);
-    click(LoadButton);
+    click(Command::Load);
 
     QCOMPARE(m_form->byteList()->stringList(), before.entries);
     QCOMPARE(readGrid(*m_form), patternOf(leds));
@@ -503,7 +500,7 @@ void TestPatternFileCommands::loadSetsListGridAndProgramLines()
     const QString path = inFolder(QStringLiteral("geladen.LED"));
     QVERIFY(writeFile(path, file));
     m_answerer->chooseFile(path);
-    click(LoadButton);
+    click(Command::Load);
 
     QCOMPARE(m_form->byteList()->stringList(), entries);
     QCOMPARE(readGrid(*m_form), patternOf(ledsOn));
@@ -525,9 +522,9 @@ void TestPatternFileCommands::everyByteSurvivesLoadAndSave()
     QVERIFY(writeFile(original, file));
 
     m_answerer->chooseFile(original);
-    click(LoadButton);
+    click(Command::Load);
     m_answerer->chooseFile(inFolder(QStringLiteral("kopie.LED")));
-    click(SaveButton);
+    click(Command::Save);
 
     QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file);
 }
@@ -540,7 +537,7 @@ void TestPatternFileCommands::cancelledLoadChangesNothing()
     const WindowState before(*m_form);
 
     m_answerer->cancelFileDialog();
-    click(LoadButton);
+    click(Command::Load);
 
     QCOMPARE(WindowState(*m_form), before);
 }
@@ -551,7 +548,7 @@ void TestPatternFileCommands::cancelledSaveWritesNothing()
     const WindowState before(*m_form);
 
     m_answerer->cancelFileDialog();
-    click(SaveButton);
+    click(Command::Save);
 
     QCOMPARE(WindowState(*m_form), before);
     QVERIFY(QDir(m_folder->path()).isEmpty());
@@ -578,14 +575,14 @@ void TestPatternFileCommands::dialogOpensInPatternFolder()
 
     // Also after a file elsewhere has been chosen, both dialogs open there.
     m_answerer->chooseFile(inFolder(QStringLiteral("woanders")));
-    click(SaveButton);
+    click(Command::Save);
     const QString saved = inFolder(QStringLiteral("woanders.LED"));
     m_answerer->chooseFile(saved);
-    click(LoadButton);
+    click(Command::Load);
     m_answerer->cancelFileDialog();
-    click(SaveButton);
+    click(Command::Save);
     m_answerer->cancelFileDialog();
-    click(LoadButton);
+    click(Command::Load);
 
     const QList<SeenDialog> &seen = m_answerer->seen();
     QCOMPARE(seen.size(), 4);
@@ -600,11 +597,11 @@ void TestPatternFileCommands::saveFilterStaysForLaterOpens()
     const QStringList filterOfAnyDialog = QFileDialog().nameFilters();
 
     m_answerer->cancelFileDialog();
-    click(LoadButton);
+    click(Command::Load);
     m_answerer->cancelFileDialog();
-    click(SaveButton);
+    click(Command::Save);
     m_answerer->cancelFileDialog();
-    click(LoadButton);
+    click(Command::Load);
 
     const QList<SeenDialog> &seen = m_answerer->seen();
     QCOMPARE(seen.size(), 3);
@@ -663,7 +660,7 @@ void TestPatternFileCommands::failedSaveKeepsOldFile()
     if (QFileInfo::exists(inFolder(chosen)))
         m_answerer->clickMessageBox(QMessageBox::Yes); // the dialog's "replace?"
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(SaveButton);
+    click(Command::Save);
     QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                             | QFileDevice::ExeOwner);
 
@@ -678,7 +675,7 @@ void TestPatternFileCommands::failedSaveKeepsOldFile()
 
     // The window stays usable: the next save to a good place works.
     m_answerer->chooseFile(inFolder(QStringLiteral("gut")));
-    click(SaveButton);
+    click(Command::Save);
     QCOMPARE(contentOf(inFolder(QStringLiteral("gut.LED"))),
              QByteArray(" 112\r\n") + repeatedBytes(" 0\r\n", 23));
 }
@@ -720,7 +717,7 @@ void TestPatternFileCommands::failedLoadChangesNothing()
         }
     });
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(LoadButton);
+    click(Command::Load);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.className, QStringLiteral("QMessageBox"));
@@ -741,15 +738,15 @@ void TestPatternFileCommands::noFileStaysOpen()
     QVERIFY(writeFile(inFolder(QStringLiteral("datei")), "kein Ordner"));
 
     m_answerer->chooseFile(good);
-    click(SaveButton);
+    click(Command::Save);
     m_answerer->chooseFile(good);
-    click(LoadButton);
+    click(Command::Load);
     m_answerer->chooseFile(inFolder(QStringLiteral("datei/neu.LED")));
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(SaveButton);
+    click(Command::Save);
     m_answerer->chooseFile(good, [good] { QFile::remove(good); });
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(LoadButton);
+    click(Command::Load);
     QCOMPARE(m_answerer->seen().size(), 6);
 
     const QString folder = QDir(m_folder->path()).canonicalPath();
@@ -801,7 +798,7 @@ void TestPatternFileCommands::overwriteQuestionNamesWrittenFile()
     m_answerer->chooseFile(inFolder(chosen));
     if (answer != 0)
         m_answerer->clickMessageBox(answer);
-    click(SaveButton);
+    click(Command::Save);
 
     const QList<SeenDialog> &seen = m_answerer->seen();
     QCOMPARE(seen.size(), answer != 0 ? 2 : 1);
@@ -861,7 +858,7 @@ void TestPatternFileCommands::saveOnFullDiskKeepsOldFile()
     if (oldFileExists)
         m_answerer->clickMessageBox(QMessageBox::Yes);
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(SaveButton);
+    click(Command::Save);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.className, QStringLiteral("QMessageBox"));
@@ -917,7 +914,7 @@ void TestPatternFileCommands::saveRefusesSpecialFiles()
     // Nothing is asked: the target is not a file that could be replaced.
     m_answerer->chooseFile(chosen);
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(SaveButton);
+    click(Command::Save);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(m_answerer->seen().size(), 2);
@@ -943,7 +940,7 @@ void TestPatternFileCommands::saveThroughLinkKeepsLink()
 
     m_answerer->chooseFile(inFolder(QStringLiteral("verweis")));
     m_answerer->clickMessageBox(QMessageBox::Yes);
-    click(SaveButton);
+    click(Command::Save);
 
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
@@ -975,7 +972,7 @@ void TestPatternFileCommands::saveInLockedFolderWritesInPlace()
             QSKIP("permissions do not hold for this user");
         m_answerer->chooseFile(path);
         m_answerer->clickMessageBox(QMessageBox::Yes);
-        click(SaveButton);
+        click(Command::Save);
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -1016,7 +1013,7 @@ void TestPatternFileCommands::failedSaveInPlaceSaysFileMayBeIncomplete()
         m_answerer->chooseFile(path);
         m_answerer->clickMessageBox(QMessageBox::Yes);
         m_answerer->clickMessageBox(QMessageBox::Ok);
-        click(SaveButton);
+        click(Command::Save);
     }
 
     const SeenDialog message = m_answerer->seen().constLast();
@@ -1072,7 +1069,7 @@ void TestPatternFileCommands::loadRefusesSpecialFiles()
 
     m_answerer->chooseFile(chosen);
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(LoadButton);
+    click(Command::Load);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.title, QStringLiteral("Muster laden"));
@@ -1110,7 +1107,7 @@ void TestPatternFileCommands::loadRefusesTooLargeFile()
 
     m_answerer->chooseFile(path);
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(LoadButton);
+    click(Command::Load);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.title, QStringLiteral("Muster laden"));
@@ -1133,7 +1130,7 @@ void TestPatternFileCommands::longEntryKeptWholeButShownShort()
     QVERIFY(writeFile(path, file));
 
     m_answerer->chooseFile(path);
-    click(LoadButton);
+    click(Command::Load);
 
     const QStringList entries = m_form->byteList()->stringList();
     QCOMPARE(entries.size(), 3);
@@ -1155,7 +1152,7 @@ void TestPatternFileCommands::longEntryKeptWholeButShownShort()
     m_form->list1()->viewport()->repaint();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("kopie.LED")));
-    click(SaveButton);
+    click(Command::Save);
     QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file + "\r\n" + repeatedBytes("\r\n", 21));
 }
 

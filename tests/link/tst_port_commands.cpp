@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr int TransmitButton = 3;
-constexpr int OpenButton = 4;
-constexpr int CloseButton = 5;
+using Command = Form1::Command;
 
 struct Window
 {
@@ -34,7 +32,7 @@ struct Window
             qWarning("Form1 was not exposed");
     }
 
-    void click(int commandNumber) { QTest::mouseClick(form->command(commandNumber), Qt::LeftButton); }
+    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
 
     void typePortText(const QString &text)
     {
@@ -131,7 +129,7 @@ void TestPortCommands::openUsesPortTextAsTyped()
     Window window;
     if (!portText.isNull())
         window.typePortText(portText);
-    window.click(OpenButton);
+    window.click(Command::OpenPort);
 
     QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
     QCOMPARE(window.port->calls(),
@@ -145,13 +143,13 @@ void TestPortCommands::failedOpenShowsMessageAndStops()
     window.typePortText("7");
 
     // A label from before: a failed open must leave it.
-    window.click(CloseButton);
+    window.click(Command::ClosePort);
     QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
     window.port->forget();
 
     ModalAnswerer answerer;
     answerer.clickMessageBox(QMessageBox::Ok);
-    window.click(OpenButton);
+    window.click(Command::OpenPort);
 
     QCOMPARE(answerer.pendingAnswers(), 0);
     QCOMPARE(answerer.unexpected(), QStringList{});
@@ -212,7 +210,7 @@ void TestPortCommands::failureBoxSaysWhy()
     QString line = "Schnittstelle nicht verfügbar. " + informative;
     line.replace('\n', ' ');
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
-    window.click(OpenButton);
+    window.click(Command::OpenPort);
 
     QCOMPARE(answerer.unexpected(), QStringList{});
     QCOMPARE(answerer.seen().size(), 1);
@@ -228,7 +226,7 @@ void TestPortCommands::lostPortShowsClosedForm()
 {
     Window window;
     window.typePortText("USB0");
-    window.click(OpenButton);
+    window.click(Command::OpenPort);
     QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
     window.port->forget();
 
@@ -245,12 +243,12 @@ void TestPortCommands::lostPortShowsClosedForm()
 void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
 {
     Window window;
-    window.click(OpenButton);
+    window.click(Command::OpenPort);
     QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 3 geöffnet."));
     window.port->forget();
 
     window.typePortText("12");
-    window.click(CloseButton);
+    window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
     QCOMPARE(window.label1Texts(), threeTimes("COM 12 geschlossen"));
@@ -259,7 +257,7 @@ void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
 void TestPortCommands::closeWithoutOpenStillCloses()
 {
     Window window;
-    window.click(CloseButton);
+    window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
     QCOMPARE(window.form->label1()->text(), "COM 3 geschlossen");
@@ -295,7 +293,7 @@ void TestPortCommands::transmitSendsEntryValues()
 
     Window window; // no port opened: the transmit does not ask
     window.form->byteList()->setStringList(entries);
-    window.click(TransmitButton);
+    window.click(Command::Transmit);
 
     QCOMPARE(window.port->calls(), transmitCalls(bytes));
     QCOMPARE(window.form->byteList()->stringList(), entries);
@@ -306,11 +304,11 @@ void TestPortCommands::transmitSendsTakenOverPattern()
     Window window;
     QTest::mouseClick(window.form->check(1), Qt::LeftButton);
     QTest::mouseClick(window.form->check(10), Qt::LeftButton);
-    window.click(1); // take-over
-    window.click(OpenButton);
+    window.click(Command::TakeOver);
+    window.click(Command::OpenPort);
     window.port->forget();
 
-    window.click(TransmitButton);
+    window.click(Command::Transmit);
 
     QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + zeros(22)));
 }

@@ -23,11 +23,10 @@
 #include <memory>
 
 using namespace std::chrono_literals;
+using Command = Form1::Command;
 
 namespace {
 
-constexpr int TransmitButton = 3;
-constexpr int OpenButton = 4;
 
 struct Window
 {
@@ -41,7 +40,7 @@ struct Window
             qWarning("Form1 was not exposed");
     }
 
-    void click(int commandNumber) { QTest::mouseClick(form->command(commandNumber), Qt::LeftButton); }
+    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
 
     void typePortText(const QString &text)
     {
@@ -56,7 +55,7 @@ struct Window
     {
         ModalAnswerer answerer;
         answerer.clickMessageBox(QMessageBox::Ok);
-        click(OpenButton);
+        click(Command::OpenPort);
         if (answerer.seen().isEmpty())
             return QString();
         return answerer.seen().constFirst().informativeText;
@@ -136,7 +135,7 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort()
     // The label still tells the truth, and the working port still sends.
     QCOMPARE(window.label1Texts(), threeTimes(opened));
     const QByteArray frame = fillByteList(*window.form);
-    window.click(TransmitButton);
+    window.click(Command::Transmit);
     QCOMPARE(line.receive(24), frame);
 }
 
@@ -155,7 +154,7 @@ void TestPortFaults::vanishedPortShowsClosed()
     fillByteList(*window.form);
     {
         HangGuard guard(30s, "transmit after the port went away");
-        window.click(TransmitButton);
+        window.click(Command::Transmit);
     }
     QCOMPARE(window.label1Texts(), threeTimes(closed));
 
@@ -164,7 +163,7 @@ void TestPortFaults::vanishedPortShowsClosed()
     window.typePortText(other.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
     const QByteArray frame = fillByteList(*window.form);
-    window.click(TransmitButton);
+    window.click(Command::Transmit);
     QCOMPARE(other.receive(24), frame);
 }
 

@@ -420,7 +420,7 @@ void TestPortSuggestions::text1OffersThePortsAndOpensThePickedOne()
     QTest::keyClick(popup, Qt::Key_Return);
     QCOMPARE(text1->text(), QStringLiteral("USB0"));
 
-    QTest::mouseClick(form->command(4), Qt::LeftButton);
+    QTest::mouseClick(form->command(Form1::Command::OpenPort), Qt::LeftButton);
     QCOMPARE(library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
 }
 

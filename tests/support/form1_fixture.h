@@ -38,7 +38,7 @@ inline void clickLeds(Form1 &form, std::initializer_list<int> leds)
 inline QList<int> ledsOn(const Form1 &form)
 {
     QList<int> on;
-    for (int led = 1; led <= Form1::LedToggleCount; ++led) {
+    for (int led = 1; led <= Leds::Count; ++led) {
         if (form.check(led)->isChecked())
             on << led;
     }

@@ -30,7 +30,7 @@ private slots:
         auto form = shownForm1();
         click(form->check121());
         clickLeds(*form, {1, 3, 10});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         QVERIFY(form->text3()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
         QVERIFY(form->text3()->toPlainText().endsWith(QStringLiteral("Leds(12) = 0")));
     }
@@ -39,11 +39,11 @@ private slots:
     {
         auto form = shownForm1();
         clickLeds(*form, {1, 10, 55, 111, 120});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         clickLeds(*form, {2, 99});
         QCOMPARE(entries(*form).size(), 24);
 
-        click(form->command(2));
+        click(form->command(Form1::Command::Clear));
 
         QVERIFY(entries(*form).isEmpty());
         QVERIFY(ledsOn(*form).isEmpty());
@@ -54,12 +54,12 @@ private slots:
     {
         auto form = shownForm1();
         clickLeds(*form, {1, 10});
-        click(form->command(1));
+        click(form->command(Form1::Command::TakeOver));
         click(form->check121());
         const QString lines = form->programLines();
         QVERIFY(form->text3()->isVisible());
 
-        click(form->command(2));
+        click(form->command(Form1::Command::Clear));
 
         QVERIFY(!form->check121()->isChecked());
         QVERIFY(form->text3()->isHidden());
@@ -75,7 +75,7 @@ private slots:
         form->label1()->setText(QStringLiteral("COM 7 geöffnet."));
         form->label2()->setText(QStringLiteral("/home/user/LEDs/a.LED"));
         form->text1()->setText(QStringLiteral("7"));
-        click(form->command(2));
+        click(form->command(Form1::Command::Clear));
         QCOMPARE(form->label1()->text(), QStringLiteral("COM 7 geöffnet."));
         QCOMPARE(form->label2()->text(), QStringLiteral("/home/user/LEDs/a.LED"));
         QCOMPARE(form->text1()->text(), QStringLiteral("7"));
@@ -89,7 +89,7 @@ private slots:
         const QImage before = form->grab().toImage();
         // click() rather than a mouse click, so that the focus stays put
         // and the two pictures can be compared whole.
-        form->command(2)->click();
+        form->command(Form1::Command::Clear)->click();
         QCOMPARE(form->grab().toImage(), before);
     }
 };

@@ -286,7 +286,7 @@ private slots:
     void everyLedTellsItsPlaceAndState()
     {
         m_form->check(57)->setChecked(true);
-        for (int led = 1; led <= Form1::LedToggleCount; ++led) {
+        for (int led = 1; led <= Leds::Count; ++led) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_form->check(led));
             QVERIFY(accessible);
             const QString place = QStringLiteral("Spalte %1, Reihe %2")

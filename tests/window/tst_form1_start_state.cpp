@@ -119,8 +119,9 @@ private slots:
     {
         for (int n = 1; n <= 120; ++n)
             QCOMPARE(m_form->check(n)->objectName(), QStringLiteral("Check%1").arg(n));
-        for (int n = 1; n <= 7; ++n)
-            QCOMPARE(m_form->command(n)->objectName(), QStringLiteral("Command%1").arg(n));
+        for (int n = 1; n <= Form1::CommandCount; ++n)
+            QCOMPARE(m_form->command(static_cast<Form1::Command>(n))->objectName(),
+                     QStringLiteral("Command%1").arg(n));
         QCOMPARE(m_form->check121()->objectName(), QStringLiteral("Check121"));
         QCOMPARE(m_form->text1()->objectName(), QStringLiteral("Text1"));
         QCOMPARE(m_form->text3()->objectName(), QStringLiteral("Text3"));
@@ -132,7 +133,7 @@ private slots:
 
     void msSansSerifResolvesToAnInstalledFace()
     {
-        const QFontInfo resolved(m_form->command(1)->font());
+        const QFontInfo resolved(m_form->command(Form1::Command::TakeOver)->font());
         QVERIFY2(resolved.family() != QStringLiteral("MS Sans Serif"), qPrintable(resolved.family()));
         if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
             QSKIP("Liberation Sans is not installed here");
@@ -237,7 +238,7 @@ private slots:
     {
         // The caption's ink lies within the button and reaches at least two
         // lines: the long caption is wrapped, not cut off to one line.
-        QPushButton *button = m_form->command(3);
+        QPushButton *button = m_form->command(Form1::Command::Transmit);
         const QImage face = button->grab().toImage();
         int firstInkRow = -1;
         int lastInkRow = -1;

@@ -92,7 +92,7 @@ private slots:
         // An earlier pattern in the list and the lines, and a different
         // one on the grid, so that every part is seen to move.
         clickLeds(*m_form, {1, 10, 57});
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {57, 111});
         const Seen before = seen(*m_form);
 
@@ -108,9 +108,9 @@ private slots:
             m_form->check(64)->setFocus();
             QTest::keyClick(m_form->check(64), Qt::Key_Space);
         } else if (step == QLatin1String("takeOver")) {
-            click(m_form->command(1));
+            click(m_form->command(Form1::Command::TakeOver));
         } else {
-            click(m_form->command(2));
+            click(m_form->command(Form1::Command::Clear));
         }
         const Seen after = seen(*m_form);
         QVERIFY(!(after == before));
@@ -137,12 +137,12 @@ private slots:
     void undoRightAfterAnAccidentalClear()
     {
         clickLeds(*m_form, {1, 10, 99});
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         click(m_form->check121());
         const Seen before = seen(*m_form);
         QVERIFY(m_form->text3()->isVisible());
 
-        click(m_form->command(2));
+        click(m_form->command(Form1::Command::Clear));
         QVERIFY(entries(*m_form).isEmpty());
         QVERIFY(m_form->text3()->isHidden());
 
@@ -168,13 +168,13 @@ private slots:
         file.close();
 
         clickLeds(*m_form, {50, 51});
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {120});
         const Seen before = seen(*m_form);
 
         ModalAnswerer answerer;
         answerer.chooseFile(path);
-        click(m_form->command(7));
+        click(m_form->command(Form1::Command::Load));
         QCOMPARE(answerer.pendingAnswers(), 0);
         const Seen loaded = seen(*m_form);
         QCOMPARE(loaded.leds, (QList<int>{1, 2}));
@@ -196,7 +196,7 @@ private slots:
     {
         // Lines typed by hand after a click stay when the click is undone.
         clickLeds(*m_form, {1});
-        click(m_form->command(1));
+        click(m_form->command(Form1::Command::TakeOver));
         click(m_form->check121());
         click(m_form->check(5));
         m_form->text3()->setFocus();
@@ -219,10 +219,10 @@ private slots:
     void aCommandThatChangesNothingIsNoStep()
     {
         clickLeds(*m_form, {7});
-        click(m_form->command(1));
-        click(m_form->command(1)); // the same list again
-        click(m_form->command(2));
-        click(m_form->command(2)); // nothing left to clear
+        click(m_form->command(Form1::Command::TakeOver));
+        click(m_form->command(Form1::Command::TakeOver)); // the same list again
+        click(m_form->command(Form1::Command::Clear));
+        click(m_form->command(Form1::Command::Clear)); // nothing left to clear
         undoKey();
         QCOMPARE(ledsOn(*m_form), (QList<int>{7}));
         undoKey();
