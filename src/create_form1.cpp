@@ -6,15 +6,15 @@
 #include "port_commands.h"
 #include "port_listing.h"
 #include "serial_port_library.h"
+#include "window_icon.h"
 
-#include <QIcon>
 #include <QPushButton>
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing)
 {
     auto form = std::make_unique<Form1>();
-    form->setWindowIcon(QIcon(QStringLiteral(":/mustergenerator.svg")));
+    form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
 
     // Every button's command, in one place. The lambdas hold the port
