@@ -1,42 +1,59 @@
-"""Times whole processes: wall time (median of runs) and peak memory.
+"""Times whole processes: wall time and peak memory, program against baseline.
 
 Usage: compare_processes.py PROGRAM BASELINE [RUNS]
-Prints each program's figures and the ratios PROGRAM / BASELINE.
+Runs the two programs in turn, RUNS times each (default 101), so that a
+change in the machine's load falls on both alike. Prints each program's
+median wall time and median peak memory (ru_maxrss), and both ratios
+PROGRAM / BASELINE.
 """
 import os
-import resource
 import statistics
-import subprocess
 import sys
 import time
 
 
-def measure(program, runs):
-    walls = []
-    peaks = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        pid = os.fork()
-        if pid == 0:
+def run_once(program):
+    """Wall time in seconds and peak resident memory in KiB of one run."""
+    start = time.perf_counter()
+    pid = os.fork()
+    if pid == 0:
+        try:
             os.execv(program, [program])
-        _, status, usage = os.wait4(pid, 0)
-        walls.append(time.perf_counter() - start)
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{program} failed")
-        peaks.append(usage.ru_maxrss)  # KiB on Linux
-    return statistics.median(walls), max(peaks)
+        finally:
+            os._exit(127)
+    _, status, usage = os.wait4(pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{program} failed")
+    return wall, usage.ru_maxrss  # KiB on Linux
 
 
 def main():
-    program, baseline = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 21
-    measure(program, 2)  # warm the caches
-    measure(baseline, 2)
-    wall, peak = measure(program, runs)
-    base_wall, base_peak = measure(baseline, runs)
-    print(f"{os.path.basename(program)}: {wall * 1000:.1f} ms, peak {peak / 1024:.1f} MiB")
-    print(f"{os.path.basename(baseline)}: {base_wall * 1000:.1f} ms, peak {base_peak / 1024:.1f} MiB")
-    print(f"ratio: wall {wall / base_wall:.2f}x, peak memory {peak / base_peak:.2f}x")
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    programs = sys.argv[1:3]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 101
+    for program in programs:  # warm the caches
+        for _ in range(3):
+            run_once(program)
+
+    walls = {program: [] for program in programs}
+    peaks = {program: [] for program in programs}
+    for run in range(runs):
+        # Alternate which one goes first, too.
+        for program in programs if run % 2 == 0 else reversed(programs):
+            wall, peak = run_once(program)
+            walls[program].append(wall)
+            peaks[program].append(peak)
+
+    wall = {program: statistics.median(walls[program]) for program in programs}
+    peak = {program: statistics.median(peaks[program]) for program in programs}
+    for program in programs:
+        print(f"{os.path.basename(program)}: {wall[program] * 1000:.1f} ms, "
+              f"peak {peak[program] / 1024:.1f} MiB (medians of {runs} runs)")
+    program, baseline = programs
+    print(f"ratio: wall {wall[program] / wall[baseline]:.2f}x, "
+          f"peak memory {peak[program] / peak[baseline]:.2f}x")
 
 
 if __name__ == "__main__":

@@ -10,9 +10,9 @@
 #include "port_listing.h"
 #include "port_suggestions.h"
 #include "serial_port_library.h"
+#include "window_icon.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QUndoStack>
@@ -82,7 +82,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing)
 {
     auto form = std::make_unique<Form1>();
-    form->setWindowIcon(QIcon(QStringLiteral(":/mustergenerator.svg")));
+    form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
     auto *history = new PatternHistory(window);
 

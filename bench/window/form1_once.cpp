@@ -1,16 +1,19 @@
-// Starts the program's window, lets it paint, and exits.
+// Starts the program as main() does, lets its window paint once, and exits.
 
 #include "create_form1.h"
 #include "form1.h"
+#include "program_start.h"
+#include "quit_after_first_paint.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    prepareProgram();
+
     const auto form = createForm1();
+    new QuitAfterFirstPaint(*form);
     form->show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
 }

@@ -13,18 +13,17 @@
 namespace {
 
 // Two-pixel bevel: `topLeft` on the upper and left edges, `bottomRight` on
-// the others.
+// the others. Filled as one-pixel rectangles: the 120 toggles paint at
+// start, and filling takes a fraction of the time of stroking lines.
 void drawBevel(QPainter &painter, const QRect &outline, const QColor &topLeft,
                const QColor &bottomRight)
 {
     for (int inset = 0; inset < 2; ++inset) {
         const QRect edge = outline.adjusted(inset, inset, -inset, -inset);
-        painter.setPen(topLeft);
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(edge.bottomLeft() + QPoint(1, 0), edge.bottomRight());
-        painter.drawLine(edge.topRight() + QPoint(0, 1), edge.bottomRight());
+        painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), topLeft);
+        painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), topLeft);
+        painter.fillRect(QRect(edge.left() + 1, edge.bottom(), edge.width() - 1, 1), bottomRight);
+        painter.fillRect(QRect(edge.right(), edge.top() + 1, 1, edge.height() - 1), bottomRight);
     }
 }
 
