@@ -5,7 +5,6 @@
 #include "program_lines.h"
 
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStringListModel>
 
 Pattern readGrid(const Form1 &form)
