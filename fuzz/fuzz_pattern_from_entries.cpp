@@ -3,7 +3,7 @@
 // The input is the byte list, one entry per line.
 
 #include "byte_list.h"
-#include "entry_value.h"
+#include "number_text.h"
 
 #include "fuzz_check.h"
 #include "fuzz_entries.h"

@@ -1,6 +1,5 @@
 #include "byte_list.h"
 
-#include "entry_value.h"
 #include "number_text.h"
 
 QStringList byteListEntries(const Pattern &pattern)

@@ -1,5 +1,7 @@
 #include "grid_tools.h"
 
+#include <utility>
+
 namespace {
 
 bool isOn(const Pattern &pattern, int column, int row)
@@ -9,17 +11,29 @@ bool isOn(const Pattern &pattern, int column, int row)
     return pattern[static_cast<std::size_t>(Leds::number(column, row) - 1)];
 }
 
+// The new pattern's LED at (column, row) is the old one's at the place
+// that source(column, row) gives as {column, row}.
+template<typename Source>
+Pattern rearranged(const Pattern &pattern, Source source)
+{
+    Pattern result{};
+    for (int column = 1; column <= Leds::ColumnCount; ++column) {
+        for (int row = 1; row <= Leds::RowCount; ++row) {
+            const auto [fromColumn, fromRow] = source(column, row);
+            result[static_cast<std::size_t>(Leds::number(column, row) - 1)] =
+                isOn(pattern, fromColumn, fromRow);
+        }
+    }
+    return result;
+}
+
 // The new pattern's LED at (column, row) is the old one's at
 // (column + fromColumn, row + fromRow).
 Pattern movedBy(const Pattern &pattern, int fromColumn, int fromRow)
 {
-    Pattern moved{};
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        for (int row = 1; row <= Leds::RowCount; ++row)
-            moved[static_cast<std::size_t>(Leds::number(column, row) - 1)] =
-                isOn(pattern, column + fromColumn, row + fromRow);
-    }
-    return moved;
+    return rearranged(pattern, [=](int column, int row) {
+        return std::pair{column + fromColumn, row + fromRow};
+    });
 }
 
 Pattern filled(bool on)
@@ -48,24 +62,16 @@ Pattern shiftedDown(const Pattern &pattern) { return movedBy(pattern, 0, -1); }
 
 Pattern mirroredLeftRight(const Pattern &pattern)
 {
-    Pattern result{};
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        for (int row = 1; row <= Leds::RowCount; ++row)
-            result[static_cast<std::size_t>(Leds::number(column, row) - 1)] =
-                isOn(pattern, Leds::ColumnCount + 1 - column, row);
-    }
-    return result;
+    return rearranged(pattern, [](int column, int row) {
+        return std::pair{Leds::ColumnCount + 1 - column, row};
+    });
 }
 
 Pattern mirroredTopBottom(const Pattern &pattern)
 {
-    Pattern result{};
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        for (int row = 1; row <= Leds::RowCount; ++row)
-            result[static_cast<std::size_t>(Leds::number(column, row) - 1)] =
-                isOn(pattern, column, Leds::RowCount + 1 - row);
-    }
-    return result;
+    return rearranged(pattern, [](int column, int row) {
+        return std::pair{column, Leds::RowCount + 1 - row};
+    });
 }
 
 Pattern allOn(const Pattern &) { return filled(true); }

@@ -5,7 +5,6 @@
 #include "program_lines.h"
 
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStringListModel>
 
 Pattern readGrid(const Form1 &form)
@@ -18,8 +17,6 @@ Pattern readGrid(const Form1 &form)
 
 void writeGrid(Form1 &form, const Pattern &pattern)
 {
-    // The whole pattern is computed before the first toggle changes, so the
-    // grid is never left half set.
     for (int led = 1; led <= Leds::Count; ++led)
         form.check(led)->setChecked(pattern[static_cast<std::size_t>(led - 1)]);
 }
@@ -33,8 +30,11 @@ void takeOver(Form1 &form)
 
 void setGridFromEntries(Form1 &form)
 {
+    // The whole pattern is computed before the first toggle changes, so the
+    // grid is never left half set.
     const Pattern pattern = patternFromEntries(form.byteList()->stringList());
     writeGrid(form, pattern);
-    // The program lines come from the toggles just set, as in the take-over.
-    form.setProgramLines(programLines(readGrid(form)));
+    // The toggles now show exactly this pattern, so the program lines are
+    // those a take-over of the grid would write.
+    form.setProgramLines(programLines(pattern));
 }

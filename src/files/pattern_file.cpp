@@ -4,6 +4,13 @@
 
 namespace PatternFile {
 
+QString savePath(const QString &chosenName)
+{
+    if (chosenName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive))
+        return chosenName;
+    return chosenName + QLatin1String(Extension);
+}
+
 QByteArray bytesFromEntries(const QStringList &entries)
 {
     QByteArray bytes;

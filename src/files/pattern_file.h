@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 // A pattern file holds the entries of the byte list, one per line, as 8-bit
 // text (Latin-1) without header or byte order mark.
 namespace PatternFile {
+
+// The extension of pattern files, with its dot.
+inline constexpr char Extension[] = ".LED";
+// The file-type filter of the file dialog for pattern files.
+inline constexpr char DialogFilter[] = "*.LED";
+
+// The path the save command writes to for the name chosen in the save
+// dialog: ".LED" is appended unless the name already ends in ".LED" in any
+// letter case, so choosing the existing "a.LED" writes "a.LED" again and
+// "muster" becomes "muster.LED".
+QString savePath(const QString &chosenName);
 
 // A saved file always has this many lines, however long the list is.
 constexpr int LineCount = 24;

@@ -5,7 +5,6 @@
 #include "form1.h"
 #include "pattern_commands.h"
 #include "pattern_file.h"
-#include "pattern_file_name.h"
 #include "pattern_folder.h"
 #include "regular_file.h"
 

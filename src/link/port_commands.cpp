@@ -1,8 +1,8 @@
 #include "port_commands.h"
 
 #include "byte_list.h"
-#include "entry_value.h"
 #include "form1.h"
+#include "number_text.h"
 #include "open_failure_text.h"
 #include "port_library.h"
 #include "port_listing.h"

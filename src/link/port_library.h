@@ -19,6 +19,10 @@ public:
 
     // Opens the port that the definition names with its settings; 0 when the
     // definition does not parse or the port cannot be opened, else non-zero.
+    // The definition is the library's whole one, "COM" port ":" baud ","
+    // parity "," data bits "," stop bits (parsePortDefinition() reads it),
+    // although the open command only ever asks for ":9600,N,8,1": a library
+    // takes every definition its callers may give, not only this program's.
     virtual std::int16_t OPENCOM(const QByteArray &definition) = 0;
     virtual void CLOSECOM() = 0;
     // How long one SENDBYTE may wait, in milliseconds.

@@ -273,7 +273,8 @@ void SerialPortLibrary::TIMEOUTS(std::int16_t milliseconds)
 
 void SerialPortLibrary::TIMEINIT()
 {
-    m_clock.start();
+    // This library keeps no timer: DELAY and the send time-out each measure
+    // their own time, and nothing in the program reads a timer of the port.
 }
 
 void SerialPortLibrary::DTR(std::int16_t on)

@@ -3,7 +3,6 @@
 #include "port_library.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSocketNotifier>
 
@@ -65,9 +64,6 @@ private:
     // Wakes the window when the device hangs up while nothing is sent.
     std::unique_ptr<QSocketNotifier> m_hangUpWatch;
     int m_sendTimeout = DefaultSendTimeout;
-    // The library's clock, started by TIMEINIT. The board's protocol keeps
-    // its own time; nothing in the program reads this one.
-    QElapsedTimer m_clock;
     OpenFailure m_lastFailure;
     std::function<void()> m_portLost;
 };

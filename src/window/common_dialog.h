@@ -22,7 +22,6 @@ public:
     void setFilter(const QString &filter) { m_filter = filter; }
 
     // The folder the dialogs open in.
-    QString initialDirectory() const { return m_initialDirectory; }
     void setInitialDirectory(const QString &folder) { m_initialDirectory = folder; }
 
     // Turns the name typed in the save dialog into the path that will be

@@ -210,13 +210,15 @@ void Form1::setProgramLines(const QString &lines)
 void Form1::clearBytesAndPattern()
 {
     m_byteList->setStringList({});
-    // Every toggle of the window, Check121 among them; switching Check121
-    // off hides the program lines through its own handler.
+    // Every toggle of the window, Check121 among them.
     const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
         if (button->isCheckable())
             button->setChecked(false);
     }
+    // With Check121 off the program lines are hidden, whatever its toggled
+    // signal is connected to; their text stays for when it is on again.
+    showProgramLines(false);
 }
 
 void Form1::showProgramLines(bool shown)

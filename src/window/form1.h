@@ -60,7 +60,8 @@ public:
     void setProgramLines(const QString &lines);
 
     // Command2, "Bytes und Muster löschen": empties the byte list and
-    // switches every toggle of the window off, Check121 included.
+    // switches every toggle of the window off, Check121 included, so the
+    // program lines are hidden (their text is kept).
     void clearBytesAndPattern();
 
     // Check121 changed: Text3 is shown while it is on.

@@ -3,7 +3,6 @@
 
 #include "byte_list.h"
 #include "column_values.h"
-#include "entry_value.h"
 #include "led_numbering.h"
 #include "number_text.h"
 #include "program_lines.h"

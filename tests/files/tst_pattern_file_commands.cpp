@@ -6,9 +6,9 @@
 #include "bounded_entry_delegate.h"
 #include "column_values.h"
 #include "common_dialog.h"
-#include "entry_value.h"
 #include "create_form1.h"
 #include "form1.h"
+#include "number_text.h"
 #include "pattern_commands.h"
 #include "program_lines.h"
 

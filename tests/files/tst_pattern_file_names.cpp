@@ -1,6 +1,6 @@
 // Where pattern files go: the name the save command writes to, and the
 // folder the dialogs open in.
-#include "pattern_file_name.h"
+#include "pattern_file.h"
 #include "pattern_folder.h"
 
 #include <QDir>
