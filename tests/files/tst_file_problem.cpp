@@ -25,7 +25,7 @@ bool permissionsHold()
 
 } // namespace
 
-class TestFileProblem : public QObject
+class FileProblemTest : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ private:
     QTemporaryDir m_tree;
 };
 
-void TestFileProblem::makeFile(const QString &name, QFileDevice::Permissions permissions)
+void FileProblemTest::makeFile(const QString &name, QFileDevice::Permissions permissions)
 {
     QFile file(m_tree.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -55,7 +55,7 @@ void TestFileProblem::makeFile(const QString &name, QFileDevice::Permissions per
     QVERIFY(file.setPermissions(permissions));
 }
 
-void TestFileProblem::initTestCase()
+void FileProblemTest::initTestCase()
 {
     QVERIFY(m_tree.isValid());
     const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -69,7 +69,7 @@ void TestFileProblem::initTestCase()
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 }
 
-void TestFileProblem::whySaveFailed_data()
+void FileProblemTest::whySaveFailed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
@@ -94,7 +94,7 @@ void TestFileProblem::whySaveFailed_data()
         << true;
 }
 
-void TestFileProblem::whySaveFailed()
+void FileProblemTest::whySaveFailed()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
@@ -104,7 +104,7 @@ void TestFileProblem::whySaveFailed()
     QCOMPARE(FileProblem::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
 }
 
-void TestFileProblem::whyLoadFailed_data()
+void FileProblemTest::whyLoadFailed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
@@ -118,7 +118,7 @@ void TestFileProblem::whyLoadFailed_data()
         << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
 }
 
-void TestFileProblem::whyLoadFailed()
+void FileProblemTest::whyLoadFailed()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
@@ -128,7 +128,7 @@ void TestFileProblem::whyLoadFailed()
     QCOMPARE(FileProblem::whyLoadFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
 }
 
-void TestFileProblem::messagesNamePathReasonAndSystemText()
+void FileProblemTest::messagesNamePathReasonAndSystemText()
 {
     const QString missing = m_tree.filePath(QStringLiteral("missing/a.LED"));
     const QString save = FileProblem::saveMessage(missing, QStringLiteral("No such file or directory"));
@@ -146,5 +146,5 @@ void TestFileProblem::messagesNamePathReasonAndSystemText()
     QVERIFY2(!load.contains(QStringLiteral("Meldung des Systems")), "no empty system detail");
 }
 
-QTEST_APPLESS_MAIN(TestFileProblem)
+QTEST_APPLESS_MAIN(FileProblemTest)
 #include "tst_file_problem.moc"

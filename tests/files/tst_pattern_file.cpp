@@ -40,7 +40,7 @@ QByteArray everyByteButLineEnds()
 
 } // namespace
 
-class TestPatternFile : public QObject
+class PatternFileTest : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private slots:
     void everyByteSurvivesLoadAndSave();
 };
 
-void TestPatternFile::bytesFromEntries_data()
+void PatternFileTest::bytesFromEntries_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("bytes");
@@ -77,14 +77,14 @@ void TestPatternFile::bytesFromEntries_data()
         << QByteArray("\xe4\xff\xa0\0x\r\n", 7) + repeatedBytes("\r\n", 23);
 }
 
-void TestPatternFile::bytesFromEntries()
+void PatternFileTest::bytesFromEntries()
 {
     QFETCH(QStringList, entries);
     QFETCH(QByteArray, bytes);
     QCOMPARE(PatternFile::bytesFromEntries(entries), bytes);
 }
 
-void TestPatternFile::entriesFromBytes_data()
+void PatternFileTest::entriesFromBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("entries");
@@ -118,7 +118,7 @@ void TestPatternFile::entriesFromBytes_data()
         << QByteArray("\x80\xe4\0\xff\r\n", 6) << QStringList{QString::fromLatin1("\x80\xe4\0\xff", 4)};
 }
 
-void TestPatternFile::entriesFromBytes()
+void PatternFileTest::entriesFromBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, entries);
@@ -127,7 +127,7 @@ void TestPatternFile::entriesFromBytes()
 
 // A file whose lines hold any bytes but line ends is saved again byte for
 // byte after loading it.
-void TestPatternFile::everyByteSurvivesLoadAndSave()
+void PatternFileTest::everyByteSurvivesLoadAndSave()
 {
     QByteArray file;
     for (int line = 0; line < PatternFile::LineCount; ++line)
@@ -138,5 +138,5 @@ void TestPatternFile::everyByteSurvivesLoadAndSave()
     QCOMPARE(PatternFile::bytesFromEntries(entries), file);
 }
 
-QTEST_APPLESS_MAIN(TestPatternFile)
+QTEST_APPLESS_MAIN(PatternFileTest)
 #include "tst_pattern_file.moc"

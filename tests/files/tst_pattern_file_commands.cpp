@@ -251,7 +251,7 @@ char *toString(const WindowState &state)
 }
 } // namespace QTest
 
-class TestPatternFileCommands : public QObject
+class PatternFileCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -310,14 +310,14 @@ private:
     std::unique_ptr<ModalAnswerer> m_answerer;
 };
 
-void TestPatternFileCommands::initTestCase()
+void PatternFileCommandsTest::initTestCase()
 {
     // The dialogs open in the home folder: a fresh one, not the user's.
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
 }
 
-void TestPatternFileCommands::init()
+void PatternFileCommandsTest::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
@@ -327,14 +327,14 @@ void TestPatternFileCommands::init()
     m_answerer = std::make_unique<ModalAnswerer>();
 }
 
-void TestPatternFileCommands::cleanup()
+void PatternFileCommandsTest::cleanup()
 {
     m_answerer.reset();
     m_form.reset();
     m_folder.reset();
 }
 
-void TestPatternFileCommands::click(Command command)
+void PatternFileCommandsTest::click(Command command)
 {
     QTest::mouseClick(m_form->command(command), Qt::LeftButton);
     QVERIFY2(m_answerer->unexpected().isEmpty(),
@@ -342,14 +342,14 @@ void TestPatternFileCommands::click(Command command)
     QCOMPARE(m_answerer->pendingAnswers(), 0);
 }
 
-void TestPatternFileCommands::takeOverWithLedsOn(const QList<int> &leds)
+void PatternFileCommandsTest::takeOverWithLedsOn(const QList<int> &leds)
 {
     for (int led : leds)
         m_form->check(led)->setChecked(true);
     click(Command::TakeOver);
 }
 
-void TestPatternFileCommands::letOthersIn()
+void PatternFileCommandsTest::letOthersIn()
 {
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                       | QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -357,7 +357,7 @@ void TestPatternFileCommands::letOthersIn()
     QVERIFY(QFile::setPermissions(m_home.path(), open));
 }
 
-void TestPatternFileCommands::saveWritesTheByteList_data()
+void PatternFileCommandsTest::saveWritesTheByteList_data()
 {
     QTest::addColumn<QList<int>>("ledsOn");
     QTest::addColumn<bool>("takeOver");
@@ -371,7 +371,7 @@ void TestPatternFileCommands::saveWritesTheByteList_data()
     QTest::newRow("empty list: 48 bytes") << QList<int>{1, 10} << false << repeatedBytes("\r\n", 24);
 }
 
-void TestPatternFileCommands::saveWritesTheByteList()
+void PatternFileCommandsTest::saveWritesTheByteList()
 {
     QFETCH(QList<int>, ledsOn);
     QFETCH(bool, takeOver);
@@ -393,7 +393,7 @@ void TestPatternFileCommands::saveWritesTheByteList()
     QCOMPARE(m_form->byteList()->stringList(), entriesBefore);
 }
 
-void TestPatternFileCommands::saveNames_data()
+void PatternFileCommandsTest::saveNames_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("existing");
@@ -406,7 +406,7 @@ void TestPatternFileCommands::saveNames_data()
     QTest::newRow("other extension gets .LED") << "muster.txt" << "" << "muster.txt.LED";
 }
 
-void TestPatternFileCommands::saveNames()
+void PatternFileCommandsTest::saveNames()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, existing);
@@ -427,7 +427,7 @@ void TestPatternFileCommands::saveNames()
     QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(inFolder(written)));
 }
 
-void TestPatternFileCommands::takeOverSaveClearLoadRestores()
+void PatternFileCommandsTest::takeOverSaveClearLoadRestores()
 {
     const QList<int> leds{1, 10, 15, 28, 60, 99, 111, 120};
     takeOverWithLedsOn(leds);
@@ -450,7 +450,7 @@ void TestPatternFileCommands::takeOverSaveClearLoadRestores()
     QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
 }
 
-void TestPatternFileCommands::loadSetsListGridAndProgramLines_data()
+void PatternFileCommandsTest::loadSetsListGridAndProgramLines_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("entries");
@@ -484,7 +484,7 @@ void TestPatternFileCommands::loadSetsListGridAndProgramLines_data()
         << QList<int>{13};
 }
 
-void TestPatternFileCommands::loadSetsListGridAndProgramLines()
+void PatternFileCommandsTest::loadSetsListGridAndProgramLines()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, entries);
@@ -508,7 +508,7 @@ void TestPatternFileCommands::loadSetsListGridAndProgramLines()
     QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
 }
 
-void TestPatternFileCommands::everyByteSurvivesLoadAndSave()
+void PatternFileCommandsTest::everyByteSurvivesLoadAndSave()
 {
     QByteArray file;
     for (int line = 0; line < 24; ++line) {
@@ -529,7 +529,7 @@ void TestPatternFileCommands::everyByteSurvivesLoadAndSave()
     QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file);
 }
 
-void TestPatternFileCommands::cancelledLoadChangesNothing()
+void PatternFileCommandsTest::cancelledLoadChangesNothing()
 {
     takeOverWithLedsOn({3, 44, 120});
     m_form->check(50)->setChecked(true); // the grid differs from the list now
@@ -542,7 +542,7 @@ void TestPatternFileCommands::cancelledLoadChangesNothing()
     QCOMPARE(WindowState(*m_form), before);
 }
 
-void TestPatternFileCommands::cancelledSaveWritesNothing()
+void PatternFileCommandsTest::cancelledSaveWritesNothing()
 {
     takeOverWithLedsOn({3, 44});
     const WindowState before(*m_form);
@@ -555,14 +555,14 @@ void TestPatternFileCommands::cancelledSaveWritesNothing()
     QVERIFY(QDir(m_home.path()).isEmpty(QDir::Files | QDir::NoDotAndDotDot));
 }
 
-void TestPatternFileCommands::dialogOpensInPatternFolder_data()
+void PatternFileCommandsTest::dialogOpensInPatternFolder_data()
 {
     QTest::addColumn<bool>("ledsFolderExists");
     QTest::newRow("~/LEDs exists") << true;
     QTest::newRow("no ~/LEDs: home") << false;
 }
 
-void TestPatternFileCommands::dialogOpensInPatternFolder()
+void PatternFileCommandsTest::dialogOpensInPatternFolder()
 {
 #ifdef Q_OS_WIN
     QSKIP("On Windows the pattern folder is C:\\LEDs\\");
@@ -592,7 +592,7 @@ void TestPatternFileCommands::dialogOpensInPatternFolder()
 #endif
 }
 
-void TestPatternFileCommands::saveFilterStaysForLaterOpens()
+void PatternFileCommandsTest::saveFilterStaysForLaterOpens()
 {
     const QStringList filterOfAnyDialog = QFileDialog().nameFilters();
 
@@ -615,7 +615,7 @@ void TestPatternFileCommands::saveFilterStaysForLaterOpens()
     QCOMPARE(m_form->cmDialog1()->filter(), QStringLiteral("*.LED"));
 }
 
-void TestPatternFileCommands::failedSaveKeepsOldFile_data()
+void PatternFileCommandsTest::failedSaveKeepsOldFile_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("oldFile");
@@ -634,7 +634,7 @@ void TestPatternFileCommands::failedSaveKeepsOldFile_data()
                                       << true;
 }
 
-void TestPatternFileCommands::failedSaveKeepsOldFile()
+void PatternFileCommandsTest::failedSaveKeepsOldFile()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, oldFile);
@@ -680,7 +680,7 @@ void TestPatternFileCommands::failedSaveKeepsOldFile()
              QByteArray(" 112\r\n") + repeatedBytes(" 0\r\n", 23));
 }
 
-void TestPatternFileCommands::failedLoadChangesNothing_data()
+void PatternFileCommandsTest::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("reason");
@@ -693,7 +693,7 @@ void TestPatternFileCommands::failedLoadChangesNothing_data()
     QTest::newRow("no read permission") << "unreadable" << "keine Leseberechtigung" << true;
 }
 
-void TestPatternFileCommands::failedLoadChangesNothing()
+void PatternFileCommandsTest::failedLoadChangesNothing()
 {
     QFETCH(QString, replacement);
     QFETCH(QString, reason);
@@ -729,7 +729,7 @@ void TestPatternFileCommands::failedLoadChangesNothing()
 
 // After loads and saves that work and that fail, no file descriptor of the
 // process points into the folder of the pattern files.
-void TestPatternFileCommands::noFileStaysOpen()
+void PatternFileCommandsTest::noFileStaysOpen()
 {
 #ifndef Q_OS_LINUX
     QSKIP("open files are listed in /proc/self/fd on Linux only");
@@ -759,7 +759,7 @@ void TestPatternFileCommands::noFileStaysOpen()
 #endif
 }
 
-void TestPatternFileCommands::overwriteQuestionNamesWrittenFile_data()
+void PatternFileCommandsTest::overwriteQuestionNamesWrittenFile_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("existing");
@@ -781,7 +781,7 @@ void TestPatternFileCommands::overwriteQuestionNamesWrittenFile_data()
         << "muster.txt" << "muster.txt" << "muster.txt.LED" << none;
 }
 
-void TestPatternFileCommands::overwriteQuestionNamesWrittenFile()
+void PatternFileCommandsTest::overwriteQuestionNamesWrittenFile()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, existing);
@@ -825,14 +825,14 @@ void TestPatternFileCommands::overwriteQuestionNamesWrittenFile()
         QCOMPARE(contentOf(inFolder(existing)), stale);
 }
 
-void TestPatternFileCommands::saveOnFullDiskKeepsOldFile_data()
+void PatternFileCommandsTest::saveOnFullDiskKeepsOldFile_data()
 {
     QTest::addColumn<bool>("oldFileExists");
     QTest::newRow("over an existing file") << true;
     QTest::newRow("a new file") << false;
 }
 
-void TestPatternFileCommands::saveOnFullDiskKeepsOldFile()
+void PatternFileCommandsTest::saveOnFullDiskKeepsOldFile()
 {
 #ifndef Q_OS_LINUX
     QSKIP("the full disk is a tmpfs, on Linux only");
@@ -876,7 +876,7 @@ void TestPatternFileCommands::saveOnFullDiskKeepsOldFile()
 #endif
 }
 
-void TestPatternFileCommands::saveRefusesSpecialFiles_data()
+void PatternFileCommandsTest::saveRefusesSpecialFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("throughLink");
@@ -889,7 +889,7 @@ void TestPatternFileCommands::saveRefusesSpecialFiles_data()
     QTest::newRow("link to a device node") << "device" << true << "sondern ein Gerät.";
 }
 
-void TestPatternFileCommands::saveRefusesSpecialFiles()
+void PatternFileCommandsTest::saveRefusesSpecialFiles()
 {
 #ifndef Q_OS_UNIX
     QSKIP("pipes, sockets and device nodes as made here exist on Unix only");
@@ -929,7 +929,7 @@ void TestPatternFileCommands::saveRefusesSpecialFiles()
 #endif
 }
 
-void TestPatternFileCommands::saveThroughLinkKeepsLink()
+void PatternFileCommandsTest::saveThroughLinkKeepsLink()
 {
     const QString target = inFolder(QStringLiteral("ziel.LED"));
     const QString link = inFolder(QStringLiteral("verweis.LED"));
@@ -951,7 +951,7 @@ void TestPatternFileCommands::saveThroughLinkKeepsLink()
 
 // A file that may be written, in a folder that allows no new file: the save
 // writes into the file itself.
-void TestPatternFileCommands::saveInLockedFolderWritesInPlace()
+void PatternFileCommandsTest::saveInLockedFolderWritesInPlace()
 {
 #ifndef Q_OS_UNIX
     QSKIP("folder permissions as used here exist on Unix only");
@@ -986,7 +986,7 @@ void TestPatternFileCommands::saveInLockedFolderWritesInPlace()
 
 // Only when the file is written in place can a failure leave it changed;
 // the message says so.
-void TestPatternFileCommands::failedSaveInPlaceSaysFileMayBeIncomplete()
+void PatternFileCommandsTest::failedSaveInPlaceSaysFileMayBeIncomplete()
 {
 #ifndef Q_OS_LINUX
     QSKIP("the full disk is a tmpfs, on Linux only");
@@ -1025,7 +1025,7 @@ void TestPatternFileCommands::failedSaveInPlaceSaysFileMayBeIncomplete()
 #endif
 }
 
-void TestPatternFileCommands::loadRefusesSpecialFiles_data()
+void PatternFileCommandsTest::loadRefusesSpecialFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path"); // a file of the system, or made here
@@ -1042,7 +1042,7 @@ void TestPatternFileCommands::loadRefusesSpecialFiles_data()
     QTest::newRow("link to /dev/zero") << "" << "/dev/zero" << true << "sondern ein Gerät.";
 }
 
-void TestPatternFileCommands::loadRefusesSpecialFiles()
+void PatternFileCommandsTest::loadRefusesSpecialFiles()
 {
 #ifndef Q_OS_UNIX
     QSKIP("pipes, sockets and device nodes as used here exist on Unix only");
@@ -1079,7 +1079,7 @@ void TestPatternFileCommands::loadRefusesSpecialFiles()
 #endif
 }
 
-void TestPatternFileCommands::loadRefusesTooLargeFile_data()
+void PatternFileCommandsTest::loadRefusesTooLargeFile_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("sizeText");
@@ -1088,7 +1088,7 @@ void TestPatternFileCommands::loadRefusesTooLargeFile_data()
     QTest::newRow("one byte over 8 MiB") << qint64(8 * 1024 * 1024 + 1) << "8.388.609 Bytes (8,0 MiB)";
 }
 
-void TestPatternFileCommands::loadRefusesTooLargeFile()
+void PatternFileCommandsTest::loadRefusesTooLargeFile()
 {
     QFETCH(qint64, size);
     QFETCH(QString, sizeText);
@@ -1119,7 +1119,7 @@ void TestPatternFileCommands::loadRefusesTooLargeFile()
 
 // The largest file that is read: one line of 8 MiB. The entry stays whole
 // for the number rule and the save; the list shows its beginning only.
-void TestPatternFileCommands::longEntryKeptWholeButShownShort()
+void PatternFileCommandsTest::longEntryKeptWholeButShownShort()
 {
     QByteArray longLine(8 * 1024 * 1024 - 10, '7');
     longLine.replace(0, 4, " 259"); // column 1 low byte 3, the rest is text
@@ -1156,5 +1156,5 @@ void TestPatternFileCommands::longEntryKeptWholeButShownShort()
     QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file + "\r\n" + repeatedBytes("\r\n", 21));
 }
 
-QTEST_MAIN(TestPatternFileCommands)
+QTEST_MAIN(PatternFileCommandsTest)
 #include "tst_pattern_file_commands.moc"

@@ -20,7 +20,7 @@ OpenFailure failure(OpenFailureReason reason, const QString &device = "/dev/ttyU
 
 } // namespace
 
-class TestOpenFailureText : public QObject
+class OpenFailureTextTest : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private slots:
     void lineForStderrHoldsEverything();
 };
 
-void TestOpenFailureText::namesReason_data()
+void OpenFailureTextTest::namesReason_data()
 {
     QTest::addColumn<OpenFailureReason>("reason");
     QTest::addColumn<QString>("reasonLine");
@@ -51,7 +51,7 @@ void TestOpenFailureText::namesReason_data()
     QTest::newRow("other") << R::Other << "Grund: Das System meldet einen Fehler.";
 }
 
-void TestOpenFailureText::namesReason()
+void OpenFailureTextTest::namesReason()
 {
     QFETCH(OpenFailureReason, reason);
     QFETCH(QString, reasonLine);
@@ -67,7 +67,7 @@ void TestOpenFailureText::namesReason()
     QCOMPARE(lines.at(3), "Es wurden keine seriellen Schnittstellen gefunden.");
 }
 
-void TestOpenFailureText::permissionTellsGroupAndCommand()
+void OpenFailureTextTest::permissionTellsGroupAndCommand()
 {
     OpenFailure f = failure(OpenFailureReason::NoPermission);
     f.deviceGroup = "dialout";
@@ -83,7 +83,7 @@ void TestOpenFailureText::permissionTellsGroupAndCommand()
     QVERIFY(!withoutGroup.contains("usermod"));
 }
 
-void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem_data()
+void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem_data()
 {
     QTest::addColumn<PortNaming>("naming");
     QTest::addColumn<QStringList>("devices");
@@ -99,7 +99,7 @@ void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem_data()
                           << "Es wurden keine seriellen Schnittstellen gefunden.";
 }
 
-void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem()
+void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem()
 {
     QFETCH(PortNaming, naming);
     QFETCH(QStringList, devices);
@@ -117,7 +117,7 @@ void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem()
     QCOMPARE(lines.last(), foundLine);
 }
 
-void TestOpenFailureText::lineForStderrHoldsEverything()
+void OpenFailureTextTest::lineForStderrHoldsEverything()
 {
     OpenFailure f = failure(OpenFailureReason::InUse);
     f.systemMessage = "Permission error while locking the device";
@@ -130,5 +130,5 @@ void TestOpenFailureText::lineForStderrHoldsEverything()
     QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ") + QString(box).replace('\n', ' '));
 }
 
-QTEST_GUILESS_MAIN(TestOpenFailureText)
+QTEST_GUILESS_MAIN(OpenFailureTextTest)
 #include "tst_open_failure_text.moc"

@@ -82,7 +82,7 @@ QList<int> zeros(int count)
 
 Q_DECLARE_METATYPE(OpenFailure)
 
-class TestPortCommands : public QObject
+class PortCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -100,7 +100,7 @@ private slots:
     void transmitSendsTakenOverPattern();
 };
 
-void TestPortCommands::openUsesPortTextAsTyped_data()
+void PortCommandsTest::openUsesPortTextAsTyped_data()
 {
     QTest::addColumn<QString>("portText");
     QTest::addColumn<QByteArray>("definition");
@@ -120,7 +120,7 @@ void TestPortCommands::openUsesPortTextAsTyped_data()
                                    << QString::fromUtf8("COM ü geöffnet.");
 }
 
-void TestPortCommands::openUsesPortTextAsTyped()
+void PortCommandsTest::openUsesPortTextAsTyped()
 {
     QFETCH(QString, portText);
     QFETCH(QByteArray, definition);
@@ -137,7 +137,7 @@ void TestPortCommands::openUsesPortTextAsTyped()
     QCOMPARE(window.label1Texts(), threeTimes(label));
 }
 
-void TestPortCommands::failedOpenShowsMessageAndStops()
+void PortCommandsTest::failedOpenShowsMessageAndStops()
 {
     Window window(0);
     window.typePortText("7");
@@ -163,7 +163,7 @@ void TestPortCommands::failedOpenShowsMessageAndStops()
     QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
 }
 
-void TestPortCommands::failureBoxSaysWhy_data()
+void PortCommandsTest::failureBoxSaysWhy_data()
 {
     QTest::addColumn<OpenFailure>("failure");
     QTest::addColumn<QList<FoundPort>>("found");
@@ -195,7 +195,7 @@ void TestPortCommands::failureBoxSaysWhy_data()
                              "Es wurden keine seriellen Schnittstellen gefunden.");
 }
 
-void TestPortCommands::failureBoxSaysWhy()
+void PortCommandsTest::failureBoxSaysWhy()
 {
     QFETCH(OpenFailure, failure);
     QFETCH(QList<FoundPort>, found);
@@ -222,7 +222,7 @@ void TestPortCommands::failureBoxSaysWhy()
     QCOMPARE(window.form->label1()->text(), "COM");
 }
 
-void TestPortCommands::lostPortShowsClosedForm()
+void PortCommandsTest::lostPortShowsClosedForm()
 {
     Window window;
     window.typePortText("USB0");
@@ -240,7 +240,7 @@ void TestPortCommands::lostPortShowsClosedForm()
     window.port->loseDevice();
 }
 
-void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
+void PortCommandsTest::closeDropsDtrAndReportsCurrentPortText()
 {
     Window window;
     window.click(Command::OpenPort);
@@ -254,7 +254,7 @@ void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
     QCOMPARE(window.label1Texts(), threeTimes("COM 12 geschlossen"));
 }
 
-void TestPortCommands::closeWithoutOpenStillCloses()
+void PortCommandsTest::closeWithoutOpenStillCloses()
 {
     Window window;
     window.click(Command::ClosePort);
@@ -263,7 +263,7 @@ void TestPortCommands::closeWithoutOpenStillCloses()
     QCOMPARE(window.form->label1()->text(), "COM 3 geschlossen");
 }
 
-void TestPortCommands::transmitSendsEntryValues_data()
+void PortCommandsTest::transmitSendsEntryValues_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("bytes");
@@ -286,7 +286,7 @@ void TestPortCommands::transmitSendsEntryValues_data()
         << (QList<int>{0, 300, -1, 2, 0, 1, 7} + zeros(17));
 }
 
-void TestPortCommands::transmitSendsEntryValues()
+void PortCommandsTest::transmitSendsEntryValues()
 {
     QFETCH(QStringList, entries);
     QFETCH(QList<int>, bytes);
@@ -299,7 +299,7 @@ void TestPortCommands::transmitSendsEntryValues()
     QCOMPARE(window.form->byteList()->stringList(), entries);
 }
 
-void TestPortCommands::transmitSendsTakenOverPattern()
+void PortCommandsTest::transmitSendsTakenOverPattern()
 {
     Window window;
     QTest::mouseClick(window.form->check(1), Qt::LeftButton);
@@ -313,5 +313,5 @@ void TestPortCommands::transmitSendsTakenOverPattern()
     QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + zeros(22)));
 }
 
-QTEST_MAIN(TestPortCommands)
+QTEST_MAIN(PortCommandsTest)
 #include "tst_port_commands.moc"

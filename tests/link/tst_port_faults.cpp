@@ -92,7 +92,7 @@ QByteArray fillByteList(Form1 &form)
 
 } // namespace
 
-class TestPortFaults : public QObject
+class PortFaultsTest : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +104,7 @@ private slots:
     void failureBoxNamesRealReason();
 };
 
-void TestPortFaults::failedSecondOpenKeepsWorkingPort_data()
+void PortFaultsTest::failedSecondOpenKeepsWorkingPort_data()
 {
     QTest::addColumn<QString>("secondPort");
     QTest::addColumn<QString>("reasonPart");
@@ -114,7 +114,7 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort_data()
     QTest::newRow("own terminal") << "/dev/tty" << "Terminal, in dem dieses Programm";
 }
 
-void TestPortFaults::failedSecondOpenKeepsWorkingPort()
+void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
 {
     QFETCH(QString, secondPort);
     QFETCH(QString, reasonPart);
@@ -139,7 +139,7 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort()
     QCOMPARE(line.receive(24), frame);
 }
 
-void TestPortFaults::vanishedPortShowsClosed()
+void PortFaultsTest::vanishedPortShowsClosed()
 {
     PseudoTerminal line;
     Window window;
@@ -167,7 +167,7 @@ void TestPortFaults::vanishedPortShowsClosed()
     QCOMPARE(other.receive(24), frame);
 }
 
-void TestPortFaults::failureBoxNamesRealReason_data()
+void PortFaultsTest::failureBoxNamesRealReason_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reasonLine");
@@ -182,7 +182,7 @@ void TestPortFaults::failureBoxNamesRealReason_data()
         << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
 }
 
-void TestPortFaults::failureBoxNamesRealReason()
+void PortFaultsTest::failureBoxNamesRealReason()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reasonLine);
@@ -218,5 +218,5 @@ void TestPortFaults::failureBoxNamesRealReason()
     QCOMPARE(window.form->label1()->text(), "COM");
 }
 
-QTEST_MAIN(TestPortFaults)
+QTEST_MAIN(PortFaultsTest)
 #include "tst_port_faults.moc"

@@ -28,7 +28,7 @@ QString deviceNamedBy(const QString &name, PortNaming naming)
 
 } // namespace
 
-class TestPortListing : public QObject
+class PortListingTest : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private slots:
 #endif
 };
 
-void TestPortListing::portBoxNameIsWhatTheBoxReadsBack_data()
+void PortListingTest::portBoxNameIsWhatTheBoxReadsBack_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<PortNaming>("naming");
@@ -82,7 +82,7 @@ void TestPortListing::portBoxNameIsWhatTheBoxReadsBack_data()
     QTest::newRow("COM0, no port of the box") << "COM0" << PortNaming::Windows << "COM0" << "";
 }
 
-void TestPortListing::portBoxNameIsWhatTheBoxReadsBack()
+void PortListingTest::portBoxNameIsWhatTheBoxReadsBack()
 {
     QFETCH(QString, device);
     QFETCH(PortNaming, naming);
@@ -95,7 +95,7 @@ void TestPortListing::portBoxNameIsWhatTheBoxReadsBack()
 
 #ifdef Q_OS_LINUX
 
-void TestPortListing::linkLeadingToFindsTheLinkOfADevice()
+void PortListingTest::linkLeadingToFindsTheLinkOfADevice()
 {
     PseudoTerminal line;
     QVERIFY(line.isOpen());
@@ -119,7 +119,7 @@ void TestPortListing::linkLeadingToFindsTheLinkOfADevice()
     QCOMPARE(linkLeadingTo(QStringLiteral("/dev/zero"), byId.path()), QString());
 }
 
-void TestPortListing::linkLeadingToFollowsRelativeLinks()
+void PortListingTest::linkLeadingToFollowsRelativeLinks()
 {
     // udev writes its links as ../../ttyUSB0; the device here is a
     // pseudo-terminal reached through a link of its own in a fake /dev.
@@ -137,7 +137,7 @@ void TestPortListing::linkLeadingToFollowsRelativeLinks()
     QCOMPARE(linkLeadingTo(line.devicePath(), byId), byId + "/usb-Board-if00-port0");
 }
 
-void TestPortListing::linkLeadingToFindsNothingForAMissingDevice()
+void PortListingTest::linkLeadingToFindsNothingForAMissingDevice()
 {
     QTemporaryDir byId;
     QVERIFY(byId.isValid());
@@ -150,7 +150,7 @@ void TestPortListing::linkLeadingToFindsNothingForAMissingDevice()
              QString());
 }
 
-void TestPortListing::systemListingNamesDevicesThatExist()
+void PortListingTest::systemListingNamesDevicesThatExist()
 {
     const QList<FoundPort> ports = makeSystemPortListing()->foundPorts();
     if (ports.isEmpty())
@@ -167,5 +167,5 @@ void TestPortListing::systemListingNamesDevicesThatExist()
 
 #endif
 
-QTEST_GUILESS_MAIN(TestPortListing)
+QTEST_GUILESS_MAIN(PortListingTest)
 #include "tst_port_listing.moc"

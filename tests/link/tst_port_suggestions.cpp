@@ -151,7 +151,7 @@ struct PortBox
 
 } // namespace
 
-class TestPortSuggestions : public QObject
+class PortSuggestionsTest : public QObject
 {
     Q_OBJECT
 
@@ -172,7 +172,7 @@ private slots:
     void text1OffersThePortsAndOpensThePickedOne();
 };
 
-void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt_data()
+void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
 {
     QTest::addColumn<QList<FoundPort>>("ports");
     QTest::addColumn<PortNaming>("naming");
@@ -197,7 +197,7 @@ void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt_data()
     QTest::newRow("none found") << QList<FoundPort>{} << PortNaming::Unix << QStringList{};
 }
 
-void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt()
+void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt()
 {
     QFETCH(QList<FoundPort>, ports);
     QFETCH(PortNaming, naming);
@@ -216,7 +216,7 @@ void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt()
     }
 }
 
-void TestPortSuggestions::detailsSayWhatIsKnown_data()
+void PortSuggestionsTest::detailsSayWhatIsKnown_data()
 {
     QTest::addColumn<FoundPort>("port");
     QTest::addColumn<PortNaming>("naming");
@@ -244,7 +244,7 @@ void TestPortSuggestions::detailsSayWhatIsKnown_data()
     QTest::newRow("Windows port") << windows << PortNaming::Windows << "COM4, USB-SERIAL CH340";
 }
 
-void TestPortSuggestions::detailsSayWhatIsKnown()
+void PortSuggestionsTest::detailsSayWhatIsKnown()
 {
     QFETCH(FoundPort, port);
     QFETCH(PortNaming, naming);
@@ -256,7 +256,7 @@ void TestPortSuggestions::detailsSayWhatIsKnown()
     QCOMPARE(suggestions.first().details, details);
 }
 
-void TestPortSuggestions::typingOpensTheMatchingPorts_data()
+void PortSuggestionsTest::typingOpensTheMatchingPorts_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
@@ -269,7 +269,7 @@ void TestPortSuggestions::typingOpensTheMatchingPorts_data()
     QTest::newRow("nothing matches") << "COM" << QStringList{};
 }
 
-void TestPortSuggestions::typingOpensTheMatchingPorts()
+void PortSuggestionsTest::typingOpensTheMatchingPorts()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
@@ -284,7 +284,7 @@ void TestPortSuggestions::typingOpensTheMatchingPorts()
         QVERIFY(!port.popup()->currentIndex().isValid());
 }
 
-void TestPortSuggestions::altDownShowsEveryPortAndLeavesTheBox()
+void PortSuggestionsTest::altDownShowsEveryPortAndLeavesTheBox()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -303,7 +303,7 @@ void TestPortSuggestions::altDownShowsEveryPortAndLeavesTheBox()
     QCOMPARE(port.shownNames(), QStringList{});
 }
 
-void TestPortSuggestions::thePortsAreReadAgainEachTimeTheListOpens()
+void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
 {
     PortBox port({builtIn("/dev/ttyS0")});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -328,7 +328,7 @@ void TestPortSuggestions::thePortsAreReadAgainEachTimeTheListOpens()
     QCOMPARE(port.box->text(), QStringLiteral("US"));
 }
 
-void TestPortSuggestions::onlyAPickedPortFillsTheBox()
+void PortSuggestionsTest::onlyAPickedPortFillsTheBox()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -354,7 +354,7 @@ void TestPortSuggestions::onlyAPickedPortFillsTheBox()
     QCOMPARE(port.box->text(), adapterById);
 }
 
-void TestPortSuggestions::noPortsFoundIsSaidOnAltDownOnly()
+void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
 {
     PortBox port(QList<FoundPort>{});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -370,7 +370,7 @@ void TestPortSuggestions::noPortsFoundIsSaidOnAltDownOnly()
     QCOMPARE(port.shownNames(), QStringList{});
 }
 
-void TestPortSuggestions::theListIsWideEnoughForNamesAndDetails()
+void PortSuggestionsTest::theListIsWideEnoughForNamesAndDetails()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -400,7 +400,7 @@ void TestPortSuggestions::theListIsWideEnoughForNamesAndDetails()
     }
 }
 
-void TestPortSuggestions::text1OffersThePortsAndOpensThePickedOne()
+void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
 {
     auto library = std::make_shared<RecordingPortLibrary>();
     auto listing = std::make_shared<GivenPorts>(usualPorts());
@@ -424,5 +424,5 @@ void TestPortSuggestions::text1OffersThePortsAndOpensThePickedOne()
     QCOMPARE(library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
 }
 
-QTEST_MAIN(TestPortSuggestions)
+QTEST_MAIN(PortSuggestionsTest)
 #include "tst_port_suggestions.moc"

@@ -128,7 +128,7 @@ void prepareLine(PortLibrary &port)
 
 Q_DECLARE_METATYPE(OpenFailureReason)
 
-class TestSerialPortLibrary : public QObject
+class SerialPortLibraryTest : public QObject
 {
     Q_OBJECT
 
@@ -165,7 +165,7 @@ private slots:
     void delayPausesAtLeastItsLength();
 };
 
-void TestSerialPortLibrary::sendsFrameUnchanged()
+void SerialPortLibraryTest::sendsFrameUnchanged()
 {
     PseudoTerminal line;
     QVERIFY(line.isOpen());
@@ -187,7 +187,7 @@ void TestSerialPortLibrary::sendsFrameUnchanged()
     port.CLOSECOM();
 }
 
-void TestSerialPortLibrary::sendsLowEightBits_data()
+void SerialPortLibraryTest::sendsLowEightBits_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("byte");
@@ -202,7 +202,7 @@ void TestSerialPortLibrary::sendsLowEightBits_data()
     QTest::newRow("-32768") << -32768 << 0;
 }
 
-void TestSerialPortLibrary::sendsLowEightBits()
+void SerialPortLibraryTest::sendsLowEightBits()
 {
     QFETCH(int, value);
     QFETCH(int, byte);
@@ -215,7 +215,7 @@ void TestSerialPortLibrary::sendsLowEightBits()
     QCOMPARE(line.receiveAll(200), QByteArray(1, static_cast<char>(byte)));
 }
 
-void TestSerialPortLibrary::setsBoardLineWhileOpen()
+void SerialPortLibraryTest::setsBoardLineWhileOpen()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -238,7 +238,7 @@ void TestSerialPortLibrary::setsBoardLineWhileOpen()
 // A pseudo-terminal keeps 8 data bits and clears the parity enable bit
 // whatever is asked, so only speed, odd and stick parity and stop bits
 // show that other definitions reach the line.
-void TestSerialPortLibrary::setsOtherSettingsWhileOpen_data()
+void SerialPortLibraryTest::setsOtherSettingsWhileOpen_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("speed");
@@ -252,7 +252,7 @@ void TestSerialPortLibrary::setsOtherSettingsWhileOpen_data()
     QTest::newRow("1200 8S1") << QByteArray("1200,S,8,1") << int(B1200) << int(CMSPAR) << false;
 }
 
-void TestSerialPortLibrary::setsOtherSettingsWhileOpen()
+void SerialPortLibraryTest::setsOtherSettingsWhileOpen()
 {
     QFETCH(QByteArray, settings);
     QFETCH(int, speed);
@@ -270,7 +270,7 @@ void TestSerialPortLibrary::setsOtherSettingsWhileOpen()
     QCOMPARE(bool(open.c_cflag & CSTOPB), twoStopBits);
 }
 
-void TestSerialPortLibrary::refusesWhatIsNoTerminal_data()
+void SerialPortLibraryTest::refusesWhatIsNoTerminal_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -281,7 +281,7 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal_data()
     QTest::newRow("device that is no terminal") << "null" << OpenFailureReason::NotSerialPort;
 }
 
-void TestSerialPortLibrary::refusesWhatIsNoTerminal()
+void SerialPortLibraryTest::refusesWhatIsNoTerminal()
 {
     QFETCH(QString, kind);
     QFETCH(OpenFailureReason, reason);
@@ -327,7 +327,7 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal()
              kind == "file" || kind == "folder" ? 1 : 0);
 }
 
-void TestSerialPortLibrary::refusesDefinitionOnTerminal_data()
+void SerialPortLibraryTest::refusesDefinitionOnTerminal_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -341,7 +341,7 @@ void TestSerialPortLibrary::refusesDefinitionOnTerminal_data()
                                    << OpenFailureReason::SettingsRefused;
 }
 
-void TestSerialPortLibrary::refusesDefinitionOnTerminal()
+void SerialPortLibraryTest::refusesDefinitionOnTerminal()
 {
     QFETCH(QByteArray, settings);
     QFETCH(OpenFailureReason, reason);
@@ -360,7 +360,7 @@ void TestSerialPortLibrary::refusesDefinitionOnTerminal()
     QCOMPARE(line.receiveAll(200), QByteArray("B"));
 }
 
-void TestSerialPortLibrary::secondOpenClosesFirstPort()
+void SerialPortLibraryTest::secondOpenClosesFirstPort()
 {
     PseudoTerminal first;
     PseudoTerminal second;
@@ -384,7 +384,7 @@ void TestSerialPortLibrary::secondOpenClosesFirstPort()
     QCOMPARE(openDescriptorCount(), beforeOpen);
 }
 
-void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort_data()
+void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -399,7 +399,7 @@ void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort_data()
     QTest::newRow("another line, 1.5 stop bits") << "1.5" << OpenFailureReason::SettingsRefused;
 }
 
-void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
+void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort()
 {
     QFETCH(QString, kind);
     QFETCH(OpenFailureReason, reason);
@@ -444,7 +444,7 @@ void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
     port.CLOSECOM();
 }
 
-void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen_data()
+void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen_data()
 {
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<QByteArray>("settings");
@@ -455,7 +455,7 @@ void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen_data()
     QTest::newRow("link to it, as socat makes") << true << QByteArray("9600,N,8,1") << int(B9600);
 }
 
-void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
+void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen()
 {
     QFETCH(bool, throughLink);
     QFETCH(QByteArray, settings);
@@ -487,7 +487,7 @@ void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
     QCOMPARE(watch.events(), QStringList{"close"});
 }
 
-void TestSerialPortLibrary::refusesTerminalsThatAreNoLine_data()
+void SerialPortLibraryTest::refusesTerminalsThatAreNoLine_data()
 {
     QTest::addColumn<QString>("path"); // a path, or "mknod MAJOR MINOR" for a node of its own
     QTest::addColumn<OpenFailureReason>("reason");
@@ -502,7 +502,7 @@ void TestSerialPortLibrary::refusesTerminalsThatAreNoLine_data()
     QTest::newRow("node 4,63 (last virtual console)") << "mknod 4 63" << OpenFailureReason::Console;
 }
 
-void TestSerialPortLibrary::refusesTerminalsThatAreNoLine()
+void SerialPortLibraryTest::refusesTerminalsThatAreNoLine()
 {
     QFETCH(QString, path);
     QFETCH(OpenFailureReason, reason);
@@ -530,7 +530,7 @@ void TestSerialPortLibrary::refusesTerminalsThatAreNoLine()
         QCOMPARE(watch.events(), QStringList());
 }
 
-void TestSerialPortLibrary::refusesOwnTerminal()
+void SerialPortLibraryTest::refusesOwnTerminal()
 {
     PseudoTerminal terminal;
     // The probe makes the pseudo-terminal its controlling terminal and its
@@ -548,7 +548,7 @@ void TestSerialPortLibrary::refusesOwnTerminal()
              (QStringList{"canonical before 1", "1 None ", "canonical after 1"}));
 }
 
-void TestSerialPortLibrary::tellsDeviceHeldByAnotherPort()
+void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()
 {
     PseudoTerminal line;
     SerialPortLibrary holder;
@@ -563,7 +563,7 @@ void TestSerialPortLibrary::tellsDeviceHeldByAnotherPort()
     QVERIFY(port.OPENCOM(line.definition()) != 0);
 }
 
-void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser_data()
+void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome"); // without the group
@@ -573,7 +573,7 @@ void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser_data()
     QTest::newRow("open to everybody") << "open" << "1 None";
 }
 
-void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
+void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
 {
     QFETCH(QString, kind);
     QFETCH(QString, outcome);
@@ -601,7 +601,7 @@ void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
     QCOMPARE(lines, QStringList{outcome + ' ' + ownerGroup});
 }
 
-void TestSerialPortLibrary::lostDeviceClosesPortAndTells_data()
+void SerialPortLibraryTest::lostDeviceClosesPortAndTells_data()
 {
     QTest::addColumn<bool>("whileSending");
 
@@ -609,7 +609,7 @@ void TestSerialPortLibrary::lostDeviceClosesPortAndTells_data()
     QTest::newRow("while sending: seen by the write") << true;
 }
 
-void TestSerialPortLibrary::lostDeviceClosesPortAndTells()
+void SerialPortLibraryTest::lostDeviceClosesPortAndTells()
 {
     QFETCH(bool, whileSending);
 
@@ -642,7 +642,7 @@ void TestSerialPortLibrary::lostDeviceClosesPortAndTells()
     QCOMPARE(notices, 1);
 }
 
-void TestSerialPortLibrary::lostDeviceOpensAgainWhenBack()
+void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -670,7 +670,7 @@ void TestSerialPortLibrary::lostDeviceOpensAgainWhenBack()
     QCOMPARE(again.receiveAll(200), QByteArray("\x04"));
 }
 
-void TestSerialPortLibrary::closeLetsLastBytesLeave()
+void SerialPortLibraryTest::closeLetsLastBytesLeave()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -686,7 +686,7 @@ void TestSerialPortLibrary::closeLetsLastBytesLeave()
     QCOMPARE(line.receiveAll(300), frame);
 }
 
-void TestSerialPortLibrary::closedPortSendsNothing()
+void SerialPortLibraryTest::closedPortSendsNothing()
 {
     SerialPortLibrary neverOpened;
     neverOpened.CLOSECOM();
@@ -711,7 +711,7 @@ void TestSerialPortLibrary::closedPortSendsNothing()
     QCOMPARE(line.receiveAll(200), QByteArray("\x02"));
 }
 
-void TestSerialPortLibrary::sendWaitsNoLongerThanTimeOut()
+void SerialPortLibraryTest::sendWaitsNoLongerThanTimeOut()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -731,7 +731,7 @@ void TestSerialPortLibrary::sendWaitsNoLongerThanTimeOut()
     QCOMPARE(line.receiveAll(300), QByteArray("AB"));
 }
 
-void TestSerialPortLibrary::farEndClosingEndsTransmit()
+void SerialPortLibraryTest::farEndClosingEndsTransmit()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -760,7 +760,7 @@ void TestSerialPortLibrary::farEndClosingEndsTransmit()
     QCOMPARE(other.receiveAll(200), QByteArray("*"));
 }
 
-void TestSerialPortLibrary::delayPausesAtLeastItsLength_data()
+void SerialPortLibraryTest::delayPausesAtLeastItsLength_data()
 {
     QTest::addColumn<double>("milliseconds");
 
@@ -769,7 +769,7 @@ void TestSerialPortLibrary::delayPausesAtLeastItsLength_data()
     QTest::newRow("15 ms") << 15.0;
 }
 
-void TestSerialPortLibrary::delayPausesAtLeastItsLength()
+void SerialPortLibraryTest::delayPausesAtLeastItsLength()
 {
     QFETCH(double, milliseconds);
 
@@ -780,5 +780,5 @@ void TestSerialPortLibrary::delayPausesAtLeastItsLength()
     QVERIFY(clock.nsecsElapsed() >= qint64(std::llround(milliseconds * 1e6)));
 }
 
-QTEST_GUILESS_MAIN(TestSerialPortLibrary)
+QTEST_GUILESS_MAIN(SerialPortLibraryTest)
 #include "tst_serial_port_library.moc"
