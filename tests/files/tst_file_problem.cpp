@@ -76,21 +76,21 @@ void FileProblemTest::whySaveFailed_data()
     QTest::addColumn<bool>("needsPermissions");
 
     QTest::newRow("no such folder")
-        << "missing/a.LED" << "Den Ordner „" + m_tree.filePath("missing") + "“ gibt es nicht." << false;
+        << QStringLiteral("missing/a.LED") << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing")) + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("folder inside a missing folder")
         << "missing/deeper/a.LED"
-        << "Den Ordner „" + m_tree.filePath("missing/deeper") + "“ gibt es nicht." << false;
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper")) + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("parent is a file")
-        << "plain.txt/a.LED" << "„" + m_tree.filePath("plain.txt") + "“ ist eine Datei, kein Ordner."
+        << QStringLiteral("plain.txt/a.LED") << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt")) + QStringLiteral("“ ist eine Datei, kein Ordner.")
         << false;
     QTest::newRow("name of a folder")
         << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
     QTest::newRow("read-only file") << "readonly.LED" << "Die Datei ist schreibgeschützt." << true;
     QTest::newRow("folder without write permission")
         << "locked/a.LED"
-        << "Im Ordner „" + m_tree.filePath("locked")
-               + "“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
-                 "schreibgeschützter Datenträger)."
+        << QStringLiteral("Im Ordner „") + m_tree.filePath(QStringLiteral("locked"))
+               + QStringLiteral("“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
+                                "schreibgeschützter Datenträger).")
         << true;
 }
 
@@ -113,7 +113,7 @@ void FileProblemTest::whyLoadFailed_data()
     QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("a folder")
-        << "folder" << "„" + m_tree.filePath("folder") + "“ ist ein Ordner, keine Datei." << false;
+        << QStringLiteral("folder") << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder")) + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
     QTest::newRow("no read permission")
         << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
 }

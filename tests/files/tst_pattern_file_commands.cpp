@@ -625,7 +625,7 @@ void PatternFileCommandsTest::failedSaveKeepsOldFile_data()
     // Fails for every user, the superuser included.
     QTest::newRow("parent is a regular file")
         << "alt.LED/neu.LED" << "alt.LED"
-        << "„" + QStringLiteral("%1/alt.LED") + "“ ist eine Datei, kein Ordner." << false;
+        << QStringLiteral("„") + QStringLiteral("%1/alt.LED") + QStringLiteral("“ ist eine Datei, kein Ordner.") << false;
     QTest::newRow("read-only file") << "alt.LED" << "alt.LED"
                                     << QStringLiteral("Die Datei ist schreibgeschützt.") << true;
     // An existing file there is written in place instead; a new one cannot be.

@@ -61,8 +61,8 @@ QStringList threeTimes(const QString &text)
     return {text, text, text};
 }
 
-const QStringList openingCalls = {"TIMEOUTS 300", "TIMEINIT", "DTR 1", "RTS 1"};
-const QStringList closingCalls = {"DTR 0", "CLOSECOM"};
+const QStringList openingCalls = {QStringLiteral("TIMEOUTS 300"), QStringLiteral("TIMEINIT"), QStringLiteral("DTR 1"), QStringLiteral("RTS 1")};
+const QStringList closingCalls = {QStringLiteral("DTR 0"), QStringLiteral("CLOSECOM")};
 
 // The calls of one transmit of the given byte values.
 QStringList transmitCalls(const QList<int> &bytes)
@@ -133,18 +133,18 @@ void PortCommandsTest::openUsesPortTextAsTyped()
 
     QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
     QCOMPARE(window.port->calls(),
-             QStringList{"OPENCOM " + QString::fromLocal8Bit(definition)} + openingCalls);
+             QStringList{QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition)} + openingCalls);
     QCOMPARE(window.label1Texts(), threeTimes(label));
 }
 
 void PortCommandsTest::failedOpenShowsMessageAndStops()
 {
     Window window(0);
-    window.typePortText("7");
+    window.typePortText(QStringLiteral("7"));
 
     // A label from before: a failed open must leave it.
     window.click(Command::ClosePort);
-    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 7 geschlossen"));
     window.port->forget();
 
     ModalAnswerer answerer;
@@ -159,8 +159,8 @@ void PortCommandsTest::failedOpenShowsMessageAndStops()
     QCOMPARE(box.text, QString::fromUtf8("Schnittstelle nicht verfügbar"));
     QCOMPARE(box.buttonCount, 1);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
-    QCOMPARE(window.port->calls(), QStringList{"OPENCOM COM7:9600,N,8,1"});
-    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+    QCOMPARE(window.port->calls(), QStringList{QStringLiteral("OPENCOM COM7:9600,N,8,1")});
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 7 geschlossen"));
 }
 
 void PortCommandsTest::failureBoxSaysWhy_data()
@@ -171,10 +171,10 @@ void PortCommandsTest::failureBoxSaysWhy_data()
 
     OpenFailure missing;
     missing.reason = OpenFailureReason::NoSuchDevice;
-    missing.device = "/dev/ttyS2";
-    missing.systemMessage = "No such file or directory";
+    missing.device = QStringLiteral("/dev/ttyS2");
+    missing.systemMessage = QStringLiteral("No such file or directory");
     QTest::newRow("missing, two found")
-        << missing << QList<FoundPort>{foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyS0")}
+        << missing << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")), foundPort(QStringLiteral("/dev/ttyS0"))}
         << QString::fromUtf8("Gerät: /dev/ttyS2\n"
                              "Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
                              "der Name richtig?\n"
@@ -183,8 +183,8 @@ void PortCommandsTest::failureBoxSaysWhy_data()
 
     OpenFailure denied;
     denied.reason = OpenFailureReason::NoPermission;
-    denied.device = "/dev/ttyACM0";
-    denied.deviceGroup = "dialout";
+    denied.device = QStringLiteral("/dev/ttyACM0");
+    denied.deviceGroup = QStringLiteral("dialout");
     QTest::newRow("no permission, none found")
         << denied << QList<FoundPort>{}
         << QString::fromUtf8("Gerät: /dev/ttyACM0\n"
@@ -207,8 +207,8 @@ void PortCommandsTest::failureBoxSaysWhy()
     ModalAnswerer answerer;
     answerer.clickMessageBox(QMessageBox::Ok);
     // The same reason on one line for a terminal.
-    QString line = "Schnittstelle nicht verfügbar. " + informative;
-    line.replace('\n', ' ');
+    QString line = QStringLiteral("Schnittstelle nicht verfügbar. ") + informative;
+    line.replace(u'\n', u' ');
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
     window.click(Command::OpenPort);
 
@@ -219,19 +219,19 @@ void PortCommandsTest::failureBoxSaysWhy()
     QCOMPARE(box.informativeText, informative);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QCOMPARE(box.buttonCount, 1);
-    QCOMPARE(window.form->label1()->text(), "COM");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM"));
 }
 
 void PortCommandsTest::lostPortShowsClosedForm()
 {
     Window window;
-    window.typePortText("USB0");
+    window.typePortText(QStringLiteral("USB0"));
     window.click(Command::OpenPort);
     QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
     window.port->forget();
 
     window.port->loseDevice();
-    QCOMPARE(window.label1Texts(), threeTimes("COM USB0 geschlossen"));
+    QCOMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB0 geschlossen")));
     // Only the label: the library has closed the port itself.
     QCOMPARE(window.port->calls(), QStringList{});
 
@@ -247,11 +247,11 @@ void PortCommandsTest::closeDropsDtrAndReportsCurrentPortText()
     QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 3 geöffnet."));
     window.port->forget();
 
-    window.typePortText("12");
+    window.typePortText(QStringLiteral("12"));
     window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
-    QCOMPARE(window.label1Texts(), threeTimes("COM 12 geschlossen"));
+    QCOMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM 12 geschlossen")));
 }
 
 void PortCommandsTest::closeWithoutOpenStillCloses()
@@ -260,7 +260,7 @@ void PortCommandsTest::closeWithoutOpenStillCloses()
     window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
-    QCOMPARE(window.form->label1()->text(), "COM 3 geschlossen");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 3 geschlossen"));
 }
 
 void PortCommandsTest::transmitSendsEntryValues_data()
@@ -280,9 +280,9 @@ void PortCommandsTest::transmitSendsEntryValues_data()
     QTest::newRow("25 entries: the first 24") << twentyFive << firstTwentyFour;
 
     QTest::newRow("short list: the rest reads as 0")
-        << QStringList{" 255", " 3"} << (QList<int>{255, 3} + zeros(22));
+        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")} << (QList<int>{255, 3} + zeros(22));
     QTest::newRow("entries that are not plain number text")
-        << QStringList{"abc", " 300", "-1", "2.7", "", " 65537", "7x"}
+        << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"), QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"), QStringLiteral("7x")}
         << (QList<int>{0, 300, -1, 2, 0, 1, 7} + zeros(17));
 }
 

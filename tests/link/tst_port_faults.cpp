@@ -123,13 +123,13 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
     Window window;
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
-    const QString opened = "COM " + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    const QString opened = QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
     QCOMPARE(window.label1Texts(), threeTimes(opened));
 
     window.typePortText(secondPort);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Schnittstelle nicht verfügbar\\. "));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
     const QString informative = window.openAnsweringFailure();
-    QVERIFY2(informative.contains("Gerät: " + secondPort), qPrintable(informative));
+    QVERIFY2(informative.contains(QStringLiteral("Gerät: ") + secondPort), qPrintable(informative));
     QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
 
     // The label still tells the truth, and the working port still sends.
@@ -147,7 +147,7 @@ void PortFaultsTest::vanishedPortShowsClosed()
     QCOMPARE(window.openAnsweringFailure(), QString());
 
     line.closeFarEnd();
-    const QString closed = "COM " + line.devicePath() + " geschlossen";
+    const QString closed = QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
     QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
 
     // Nothing to send on any more, and nothing hangs.
@@ -192,30 +192,31 @@ void PortFaultsTest::failureBoxNamesRealReason()
     PseudoTerminal line;
     SerialPortLibrary holder;
     QString device = kind;
-    if (kind == "missing") {
-        device = folder.filePath("ttyACM9");
-    } else if (kind == "file") {
-        device = folder.filePath("muster.LED");
+    if (kind == QStringLiteral("missing")) {
+        device = folder.filePath(QStringLiteral("ttyACM9"));
+    } else if (kind == QStringLiteral("file")) {
+        device = folder.filePath(QStringLiteral("muster.LED"));
         QFile file(device);
         QVERIFY(file.open(QIODevice::WriteOnly));
-    } else if (kind == "busy") {
+    } else if (kind == QStringLiteral("busy")) {
         device = line.devicePath();
         QVERIFY(holder.OPENCOM(line.definition()) != 0);
     }
 
-    Window window({foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyACM1"), foundPort("/dev/ttyS1")});
+    Window window({foundPort(QStringLiteral("/dev/ttyUSB0")), foundPort(QStringLiteral("/dev/ttyACM1")), foundPort(QStringLiteral("/dev/ttyS1"))});
     window.typePortText(device);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-        "^Schnittstelle nicht verfügbar\\. Gerät: " + QRegularExpression::escape(device)
-        + " " + QRegularExpression::escape(reasonLine) + ".* Gefundene Schnittstellen: USB0, ACM1, 2$"));
+        QStringLiteral("^Schnittstelle nicht verfügbar\\. Gerät: ") + QRegularExpression::escape(device)
+        + QLatin1Char(' ') + QRegularExpression::escape(reasonLine)
+        + QStringLiteral(".* Gefundene Schnittstellen: USB0, ACM1, 2$")));
     const QString informative = window.openAnsweringFailure();
 
-    const QStringList lines = informative.split('\n');
+    const QStringList lines = informative.split(u'\n');
     QVERIFY2(lines.size() >= 3, qPrintable(informative));
     QCOMPARE(lines.first(), QString::fromUtf8("Gerät: ") + device);
     QCOMPARE(lines.at(1), reasonLine);
-    QCOMPARE(lines.last(), "Gefundene Schnittstellen: USB0, ACM1, 2");
-    QCOMPARE(window.form->label1()->text(), "COM");
+    QCOMPARE(lines.last(), QStringLiteral("Gefundene Schnittstellen: USB0, ACM1, 2"));
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM"));
 }
 
 QTEST_MAIN(PortFaultsTest)

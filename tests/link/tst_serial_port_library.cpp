@@ -87,7 +87,7 @@ QStringList runProbe(const QStringList &arguments, bool asNobody = false)
     QProcess probe;
     if (asNobody) {
         probe.start(QStringLiteral("setpriv"),
-                    QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
                                 QStringLiteral(OPEN_PORT_PROBE)}
                         + arguments);
     } else {
@@ -111,7 +111,7 @@ QString whyNotAsNobody()
         return QStringLiteral("setpriv is not installed");
     const QStringList lines = runProbe({}, true);
     if (!lines.isEmpty())
-        return QStringLiteral("the probe does not run as nobody: ") + lines.join(' ');
+        return QStringLiteral("the probe does not run as nobody: ") + lines.join(u' ');
     return QString();
 }
 
@@ -290,18 +290,18 @@ void SerialPortLibraryTest::refusesWhatIsNoTerminal()
     QVERIFY(folder.isValid());
     const QByteArray fileContent("LED pattern\r\n");
     QString path;
-    if (kind == "missing") {
-        path = folder.filePath("ttyMissing");
-    } else if (kind == "file") {
-        path = folder.filePath("pattern.LED");
+    if (kind == QStringLiteral("missing")) {
+        path = folder.filePath(QStringLiteral("ttyMissing"));
+    } else if (kind == QStringLiteral("file")) {
+        path = folder.filePath(QStringLiteral("pattern.LED"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fileContent);
-    } else if (kind == "folder") {
-        path = folder.filePath("ports");
-        QVERIFY(QDir(folder.path()).mkdir("ports"));
+    } else if (kind == QStringLiteral("folder")) {
+        path = folder.filePath(QStringLiteral("ports"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ports")));
     } else {
-        path = "/dev/null";
+        path = QStringLiteral("/dev/null");
     }
 
     SerialPortLibrary port;
@@ -313,18 +313,18 @@ void SerialPortLibraryTest::refusesWhatIsNoTerminal()
     port.SENDBYTE(65);
     port.CLOSECOM();
 
-    if (kind == "missing") {
+    if (kind == QStringLiteral("missing")) {
         QVERIFY(!QFileInfo::exists(path));
-    } else if (kind == "file") {
+    } else if (kind == QStringLiteral("file")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), fileContent);
-    } else if (kind == "folder") {
+    } else if (kind == QStringLiteral("folder")) {
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(path).isEmpty());
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-             kind == "file" || kind == "folder" ? 1 : 0);
+             kind == QStringLiteral("file") || kind == QStringLiteral("folder") ? 1 : 0);
 }
 
 void SerialPortLibraryTest::refusesDefinitionOnTerminal_data()
@@ -409,19 +409,19 @@ void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort()
     PseudoTerminal working;
     PseudoTerminal other;
     QByteArray definition;
-    if (kind == "missing") {
-        definition = definitionFor(folder.filePath("ttyUSB7"));
-    } else if (kind == "vanished") {
+    if (kind == QStringLiteral("missing")) {
+        definition = definitionFor(folder.filePath(QStringLiteral("ttyUSB7")));
+    } else if (kind == QStringLiteral("vanished")) {
         definition = other.definition();
         other.vanish();
         QVERIFY(!QFileInfo::exists(other.devicePath()));
-    } else if (kind == "file") {
-        QFile file(folder.filePath("pattern.LED"));
+    } else if (kind == QStringLiteral("file")) {
+        QFile file(folder.filePath(QStringLiteral("pattern.LED")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         definition = definitionFor(file.fileName());
-    } else if (kind == "unparsable") {
+    } else if (kind == QStringLiteral("unparsable")) {
         definition = "COM3 4:9600,N,8,1";
-    } else if (kind == "1.5") {
+    } else if (kind == QStringLiteral("1.5")) {
         definition = other.definition("9600,N,8,1.5");
     } else {
         definition = definitionFor(kind);
@@ -464,7 +464,7 @@ void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen()
     PseudoTerminal line;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString link = folder.filePath("ttyBoard");
+    const QString link = folder.filePath(QStringLiteral("ttyBoard"));
     QVERIFY(QFile::link(line.devicePath(), link));
 
     SerialPortLibrary port;
@@ -484,7 +484,7 @@ void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen()
     QCOMPARE(line.receiveAll(200), QByteArray("\x03"));
 
     port.CLOSECOM();
-    QCOMPARE(watch.events(), QStringList{"close"});
+    QCOMPARE(watch.events(), QStringList{QStringLiteral("close")});
 }
 
 void SerialPortLibraryTest::refusesTerminalsThatAreNoLine_data()
@@ -509,16 +509,16 @@ void SerialPortLibraryTest::refusesTerminalsThatAreNoLine()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    if (path.startsWith("mknod")) {
-        const QStringList numbers = path.split(' ');
-        path = folder.filePath("node");
+    if (path.startsWith(QStringLiteral("mknod"))) {
+        const QStringList numbers = path.split(u' ');
+        path = folder.filePath(QStringLiteral("node"));
         if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600,
                     makedev(numbers.at(1).toUInt(), numbers.at(2).toUInt()))
             != 0)
             QSKIP("device nodes cannot be made here (needs root)");
     }
     if (!QFileInfo::exists(path))
-        QSKIP(qPrintable(path + " does not exist here"));
+        QSKIP(qPrintable(path + QStringLiteral(" does not exist here")));
 
     SerialPortLibrary port;
     OpenWatch watch(path);
@@ -535,17 +535,17 @@ void SerialPortLibraryTest::refusesOwnTerminal()
     PseudoTerminal terminal;
     // The probe makes the pseudo-terminal its controlling terminal and its
     // standard input, then tries every name that leads to it.
-    const QStringList lines = runProbe({"--own-terminal", terminal.devicePath(),
-                                        "COM/dev/tty:9600,N,8,1", "COM/dev/stdin:9600,N,8,1",
+    const QStringList lines = runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
+                                        QStringLiteral("COM/dev/tty:9600,N,8,1"), QStringLiteral("COM/dev/stdin:9600,N,8,1"),
                                         QString::fromLocal8Bit(terminal.definition())});
-    QCOMPARE(lines, (QStringList{"canonical before 1", "0 OwnTerminal ", "0 OwnTerminal ",
-                                 "0 OwnTerminal ", "canonical after 1"}));
+    QCOMPARE(lines, (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
+                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("canonical after 1")}));
 
     // Any other pseudo-terminal is a line like a serial port.
     PseudoTerminal other;
-    QCOMPARE(runProbe({"--own-terminal", terminal.devicePath(),
+    QCOMPARE(runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
                        QString::fromLocal8Bit(other.definition())}),
-             (QStringList{"canonical before 1", "1 None ", "canonical after 1"}));
+             (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("1 None "), QStringLiteral("canonical after 1")}));
 }
 
 void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()
@@ -585,7 +585,7 @@ void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
     PseudoTerminal line;
     const QByteArray device = QFile::encodeName(line.devicePath());
     QString ownerGroup;
-    if (kind == "owned by root") {
+    if (kind == QStringLiteral("owned by root")) {
         QCOMPARE(::chmod(device.constData(), 0620), 0); // as devpts makes them
         struct stat status {};
         QCOMPARE(::stat(device.constData(), &status), 0);
@@ -593,12 +593,12 @@ void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
         ownerGroup = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid);
     } else {
         QCOMPARE(::chmod(device.constData(), 0666), 0);
-        if (kind == "exclusive")
+        if (kind == QStringLiteral("exclusive"))
             QVERIFY(line.holdExclusively());
     }
 
     const QStringList lines = runProbe({QString::fromLocal8Bit(line.definition())}, true);
-    QCOMPARE(lines, QStringList{outcome + ' ' + ownerGroup});
+    QCOMPARE(lines, QStringList{outcome + u' ' + ownerGroup});
 }
 
 void SerialPortLibraryTest::lostDeviceClosesPortAndTells_data()
@@ -646,7 +646,7 @@ void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString link = folder.filePath("ttyUSB0");
+    const QString link = folder.filePath(QStringLiteral("ttyUSB0"));
 
     SerialPortLibrary port;
     int notices = 0;

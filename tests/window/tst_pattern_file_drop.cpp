@@ -36,7 +36,7 @@ std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
         mime->setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/link.LED"))});
         break;
     case Carried::TwoFiles:
-        mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder + "/other.LED")});
+        mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder + QStringLiteral("/other.LED"))});
         break;
     case Carried::Folder:
         mime->setUrls({QUrl::fromLocalFile(folder)});
@@ -203,7 +203,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     // Text boxes take drops in their viewport, if they have one.
     if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
         widget = area->viewport();
-    const QString textBefore = m_form->text1()->text() + '|' + m_form->text2()->text() + '|'
+    const QString textBefore = m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|'
                                + m_form->programLines();
 
     const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
@@ -217,7 +217,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), path("muster.LED"));
     // The file's name was not typed into a text box.
-    QCOMPARE(m_form->text1()->text() + '|' + m_form->text2()->text() + '|' + m_form->programLines(),
+    QCOMPARE(m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|' + m_form->programLines(),
              textBefore);
 }
 
