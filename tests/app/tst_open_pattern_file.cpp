@@ -5,7 +5,10 @@
 // message box and leaves the window as it started.
 
 #include "form1_fixture.h"
+#include "file_permissions.h"
 #include "modal_answerer.h"
+#include "sample_patterns.h"
+#include "test_files.h"
 
 #include "column_values.h"
 #include "command_line.h"
@@ -22,10 +25,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using namespace Form1Fixture;
 
 namespace {
@@ -36,20 +35,6 @@ const QByteArray PatternFile = QByteArray(" 1\r\n 2\r\n") + QByteArray(" 0\r\n")
                                + QByteArray(" 0\r\n 2\r\n");
 const QList<int> PatternLeds{1, 10, 120};
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-Pattern patternOf(const QList<int> &ledsOn)
-{
-    Pattern pattern{};
-    for (int led : ledsOn)
-        pattern[static_cast<std::size_t>(led - 1)] = true;
-    return pattern;
-}
-
 // Everything a load changes.
 QString stateOf(const Form1 &form)
 {
@@ -59,15 +44,6 @@ QString stateOf(const Form1 &form)
     return QStringLiteral("entries [%1] leds [%2] lines [%3] Label2 [%4]")
         .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')),
              form.programLines(), form.label2()->text());
-}
-
-bool permissionsHold()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() != 0;
-#else
-    return false;
-#endif
 }
 
 void dropFile(Form1 &form, const QString &path)

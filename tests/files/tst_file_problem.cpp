@@ -1,29 +1,12 @@
 // The reasons the message boxes give when a pattern file cannot be saved or
 // loaded, found on a small tree of files and folders.
 #include "file_problem.h"
+#include "file_permissions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
-namespace {
-
-// Permission bits do not stop the superuser, as in CI.
-bool permissionsHold()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() != 0;
-#else
-    return false;
-#endif
-}
-
-} // namespace
 
 class FileProblemTest : public QObject
 {

@@ -1,9 +1,8 @@
 // The open, close and transmit commands, driven by clicks on the window's
 // real buttons, against a port library that records every call.
 
-#include "create_form1.h"
 #include "form1.h"
-#include "given_port_listing.h"
+#include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "recording_port_library.h"
 
@@ -20,40 +19,14 @@ namespace {
 
 using Command = Form1::Command;
 
-struct Window
+// The window on a port library that records its calls; OPENCOM answers
+// `openResult`.
+struct Window : Form1Fixture::WindowOnPorts<RecordingPortLibrary>
 {
     explicit Window(std::int16_t openResult = 1, QList<FoundPort> found = {})
-        : port(std::make_shared<RecordingPortLibrary>(openResult)),
-          listing(std::make_shared<GivenPortListing>(std::move(found))),
-          form(createForm1(port, listing))
+        : WindowOnPorts(std::make_shared<RecordingPortLibrary>(openResult), std::move(found))
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("Form1 was not exposed");
     }
-
-    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
-
-    void typePortText(const QString &text)
-    {
-        form->text1()->selectAll();
-        QTest::keyClick(form->text1(), Qt::Key_Delete);
-        // Character by character with its text, so that non-ASCII letters
-        // can be typed too.
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, form->text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    // Label1 and what a tooltip and a screen reader give of it.
-    QStringList label1Texts() const
-    {
-        const QLabel *label = form->label1();
-        return {label->text(), label->toolTip(), label->accessibleDescription()};
-    }
-
-    std::shared_ptr<RecordingPortLibrary> port;
-    std::shared_ptr<GivenPortListing> listing;
-    std::unique_ptr<Form1> form;
 };
 
 QStringList threeTimes(const QString &text)
@@ -73,10 +46,6 @@ QStringList transmitCalls(const QList<int> &bytes)
     return calls;
 }
 
-QList<int> zeros(int count)
-{
-    return QList<int>(count, 0);
-}
 
 } // namespace
 
@@ -268,7 +237,7 @@ void PortCommandsTest::transmitSendsEntryValues_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("bytes");
 
-    QTest::newRow("empty list: 24 zeros") << QStringList() << zeros(24);
+    QTest::newRow("empty list: 24 zeros") << QStringList() << QList<int>(24, 0);
 
     QStringList twentyFive;
     QList<int> firstTwentyFour;
@@ -280,10 +249,10 @@ void PortCommandsTest::transmitSendsEntryValues_data()
     QTest::newRow("25 entries: the first 24") << twentyFive << firstTwentyFour;
 
     QTest::newRow("short list: the rest reads as 0")
-        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")} << (QList<int>{255, 3} + zeros(22));
+        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")} << (QList<int>{255, 3} + QList<int>(22, 0));
     QTest::newRow("entries that are not plain number text")
         << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"), QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"), QStringLiteral("7x")}
-        << (QList<int>{0, 300, -1, 2, 0, 1, 7} + zeros(17));
+        << (QList<int>{0, 300, -1, 2, 0, 1, 7} + QList<int>(17, 0));
 }
 
 void PortCommandsTest::transmitSendsEntryValues()
@@ -310,7 +279,7 @@ void PortCommandsTest::transmitSendsTakenOverPattern()
 
     window.click(Command::Transmit);
 
-    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + zeros(22)));
+    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + QList<int>(22, 0)));
 }
 
 QTEST_MAIN(PortCommandsTest)

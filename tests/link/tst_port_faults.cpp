@@ -2,9 +2,8 @@
 // with the real port layer, against pseudo-terminals that fail the way
 // boards and adapters do.
 
-#include "create_form1.h"
 #include "form1.h"
-#include "given_port_listing.h"
+#include "form1_fixture.h"
 #include "hang_guard.h"
 #include "modal_answerer.h"
 #include "pseudo_terminal.h"
@@ -28,25 +27,12 @@ using Command = Form1::Command;
 namespace {
 
 
-struct Window
+// The window on the real port layer, offering the ports the test gives.
+struct Window : Form1Fixture::WindowOnPorts<SerialPortLibrary>
 {
     explicit Window(QList<FoundPort> found = {})
-        : port(std::make_shared<SerialPortLibrary>()),
-          listing(std::make_shared<GivenPortListing>(std::move(found))),
-          form(createForm1(port, listing))
+        : WindowOnPorts(std::make_shared<SerialPortLibrary>(), std::move(found))
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("Form1 was not exposed");
-    }
-
-    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
-
-    void typePortText(const QString &text)
-    {
-        form->text1()->selectAll();
-        QTest::keyClick(form->text1(), Qt::Key_Delete);
-        QTest::keyClicks(form->text1(), text);
     }
 
     // Clicks "OPEN  COM" and answers the failure box, if one comes.
@@ -60,16 +46,6 @@ struct Window
             return QString();
         return answerer.seen().constFirst().informativeText;
     }
-
-    QStringList label1Texts() const
-    {
-        const QLabel *label = form->label1();
-        return {label->text(), label->toolTip(), label->accessibleDescription()};
-    }
-
-    std::shared_ptr<SerialPortLibrary> port;
-    std::shared_ptr<GivenPortListing> listing;
-    std::unique_ptr<Form1> form;
 };
 
 QStringList threeTimes(const QString &text)

@@ -1,7 +1,7 @@
 // The list of ports under the port box: what it offers for the ports a
 // listing reports, and how it opens, narrows and fills the box.
 
-#include "create_form1.h"
+#include "form1_fixture.h"
 #include "form1.h"
 #include "port_definition.h"
 #include "port_listing.h"
@@ -404,8 +404,7 @@ void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
 {
     auto library = std::make_shared<RecordingPortLibrary>();
     auto listing = std::make_shared<GivenPorts>(usualPorts());
-    auto form = createForm1(library, listing);
-    form->show();
+    auto form = Form1Fixture::shownForm1(library, listing);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QLineEdit *text1 = form->text1();
     QCOMPARE(text1->text(), QStringLiteral("3"));

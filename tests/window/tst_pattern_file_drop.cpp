@@ -3,6 +3,7 @@
 
 #include "form1.h"
 #include "pattern_file_drop.h"
+#include "test_files.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -58,12 +59,6 @@ std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
         break;
     }
     return mime;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Enters, moves and drops as a drag over `target` does; true for each step
