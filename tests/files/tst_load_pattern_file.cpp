@@ -28,6 +28,8 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
+#include <functional>
+
 class LoadPatternFileTest : public PatternFileCommandsFixture
 {
     Q_OBJECT
@@ -53,7 +55,35 @@ private slots:
     void dialogOpensInPatternFolder();
     void saveFilterStaysForLaterOpens();
     void noFileStaysOpen();
+
+private:
+    // Chooses `path` in the load dialog while the window shows a pattern of
+    // its own; `whenChosen` runs once the dialog has closed. The load must
+    // be refused: its message box names the file and says each of
+    // `reasons`, and the window stays as it was.
+    void expectLoadRefused(const QString &path, const QStringList &reasons,
+                           std::function<void()> whenChosen = {});
 };
+
+void LoadPatternFileTest::expectLoadRefused(const QString &path, const QStringList &reasons,
+                                            std::function<void()> whenChosen)
+{
+    takeOverWithLedsOn({2, 33, 119});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(path, std::move(whenChosen));
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(Command::Load);
+
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(message.title, QStringLiteral("Muster laden"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+    for (const QString &reason : reasons)
+        QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+}
 
 void LoadPatternFileTest::loadSetsListGridAndProgramLines_data()
 {
@@ -147,13 +177,9 @@ void LoadPatternFileTest::failedLoadChangesNothing()
     if (needsPermissions && !permissionsHold())
         QSKIP("permission bits do not hold for this user");
 
-    takeOverWithLedsOn({2, 33, 119});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
-    const WindowState before(*m_form);
-
     const QString path = inFolder(QStringLiteral("weg.LED"));
     QVERIFY(writeFile(path, QByteArray(" 255\r\n").repeated(24)));
-    m_answerer->chooseFile(path, [path, replacement] {
+    expectLoadRefused(path, {reason}, [path, replacement] {
         QFile::remove(path);
         if (replacement == QLatin1String("folder"))
             QDir().mkdir(path);
@@ -162,15 +188,6 @@ void LoadPatternFileTest::failedLoadChangesNothing()
             QFile::setPermissions(path, QFileDevice::WriteOwner);
         }
     });
-    m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(Command::Load);
-
-    const SeenDialog message = m_answerer->seen().constLast();
-    QCOMPARE(message.className, QStringLiteral("QMessageBox"));
-    QCOMPARE(message.title, QStringLiteral("Muster laden"));
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
-    QCOMPARE(WindowState(*m_form), before);
 }
 
 void LoadPatternFileTest::loadRefusesSpecialFiles_data()
@@ -211,19 +228,7 @@ void LoadPatternFileTest::loadRefusesSpecialFiles()
     if (throughLink)
         QVERIFY(QFile::link(special, chosen));
 
-    takeOverWithLedsOn({2, 33, 119});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
-    const WindowState before(*m_form);
-
-    m_answerer->chooseFile(chosen);
-    m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(Command::Load);
-
-    const SeenDialog message = m_answerer->seen().constLast();
-    QCOMPARE(message.title, QStringLiteral("Muster laden"));
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(chosen)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
-    QCOMPARE(WindowState(*m_form), before);
+    expectLoadRefused(chosen, {reason});
 #endif
 }
 
@@ -249,20 +254,8 @@ void LoadPatternFileTest::loadRefusesTooLargeFile()
     QVERIFY(file.resize(size));
     file.close();
 
-    takeOverWithLedsOn({2, 33, 119});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
-    const WindowState before(*m_form);
-
-    m_answerer->chooseFile(path);
-    m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(Command::Load);
-
-    const SeenDialog message = m_answerer->seen().constLast();
-    QCOMPARE(message.title, QStringLiteral("Muster laden"));
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("Sie ist ") + sizeText), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("nie größer als 8.388.608 Bytes")), qPrintable(message.text));
-    QCOMPARE(WindowState(*m_form), before);
+    expectLoadRefused(path, {QStringLiteral("Sie ist ") + sizeText,
+                             QStringLiteral("nie größer als 8.388.608 Bytes")});
 }
 
 // The largest file that is read: one line of 8 MiB. The entry stays whole
