@@ -26,18 +26,22 @@ void CommandLineTest::opensTheWindow_data()
     const QString here = QDir::currentPath();
     QTest::newRow("no argument") << QStringList() << QString();
     QTest::newRow("empty argument") << QStringList{QString()} << QString();
-    QTest::newRow("absolute path") << QStringList{QStringLiteral("/tmp/muster.LED")} << QStringLiteral("/tmp/muster.LED");
+    QTest::newRow("absolute path") << QStringList{QStringLiteral("/tmp/muster.LED")}
+        << QStringLiteral("/tmp/muster.LED");
     QTest::newRow("relative path is made absolute")
         << QStringList{QStringLiteral("muster.LED")} << here + QStringLiteral("/muster.LED");
     QTest::newRow("dot segments are resolved")
         << QStringList{QStringLiteral("./a/../muster.led")} << here + QStringLiteral("/muster.led");
     QTest::newRow("name with blanks and umlauts")
-        << QStringList{QStringLiteral("/tmp/Lauflicht grün.LED")} << QStringLiteral("/tmp/Lauflicht grün.LED");
+        << QStringList{QStringLiteral("/tmp/Lauflicht grün.LED")}
+        << QStringLiteral("/tmp/Lauflicht grün.LED");
     // After "--" a name that starts with a dash is a file, not an option.
-    QTest::newRow("file after --") << QStringList{QStringLiteral("--"), QStringLiteral("-x.LED")} << here + QStringLiteral("/-x.LED");
+    QTest::newRow("file after --") << QStringList{QStringLiteral("--"), QStringLiteral("-x.LED")}
+        << here + QStringLiteral("/-x.LED");
     // The file need not exist here: the load command says why it cannot
     // be read, in the window.
-    QTest::newRow("missing file") << QStringList{QStringLiteral("/nowhere/muster.LED")} << QStringLiteral("/nowhere/muster.LED");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("/nowhere/muster.LED")}
+        << QStringLiteral("/nowhere/muster.LED");
 }
 
 void CommandLineTest::opensTheWindow()
@@ -64,21 +68,27 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     const QString version = QStringLiteral("mustergenerator " MUSTERGENERATOR_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
-    QTest::newRow("--help wins over a file") << QStringList{QStringLiteral("a.LED"), QStringLiteral("--help")} << 0 << usage
+    QTest::newRow("--help wins over a file")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("--help")} << 0 << usage
                                              << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
 
     const QString tryHelp = QStringLiteral("Try 'mustergenerator --help'");
     QTest::newRow("unknown long option")
-        << QStringList{QStringLiteral("--bogus")} << 2 << QString() << QStringLiteral("Unknown option 'bogus'.");
+        << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+        << QStringLiteral("Unknown option 'bogus'.");
     QTest::newRow("unknown short option")
-        << QStringList{QStringLiteral("-x"), QStringLiteral("a.LED")} << 2 << QString() << QStringLiteral("Unknown option 'x'.");
+        << QStringList{QStringLiteral("-x"), QStringLiteral("a.LED")} << 2 << QString()
+        << QStringLiteral("Unknown option 'x'.");
     QTest::newRow("a value for --version")
-        << QStringList{QStringLiteral("--version=2")} << 2 << QString() << QStringLiteral("Unexpected value after '--version'.");
-    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
+        << QStringList{QStringLiteral("--version=2")} << 2 << QString()
+        << QStringLiteral("Unexpected value after '--version'.");
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
+        << QString()
                                << "only one pattern file can be opened at a time.";
-    QTest::newRow("two files, no hint lost") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
+    QTest::newRow("two files, no hint lost")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
                                              << tryHelp;
 }
 
@@ -107,7 +117,8 @@ void CommandLineTest::exitsBeforeTheWindow()
 
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
-    const QString help = parseCommandLine({QStringLiteral("mustergenerator"), QStringLiteral("--help")}).output;
+    const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
+                                           QStringLiteral("--help")}).output;
     QVERIFY2(!help.contains(QLatin1String("executable_name")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-h, --help")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));

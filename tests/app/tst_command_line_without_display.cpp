@@ -63,7 +63,8 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
                                << "mustergenerator " MUSTERGENERATOR_VERSION "\n" << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
                                     << "mustergenerator: Unknown option 'bogus'.";
-    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
+        << QString()
                                << "mustergenerator: only one pattern file";
 }
 

@@ -131,12 +131,16 @@ private slots:
             if (!action->isSeparator())
                 texts << action->text();
         QCOMPARE(texts.mid(0, 9),
-                 (QStringList{QStringLiteral("Muster invertieren"), QStringLiteral("Eine Spalte nach links"), QStringLiteral("Eine Spalte nach rechts"),
+                 (QStringList{QStringLiteral("Muster invertieren"),
+                              QStringLiteral("Eine Spalte nach links"),
+                              QStringLiteral("Eine Spalte nach rechts"),
                               QStringLiteral("Eine Reihe nach oben"), QStringLiteral("Eine Reihe nach unten"),
-                              QStringLiteral("Links und rechts spiegeln"), QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
+                              QStringLiteral("Links und rechts spiegeln"),
+                              QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
         // The last step was a click on an LED; nothing is undone yet.
-        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"), QStringLiteral("Wiederholen")}));
+        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+                                            QStringLiteral("Wiederholen")}));
         QVERIFY(!menu->actions().last()->isEnabled());
         menu->close();
     }

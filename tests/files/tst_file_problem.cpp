@@ -59,12 +59,16 @@ void FileProblemTest::whySaveFailed_data()
     QTest::addColumn<bool>("needsPermissions");
 
     QTest::newRow("no such folder")
-        << QStringLiteral("missing/a.LED") << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing")) + QStringLiteral("“ gibt es nicht.") << false;
+        << QStringLiteral("missing/a.LED")
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing"))
+               + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("folder inside a missing folder")
         << "missing/deeper/a.LED"
         << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper")) + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("parent is a file")
-        << QStringLiteral("plain.txt/a.LED") << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt")) + QStringLiteral("“ ist eine Datei, kein Ordner.")
+        << QStringLiteral("plain.txt/a.LED")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt"))
+               + QStringLiteral("“ ist eine Datei, kein Ordner.")
         << false;
     QTest::newRow("name of a folder")
         << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
@@ -96,7 +100,9 @@ void FileProblemTest::whyLoadFailed_data()
     QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("a folder")
-        << QStringLiteral("folder") << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder")) + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
+        << QStringLiteral("folder")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder"))
+               + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
     QTest::newRow("no read permission")
         << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
 }

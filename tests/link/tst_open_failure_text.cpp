@@ -91,9 +91,12 @@ void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem_data()
 
     QTest::newRow("Linux kinds")
         << PortNaming::Unix
-        << QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyACM1"), QStringLiteral("/dev/rfcomm0")}
+        << QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2"),
+                       QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyACM1"),
+                       QStringLiteral("/dev/rfcomm0")}
         << "Gefundene Schnittstellen: 1, 3, USB0, ACM1, /dev/rfcomm0";
-    QTest::newRow("Windows") << PortNaming::Windows << QStringList{QStringLiteral("COM1"), QStringLiteral("COM12")}
+    QTest::newRow("Windows") << PortNaming::Windows
+        << QStringList{QStringLiteral("COM1"), QStringLiteral("COM12")}
                              << "Gefundene Schnittstellen: 1, 12";
     QTest::newRow("none") << PortNaming::Unix << QStringList{}
                           << "Es wurden keine seriellen Schnittstellen gefunden.";

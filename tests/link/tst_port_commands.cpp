@@ -34,7 +34,8 @@ QStringList threeTimes(const QString &text)
     return {text, text, text};
 }
 
-const QStringList openingCalls = {QStringLiteral("TIMEOUTS 300"), QStringLiteral("TIMEINIT"), QStringLiteral("DTR 1"), QStringLiteral("RTS 1")};
+const QStringList openingCalls = {QStringLiteral("TIMEOUTS 300"), QStringLiteral("TIMEINIT"),
+                                  QStringLiteral("DTR 1"), QStringLiteral("RTS 1")};
 const QStringList closingCalls = {QStringLiteral("DTR 0"), QStringLiteral("CLOSECOM")};
 
 // The calls of one transmit of the given byte values.
@@ -143,7 +144,9 @@ void PortCommandsTest::failureBoxSaysWhy_data()
     missing.device = QStringLiteral("/dev/ttyS2");
     missing.systemMessage = QStringLiteral("No such file or directory");
     QTest::newRow("missing, two found")
-        << missing << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")), foundPort(QStringLiteral("/dev/ttyS0"))}
+        << missing
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")),
+                            foundPort(QStringLiteral("/dev/ttyS0"))}
         << QString::fromUtf8("Gerät: /dev/ttyS2\n"
                              "Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
                              "der Name richtig?\n"
@@ -249,9 +252,12 @@ void PortCommandsTest::transmitSendsEntryValues_data()
     QTest::newRow("25 entries: the first 24") << twentyFive << firstTwentyFour;
 
     QTest::newRow("short list: the rest reads as 0")
-        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")} << (QList<int>{255, 3} + QList<int>(22, 0));
+        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
+        << (QList<int>{255, 3} + QList<int>(22, 0));
     QTest::newRow("entries that are not plain number text")
-        << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"), QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"), QStringLiteral("7x")}
+        << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"),
+                       QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"),
+                       QStringLiteral("7x")}
         << (QList<int>{0, 300, -1, 2, 0, 1, 7} + QList<int>(17, 0));
 }
 

@@ -103,7 +103,8 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
     QCOMPARE(window.label1Texts(), threeTimes(opened));
 
     window.typePortText(secondPort);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
     const QString informative = window.openAnsweringFailure();
     QVERIFY2(informative.contains(QStringLiteral("Gerät: ") + secondPort), qPrintable(informative));
     QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
@@ -179,7 +180,8 @@ void PortFaultsTest::failureBoxNamesRealReason()
         QVERIFY(holder.OPENCOM(line.definition()) != 0);
     }
 
-    Window window({foundPort(QStringLiteral("/dev/ttyUSB0")), foundPort(QStringLiteral("/dev/ttyACM1")), foundPort(QStringLiteral("/dev/ttyS1"))});
+    Window window({foundPort(QStringLiteral("/dev/ttyUSB0")),
+                   foundPort(QStringLiteral("/dev/ttyACM1")), foundPort(QStringLiteral("/dev/ttyS1"))});
     window.typePortText(device);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
         QStringLiteral("^Schnittstelle nicht verfügbar\\. Gerät: ") + QRegularExpression::escape(device)

@@ -64,11 +64,14 @@ void PortListingTest::portBoxNameIsWhatTheBoxReadsBack_data()
     // A leading zero is no port number: as letters and digits it still
     // names the device.
     onUnix("leading zero", QStringLiteral("/dev/ttyS01"), QStringLiteral("S01"));
-    onUnix("largest number the box takes", QStringLiteral("/dev/ttyS2147483646"), QStringLiteral("2147483647"));
-    onUnix("number past the box's range", QStringLiteral("/dev/ttyS2147483647"), QStringLiteral("S2147483647"));
+    onUnix("largest number the box takes", QStringLiteral("/dev/ttyS2147483646"),
+           QStringLiteral("2147483647"));
+    onUnix("number past the box's range", QStringLiteral("/dev/ttyS2147483647"),
+           QStringLiteral("S2147483647"));
     onUnix("by-id link", QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
          QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
-    onUnix("by-path link with colons", QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"),
+    onUnix("by-path link with colons",
+           QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"),
          QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"));
     onUnix("pseudo-terminal", QStringLiteral("/dev/pts/3"), QStringLiteral("/dev/pts/3"));
     onUnix("virtual console", QStringLiteral("/dev/tty0"), QStringLiteral("/dev/tty0"));
@@ -103,9 +106,12 @@ void PortListingTest::linkLeadingToFindsTheLinkOfADevice()
     QVERIFY(byId.isValid());
     const QDir folder(byId.path());
 
-    QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder.filePath(QStringLiteral("usb-Other_Thing-if00"))));
-    QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("usb-Unplugged-if00"))));
-    QVERIFY(QFile::link(line.devicePath(), folder.filePath(QStringLiteral("usb-Board_Adapter_A1-if00-port0"))));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"),
+                        folder.filePath(QStringLiteral("usb-Other_Thing-if00"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")),
+                        folder.filePath(QStringLiteral("usb-Unplugged-if00"))));
+    QVERIFY(QFile::link(line.devicePath(),
+                        folder.filePath(QStringLiteral("usb-Board_Adapter_A1-if00-port0"))));
     QFile notALink(folder.filePath(QStringLiteral("usb-Plain_File")));
     QVERIFY(notALink.open(QIODevice::WriteOnly));
     notALink.close();

@@ -179,20 +179,28 @@ void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("built-in ports by number, in number order")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS10")), builtIn(QStringLiteral("/dev/ttyS2")), builtIn(QStringLiteral("/dev/ttyS0"))}
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS10")),
+                            builtIn(QStringLiteral("/dev/ttyS2")), builtIn(QStringLiteral("/dev/ttyS0"))}
         << PortNaming::Unix << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("11")};
     QTest::newRow("USB adapters before built-in ports")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS0")), usbAdapter(QStringLiteral("/dev/ttyUSB1")), usbAdapter(QStringLiteral("/dev/ttyACM0")),
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS0")),
+                            usbAdapter(QStringLiteral("/dev/ttyUSB1")),
+                            usbAdapter(QStringLiteral("/dev/ttyACM0")),
                             usbAdapter(QStringLiteral("/dev/ttyUSB0"))}
-        << PortNaming::Unix << QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"), QStringLiteral("USB1"), QStringLiteral("1")};
+        << PortNaming::Unix
+        << QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"), QStringLiteral("USB1"),
+                       QStringLiteral("1")};
     QTest::newRow("by-id link right after its port")
-        << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById), usbAdapter(QStringLiteral("/dev/ttyUSB1"))}
+        << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
+                            usbAdapter(QStringLiteral("/dev/ttyUSB1"))}
         << PortNaming::Unix << QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("USB1")};
     QTest::newRow("other devices by letters or path")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/rfcomm0")), builtIn(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/rfcomm0")),
+                            builtIn(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
         << QStringList{QStringLiteral("/dev/rfcomm0"), QStringLiteral("AMA0")};
     QTest::newRow("Windows ports by number")
-        << QList<FoundPort>{builtIn(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")), builtIn(QStringLiteral("COM1"))} << PortNaming::Windows
+        << QList<FoundPort>{builtIn(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")),
+                            builtIn(QStringLiteral("COM1"))} << PortNaming::Windows
         << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("3")};
     QTest::newRow("none found") << QList<FoundPort>{} << PortNaming::Unix << QStringList{};
 }
@@ -289,7 +297,8 @@ void PortSuggestionsTest::altDownShowsEveryPortAndLeavesTheBox()
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
 
-    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"), adapterById, QStringLiteral("1"), QStringLiteral("3")}));
+    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"),
+                                             adapterById, QStringLiteral("1"), QStringLiteral("3")}));
     const QAbstractItemModel *model = port.popup()->model();
     QCOMPARE(model->index(1, 1).data().toString(),
              QStringLiteral("/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001"));
@@ -386,7 +395,8 @@ void PortSuggestionsTest::theListIsWideEnoughForNamesAndDetails()
     // path spans both columns.
     const QFontMetrics metrics(popup->font());
     const QAbstractItemModel *model = popup->model();
-    QCOMPARE(model->index(2, 0).data().toString(), adapterById + QStringLiteral(" \u2014 Verweis auf /dev/ttyUSB0"));
+    QCOMPARE(model->index(2, 0).data().toString(),
+             adapterById + QStringLiteral(" \u2014 Verweis auf /dev/ttyUSB0"));
     for (int row = 0; row < model->rowCount(); ++row) {
         const int columns = popup->isFirstColumnSpanned(row, QModelIndex()) ? 1 : 2;
         QCOMPARE(columns, row == 2 ? 1 : 2);

@@ -87,7 +87,8 @@ QStringList runProbe(const QStringList &arguments, bool asNobody = false)
     QProcess probe;
     if (asNobody) {
         probe.start(QStringLiteral("setpriv"),
-                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                QStringLiteral("--clear-groups"),
                                 QStringLiteral(OPEN_PORT_PROBE)}
                         + arguments);
     } else {
@@ -536,16 +537,19 @@ void SerialPortLibraryTest::refusesOwnTerminal()
     // The probe makes the pseudo-terminal its controlling terminal and its
     // standard input, then tries every name that leads to it.
     const QStringList lines = runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
-                                        QStringLiteral("COM/dev/tty:9600,N,8,1"), QStringLiteral("COM/dev/stdin:9600,N,8,1"),
+                                        QStringLiteral("COM/dev/tty:9600,N,8,1"),
+                                        QStringLiteral("COM/dev/stdin:9600,N,8,1"),
                                         QString::fromLocal8Bit(terminal.definition())});
-    QCOMPARE(lines, (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
+    QCOMPARE(lines, (QStringList{QStringLiteral("canonical before 1"),
+                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
                                  QStringLiteral("0 OwnTerminal "), QStringLiteral("canonical after 1")}));
 
     // Any other pseudo-terminal is a line like a serial port.
     PseudoTerminal other;
     QCOMPARE(runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
                        QString::fromLocal8Bit(other.definition())}),
-             (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("1 None "), QStringLiteral("canonical after 1")}));
+             (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("1 None "),
+                          QStringLiteral("canonical after 1")}));
 }
 
 void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()

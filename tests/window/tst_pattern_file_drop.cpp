@@ -37,7 +37,8 @@ std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
         mime->setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/link.LED"))});
         break;
     case Carried::TwoFiles:
-        mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder + QStringLiteral("/other.LED"))});
+        mime->setUrls({QUrl::fromLocalFile(file),
+                       QUrl::fromLocalFile(folder + QStringLiteral("/other.LED"))});
         break;
     case Carried::Folder:
         mime->setUrls({QUrl::fromLocalFile(folder)});
