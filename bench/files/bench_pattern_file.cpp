@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class BenchPatternFile : public QObject
+class PatternFileBench : public QObject
 {
     Q_OBJECT
 
@@ -40,13 +40,13 @@ private:
     QTemporaryDir m_folder;
 };
 
-void BenchPatternFile::initTestCase()
+void PatternFileBench::initTestCase()
 {
     QVERIFY(m_folder.isValid());
 }
 
 // Includes writing a temporary file, syncing it and putting it in place.
-void BenchPatternFile::save24Lines()
+void PatternFileBench::save24Lines()
 {
     Form1 form;
     const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
@@ -58,7 +58,7 @@ void BenchPatternFile::save24Lines()
     QCOMPARE(QFileInfo(path).size(), 96);
 }
 
-void BenchPatternFile::load24Lines()
+void PatternFileBench::load24Lines()
 {
     Form1 form;
     const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
@@ -69,7 +69,7 @@ void BenchPatternFile::load24Lines()
     QCOMPARE(form.byteList()->rowCount(), 24);
 }
 
-void BenchPatternFile::loadLongFile_data()
+void PatternFileBench::loadLongFile_data()
 {
     QTest::addColumn<int>("lines");
     QTest::newRow("10k lines") << 10'000;
@@ -79,7 +79,7 @@ void BenchPatternFile::loadLongFile_data()
 
 // The whole command on a shown window, until List1 has laid out and
 // painted the new entries.
-void BenchPatternFile::loadLongFile()
+void PatternFileBench::loadLongFile()
 {
     QFETCH(int, lines);
     Form1 form;
@@ -94,13 +94,13 @@ void BenchPatternFile::loadLongFile()
     QCOMPARE(form.byteList()->rowCount(), lines);
 }
 
-void BenchPatternFile::entriesFromBytes_data()
+void PatternFileBench::entriesFromBytes_data()
 {
     loadLongFile_data();
 }
 
 // The format alone: bytes already in memory to entries.
-void BenchPatternFile::entriesFromBytes()
+void PatternFileBench::entriesFromBytes()
 {
     QFETCH(int, lines);
     QByteArray bytes;
@@ -113,7 +113,7 @@ void BenchPatternFile::entriesFromBytes()
     QCOMPARE(entries.size(), lines);
 }
 
-QString BenchPatternFile::longLineFile()
+QString PatternFileBench::longLineFile()
 {
     const QString path = m_folder.filePath(QStringLiteral("eine Zeile.LED"));
     if (!QFileInfo::exists(path)) {
@@ -126,7 +126,7 @@ QString BenchPatternFile::longLineFile()
 }
 
 // The command until List1 has shown the one long entry.
-void BenchPatternFile::loadLongLine()
+void PatternFileBench::loadLongLine()
 {
     Form1 form;
     form.show();
@@ -142,7 +142,7 @@ void BenchPatternFile::loadLongLine()
 
 // The other end of what the size limit admits: 8 MiB of line ends alone,
 // one empty entry for every byte.
-void BenchPatternFile::loadMostLines()
+void PatternFileBench::loadMostLines()
 {
     Form1 form;
     form.show();
@@ -160,7 +160,7 @@ void BenchPatternFile::loadMostLines()
     QCOMPARE(form.byteList()->rowCount(), PatternFile::LargestLoadedFile);
 }
 
-void BenchPatternFile::answerAfterLongLine_data()
+void PatternFileBench::answerAfterLongLine_data()
 {
     QTest::addColumn<QString>("action");
     QTest::newRow("click on an LED") << "led";
@@ -170,7 +170,7 @@ void BenchPatternFile::answerAfterLongLine_data()
 
 // Once the long line is loaded, every click answers at once: the list shows
 // only the entry's beginning.
-void BenchPatternFile::answerAfterLongLine()
+void PatternFileBench::answerAfterLongLine()
 {
     QFETCH(QString, action);
     Form1 form;
@@ -195,5 +195,5 @@ void BenchPatternFile::answerAfterLongLine()
     QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
 }
 
-QTEST_MAIN(BenchPatternFile)
+QTEST_MAIN(PatternFileBench)
 #include "bench_pattern_file.moc"

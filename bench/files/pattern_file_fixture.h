@@ -1,20 +1,20 @@
 #pragma once
 
+#include "sample_patterns.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 // Pattern files for the benchmarks: the 96-byte file of LEDs 1 and 10,
-// repeated line by line to any length (4 bytes a line on average).
+// repeated line by line to any length (4 bytes a line).
 namespace BenchFiles {
 
 inline QByteArray lineOf(qsizetype index)
 {
-    switch (index % 24) {
-    case 0: return QByteArrayLiteral(" 1\r\n");
-    case 1: return QByteArrayLiteral(" 2\r\n");
-    default: return QByteArrayLiteral(" 0\r\n");
-    }
+    static const QByteArray file = leds1And10File();
+    constexpr qsizetype LineLength = 4;
+    return file.mid((index % 24) * LineLength, LineLength);
 }
 
 // Writes the file in small pieces, so that making it does not raise the

@@ -40,7 +40,7 @@ void reportAgainstFloor(const char *what, const std::vector<double> &runs)
 
 } // namespace
 
-class BenchTransmitPattern : public QObject
+class TransmitPatternBench : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private:
     std::vector<double> m_pauseRuns;
 };
 
-void BenchTransmitPattern::transmitCommandOverPseudoTerminal()
+void TransmitPatternBench::transmitCommandOverPseudoTerminal()
 {
     PseudoTerminal line;
     QVERIFY(line.isOpen());
@@ -85,7 +85,7 @@ void BenchTransmitPattern::transmitCommandOverPseudoTerminal()
     QCOMPARE(received.left(2), QByteArray("\x01\x02"));
 }
 
-void BenchTransmitPattern::pausesAlone()
+void TransmitPatternBench::pausesAlone()
 {
     SerialPortLibrary port;
     QBENCHMARK {
@@ -97,11 +97,11 @@ void BenchTransmitPattern::pausesAlone()
     }
 }
 
-void BenchTransmitPattern::cleanupTestCase()
+void TransmitPatternBench::cleanupTestCase()
 {
     reportAgainstFloor("transmit command over a pseudo-terminal", m_transmitRuns);
     reportAgainstFloor("24 x DELAY 2 alone", m_pauseRuns);
 }
 
-QTEST_MAIN(BenchTransmitPattern)
+QTEST_MAIN(TransmitPatternBench)
 #include "bench_transmit_pattern.moc"

@@ -5,6 +5,7 @@
 #include "create_form1.h"
 #include "form1.h"
 #include "pattern_history.h"
+#include "peak_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,31 +15,6 @@
 #include <QUndoStack>
 
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
-
-namespace {
-
-// The largest resident memory of this process so far, in MB; -1 where the
-// platform does not tell.
-double peakMegabytes()
-{
-#ifdef Q_OS_UNIX
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef Q_OS_MACOS
-    return usage.ru_maxrss / (1024.0 * 1024.0); // bytes
-#else
-    return usage.ru_maxrss / 1024.0; // kilobytes
-#endif
-#else
-    return -1;
-#endif
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -26,18 +26,22 @@ void CommandLineTest::opensTheWindow_data()
     const QString here = QDir::currentPath();
     QTest::newRow("no argument") << QStringList() << QString();
     QTest::newRow("empty argument") << QStringList{QString()} << QString();
-    QTest::newRow("absolute path") << QStringList{"/tmp/muster.LED"} << "/tmp/muster.LED";
+    QTest::newRow("absolute path") << QStringList{QStringLiteral("/tmp/muster.LED")}
+        << QStringLiteral("/tmp/muster.LED");
     QTest::newRow("relative path is made absolute")
-        << QStringList{"muster.LED"} << here + "/muster.LED";
+        << QStringList{QStringLiteral("muster.LED")} << here + QStringLiteral("/muster.LED");
     QTest::newRow("dot segments are resolved")
-        << QStringList{"./a/../muster.led"} << here + "/muster.led";
+        << QStringList{QStringLiteral("./a/../muster.led")} << here + QStringLiteral("/muster.led");
     QTest::newRow("name with blanks and umlauts")
-        << QStringList{"/tmp/Lauflicht grün.LED"} << "/tmp/Lauflicht grün.LED";
+        << QStringList{QStringLiteral("/tmp/Lauflicht grün.LED")}
+        << QStringLiteral("/tmp/Lauflicht grün.LED");
     // After "--" a name that starts with a dash is a file, not an option.
-    QTest::newRow("file after --") << QStringList{"--", "-x.LED"} << here + "/-x.LED";
+    QTest::newRow("file after --") << QStringList{QStringLiteral("--"), QStringLiteral("-x.LED")}
+        << here + QStringLiteral("/-x.LED");
     // The file need not exist here: the load command says why it cannot
     // be read, in the window.
-    QTest::newRow("missing file") << QStringList{"/nowhere/muster.LED"} << "/nowhere/muster.LED";
+    QTest::newRow("missing file") << QStringList{QStringLiteral("/nowhere/muster.LED")}
+        << QStringLiteral("/nowhere/muster.LED");
 }
 
 void CommandLineTest::opensTheWindow()
@@ -62,23 +66,29 @@ void CommandLineTest::exitsBeforeTheWindow_data()
 
     const QString usage = QStringLiteral("Usage: mustergenerator [options] [file]");
     const QString version = QStringLiteral("mustergenerator " MUSTERGENERATOR_VERSION "\n");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QString();
-    QTest::newRow("--help wins over a file") << QStringList{"a.LED", "--help"} << 0 << usage
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
+    QTest::newRow("--help wins over a file")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("--help")} << 0 << usage
                                              << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
 
     const QString tryHelp = QStringLiteral("Try 'mustergenerator --help'");
     QTest::newRow("unknown long option")
-        << QStringList{"--bogus"} << 2 << QString() << "Unknown option 'bogus'.";
+        << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+        << QStringLiteral("Unknown option 'bogus'.");
     QTest::newRow("unknown short option")
-        << QStringList{"-x", "a.LED"} << 2 << QString() << "Unknown option 'x'.";
+        << QStringList{QStringLiteral("-x"), QStringLiteral("a.LED")} << 2 << QString()
+        << QStringLiteral("Unknown option 'x'.");
     QTest::newRow("a value for --version")
-        << QStringList{"--version=2"} << 2 << QString() << "Unexpected value after '--version'.";
-    QTest::newRow("two files") << QStringList{"a.LED", "b.LED"} << 2 << QString()
+        << QStringList{QStringLiteral("--version=2")} << 2 << QString()
+        << QStringLiteral("Unexpected value after '--version'.");
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
+        << QString()
                                << "only one pattern file can be opened at a time.";
-    QTest::newRow("two files, no hint lost") << QStringList{"a.LED", "b.LED"} << 2 << QString()
+    QTest::newRow("two files, no hint lost")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
                                              << tryHelp;
 }
 
@@ -107,7 +117,8 @@ void CommandLineTest::exitsBeforeTheWindow()
 
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
-    const QString help = parseCommandLine({"mustergenerator", "--help"}).output;
+    const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
+                                           QStringLiteral("--help")}).output;
     QVERIFY2(!help.contains(QLatin1String("executable_name")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-h, --help")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));
@@ -122,7 +133,7 @@ void CommandLineTest::argumentsAreDecodedAsFileNames()
     char program[] = "mustergenerator";
     char *argv[] = {program, name.data()};
     QCOMPARE(commandLineArguments(2, argv),
-             (QStringList{"mustergenerator", "/tmp/Lauflicht grün.LED"}));
+             (QStringList{QStringLiteral("mustergenerator"), QStringLiteral("/tmp/Lauflicht grün.LED")}));
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -57,13 +57,14 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
     QTest::addColumn<QString>("outputStart");
     QTest::addColumn<QString>("errorPart");
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
                             << "Usage: mustergenerator [options] [file]" << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << 0
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
                                << "mustergenerator " MUSTERGENERATOR_VERSION "\n" << QString();
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
                                     << "mustergenerator: Unknown option 'bogus'.";
-    QTest::newRow("two files") << QStringList{"a.LED", "b.LED"} << 2 << QString()
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
+        << QString()
                                << "mustergenerator: only one pattern file";
 }
 

@@ -5,7 +5,10 @@
 // message box and leaves the window as it started.
 
 #include "form1_fixture.h"
+#include "file_permissions.h"
 #include "modal_answerer.h"
+#include "sample_patterns.h"
+#include "test_files.h"
 
 #include "column_values.h"
 #include "command_line.h"
@@ -22,10 +25,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using namespace Form1Fixture;
 
 namespace {
@@ -36,20 +35,6 @@ const QByteArray PatternFile = QByteArray(" 1\r\n 2\r\n") + QByteArray(" 0\r\n")
                                + QByteArray(" 0\r\n 2\r\n");
 const QList<int> PatternLeds{1, 10, 120};
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-Pattern patternOf(const QList<int> &ledsOn)
-{
-    Pattern pattern{};
-    for (int led : ledsOn)
-        pattern[static_cast<std::size_t>(led - 1)] = true;
-    return pattern;
-}
-
 // Everything a load changes.
 QString stateOf(const Form1 &form)
 {
@@ -59,15 +44,6 @@ QString stateOf(const Form1 &form)
     return QStringLiteral("entries [%1] leds [%2] lines [%3] Label2 [%4]")
         .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')),
              form.programLines(), form.label2()->text());
-}
-
-bool permissionsHold()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() != 0;
-#else
-    return false;
-#endif
 }
 
 void dropFile(Form1 &form, const QString &path)
@@ -114,7 +90,7 @@ void OpenPatternFileTest::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    QVERIFY(writeFile(path("muster.LED"), PatternFile));
+    QVERIFY(writeFile(path(QStringLiteral("muster.LED")), PatternFile));
     m_answerer = std::make_unique<ModalAnswerer>();
     m_startState = stateOf(*shownForm1());
 }
@@ -130,10 +106,10 @@ void OpenPatternFileTest::cleanup()
 void OpenPatternFileTest::checkLoaded(const Form1 &form, const QString &file) const
 {
     QCOMPARE(m_answerer->seen().size(), 0);
-    QStringList expected{" 1", " 2"};
+    QStringList expected{QStringLiteral(" 1"), QStringLiteral(" 2")};
     for (int i = 0; i < 20; ++i)
-        expected << " 0";
-    expected << " 0" << " 2";
+        expected << QStringLiteral(" 0");
+    expected << QStringLiteral(" 0") << QStringLiteral(" 2");
     QCOMPARE(entries(form), expected);
     QCOMPARE(ledsOn(form), PatternLeds);
     QCOMPARE(form.programLines(), programLines(patternOf(PatternLeds)));
@@ -175,7 +151,7 @@ void OpenPatternFileTest::argumentIsLoaded()
 
     const auto form = shownForm1();
     QVERIFY(loadPatternFrom(*form, commandLine.patternFile));
-    checkLoaded(*form, path("muster.LED"));
+    checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
 void OpenPatternFileTest::unreadableArgumentLeavesTheStartState_data()
@@ -196,8 +172,8 @@ void OpenPatternFileTest::unreadableArgumentLeavesTheStartState()
         QSKIP("permission bits do not stop the superuser");
 
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder.LED")));
-    QVERIFY(writeFile(path("locked.LED"), PatternFile));
-    QVERIFY(QFile::setPermissions(path("locked.LED"), QFileDevice::WriteOwner));
+    QVERIFY(writeFile(path(QStringLiteral("locked.LED")), PatternFile));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.LED")), QFileDevice::WriteOwner));
 
     const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator"), path(name)});
     QVERIFY(!commandLine.exits);
@@ -220,9 +196,9 @@ void OpenPatternFileTest::noArgumentLeavesTheStartState()
 void OpenPatternFileTest::droppedFileIsLoaded()
 {
     const auto form = shownForm1();
-    dropFile(*form, path("muster.LED"));
-    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path("muster.LED")));
-    checkLoaded(*form, path("muster.LED"));
+    dropFile(*form, path(QStringLiteral("muster.LED")));
+    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
 void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
@@ -231,21 +207,21 @@ void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
     clickLeds(*form, {5, 6, 7});
     click(form->command(Form1::Command::TakeOver)); // take over
     QCOMPARE(ledsOn(*form), (QList<int>{5, 6, 7}));
-    dropFile(*form, path("muster.LED"));
-    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path("muster.LED")));
-    checkLoaded(*form, path("muster.LED"));
+    dropFile(*form, path(QStringLiteral("muster.LED")));
+    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
 void OpenPatternFileTest::unreadableDroppedFileIsReported()
 {
     if (!permissionsHold())
         QSKIP("permission bits do not stop the superuser");
-    QVERIFY(QFile::setPermissions(path("muster.LED"), QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("muster.LED")), QFileDevice::WriteOwner));
     const auto form = shownForm1();
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    dropFile(*form, path("muster.LED"));
+    dropFile(*form, path(QStringLiteral("muster.LED")));
     QTRY_COMPARE(m_answerer->seen().size(), 1);
-    checkRefused(*form, path("muster.LED"));
+    checkRefused(*form, path(QStringLiteral("muster.LED")));
 }
 
 QTEST_MAIN(OpenPatternFileTest)

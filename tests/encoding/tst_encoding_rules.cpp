@@ -6,29 +6,17 @@
 #include "led_numbering.h"
 #include "number_text.h"
 #include "program_lines.h"
+#include "sample_patterns.h"
 
 #include <QTest>
 
 namespace {
-
-Pattern patternWith(std::initializer_list<int> ledsOn)
-{
-    Pattern pattern{};
-    for (int led : ledsOn)
-        pattern[static_cast<std::size_t>(led - 1)] = true;
-    return pattern;
-}
 
 Pattern allOn()
 {
     Pattern pattern;
     pattern.fill(true);
     return pattern;
-}
-
-QStringList zeros(int count)
-{
-    return QStringList(count, QStringLiteral(" 0"));
 }
 
 } // namespace
@@ -69,15 +57,15 @@ private slots:
         QTest::addColumn<int>("high");
         QTest::addColumn<int>("word");
         QTest::newRow("all off") << Pattern{} << 1 << 0 << 0 << 0;
-        QTest::newRow("row 1 is bit 0") << patternWith({1}) << 1 << 1 << 0 << 1;
-        QTest::newRow("row 8 is bit 7") << patternWith({8}) << 1 << 128 << 0 << 128;
-        QTest::newRow("row 9 is high bit 0") << patternWith({9}) << 1 << 0 << 1 << 256;
-        QTest::newRow("row 10 is high bit 1") << patternWith({10}) << 1 << 0 << 2 << 512;
-        QTest::newRow("LEDs 1 and 10") << patternWith({1, 10}) << 1 << 1 << 2 << 513;
-        QTest::newRow("rows 1, 3, 10") << patternWith({1, 3, 10}) << 1 << 5 << 2 << 517;
-        QTest::newRow("other columns do not count") << patternWith({11, 20}) << 1 << 0 << 0 << 0;
-        QTest::newRow("column 2") << patternWith({11, 20}) << 2 << 1 << 2 << 513;
-        QTest::newRow("column 12 row 1") << patternWith({111}) << 12 << 1 << 0 << 1;
+        QTest::newRow("row 1 is bit 0") << patternOf({1}) << 1 << 1 << 0 << 1;
+        QTest::newRow("row 8 is bit 7") << patternOf({8}) << 1 << 128 << 0 << 128;
+        QTest::newRow("row 9 is high bit 0") << patternOf({9}) << 1 << 0 << 1 << 256;
+        QTest::newRow("row 10 is high bit 1") << patternOf({10}) << 1 << 0 << 2 << 512;
+        QTest::newRow("LEDs 1 and 10") << patternOf({1, 10}) << 1 << 1 << 2 << 513;
+        QTest::newRow("rows 1, 3, 10") << patternOf({1, 3, 10}) << 1 << 5 << 2 << 517;
+        QTest::newRow("other columns do not count") << patternOf({11, 20}) << 1 << 0 << 0 << 0;
+        QTest::newRow("column 2") << patternOf({11, 20}) << 2 << 1 << 2 << 513;
+        QTest::newRow("column 12 row 1") << patternOf({111}) << 12 << 1 << 0 << 1;
         QTest::newRow("all on") << allOn() << 7 << 255 << 3 << 1023;
     }
     void columnValues()
@@ -211,8 +199,8 @@ private slots:
         }
         QTest::newRow("all off") << Pattern{} << allZero;
         QTest::newRow("all on") << allOn() << allFull;
-        QTest::newRow("LEDs 1 and 10") << patternWith({1, 10}) << ledsOneAndTen;
-        QTest::newRow("LED 111") << patternWith({111}) << led111;
+        QTest::newRow("LEDs 1 and 10") << patternOf({1, 10}) << ledsOneAndTen;
+        QTest::newRow("LED 111") << patternOf({111}) << led111;
     }
     void programLines()
     {
@@ -228,21 +216,21 @@ private slots:
     {
         QTest::addColumn<Pattern>("pattern");
         QTest::addColumn<QStringList>("entries");
-        QStringList oneAndTen = zeros(24);
+        QStringList oneAndTen = zeroEntries(24);
         oneAndTen[0] = QStringLiteral(" 1");
         oneAndTen[1] = QStringLiteral(" 2");
         QStringList full;
         for (int column = 1; column <= 12; ++column)
             full << QStringLiteral(" 255") << QStringLiteral(" 3");
-        QStringList lastColumnTop = zeros(24);
+        QStringList lastColumnTop = zeroEntries(24);
         lastColumnTop[22] = QStringLiteral(" 1");
-        QStringList onlyTen = zeros(24);
+        QStringList onlyTen = zeroEntries(24);
         onlyTen[1] = QStringLiteral(" 2");
-        QTest::newRow("all off") << Pattern{} << zeros(24);
-        QTest::newRow("LEDs 1 and 10") << patternWith({1, 10}) << oneAndTen;
-        QTest::newRow("only LED 10") << patternWith({10}) << onlyTen;
+        QTest::newRow("all off") << Pattern{} << zeroEntries(24);
+        QTest::newRow("LEDs 1 and 10") << patternOf({1, 10}) << oneAndTen;
+        QTest::newRow("only LED 10") << patternOf({10}) << onlyTen;
         QTest::newRow("all on") << allOn() << full;
-        QTest::newRow("LED 111") << patternWith({111}) << lastColumnTop;
+        QTest::newRow("LED 111") << patternOf({111}) << lastColumnTop;
     }
     void byteListEntries()
     {
@@ -256,29 +244,29 @@ private slots:
     {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<Pattern>("pattern");
-        QStringList entries = zeros(24);
+        QStringList entries = zeroEntries(24);
         entries[4] = QStringLiteral(" 300"); // column 3 low: 256 + 44 -> rows 3, 4, 6
-        QTest::newRow("300 in a low position") << entries << patternWith({23, 24, 26});
-        entries = zeros(24);
+        QTest::newRow("300 in a low position") << entries << patternOf({23, 24, 26});
+        entries = zeroEntries(24);
         entries[0] = QStringLiteral("-1");
         entries[1] = QStringLiteral("-1");
-        QTest::newRow("-1 switches all on") << entries << patternWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-        entries = zeros(24);
+        QTest::newRow("-1 switches all on") << entries << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        entries = zeroEntries(24);
         entries[0] = QStringLiteral("2.9");
-        QTest::newRow("2.9 is row 2") << entries << patternWith({2});
+        QTest::newRow("2.9 is row 2") << entries << patternOf({2});
         entries = QStringList(24, QStringLiteral("abc"));
         QTest::newRow("text reads 0") << entries << Pattern{};
         QTest::newRow("empty entries") << QStringList(24, QString()) << Pattern{};
         QTest::newRow("no entries") << QStringList{} << Pattern{};
         QTest::newRow("column 1 only")
             << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
-            << patternWith({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-        entries = zeros(24);
+            << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        entries = zeroEntries(24);
         entries << QStringLiteral(" 255") << QStringLiteral(" 3");
         QTest::newRow("entries past 24 ignored") << entries << Pattern{};
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[23] = QStringLiteral(" 6"); // bit 1 -> row 10; bit 2 ignored
-        QTest::newRow("high bits above 1 ignored") << entries << patternWith({120});
+        QTest::newRow("high bits above 1 ignored") << entries << patternOf({120});
     }
     void patternFromUnusualEntries()
     {

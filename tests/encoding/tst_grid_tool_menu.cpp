@@ -84,7 +84,7 @@ private slots:
         // The take-over then writes the tool's pattern, as for clicks.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         click(m_form->command(Form1::Command::TakeOver));
-        QCOMPARE(entries(*m_form).at(2 * 6 - 2), QString::number(after[5] & 0xFF).prepend(' '));
+        QCOMPARE(entries(*m_form).at(2 * 6 - 2), QString::number(after[5] & 0xFF).prepend(u' '));
     }
 
     void contextMenuOverTheGrid_data()
@@ -131,12 +131,16 @@ private slots:
             if (!action->isSeparator())
                 texts << action->text();
         QCOMPARE(texts.mid(0, 9),
-                 (QStringList{"Muster invertieren", "Eine Spalte nach links", "Eine Spalte nach rechts",
-                              "Eine Reihe nach oben", "Eine Reihe nach unten",
-                              "Links und rechts spiegeln", "Oben und unten spiegeln", "Alle LEDs ein",
-                              "Alle LEDs aus"}));
+                 (QStringList{QStringLiteral("Muster invertieren"),
+                              QStringLiteral("Eine Spalte nach links"),
+                              QStringLiteral("Eine Spalte nach rechts"),
+                              QStringLiteral("Eine Reihe nach oben"), QStringLiteral("Eine Reihe nach unten"),
+                              QStringLiteral("Links und rechts spiegeln"),
+                              QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
+                              QStringLiteral("Alle LEDs aus")}));
         // The last step was a click on an LED; nothing is undone yet.
-        QCOMPARE(texts.mid(9), (QStringList{"Rückgängig: LEDs schalten", "Wiederholen"}));
+        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+                                            QStringLiteral("Wiederholen")}));
         QVERIFY(!menu->actions().last()->isEnabled());
         menu->close();
     }

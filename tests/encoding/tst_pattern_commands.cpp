@@ -3,17 +3,13 @@
 
 #include "form1_fixture.h"
 #include "pattern_commands.h"
+#include "sample_patterns.h"
 
 #include <QPlainTextEdit>
 
 using namespace Form1Fixture;
 
 namespace {
-
-QStringList zeros(int count)
-{
-    return QStringList(count, QStringLiteral(" 0"));
-}
 
 // The twelve program lines with the given column words.
 QString linesWithWords(const QList<int> &words)
@@ -37,22 +33,22 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QList<int>>("words");
 
-        QTest::newRow("all off") << QList<int>{} << zeros(24) << QList<int>{};
+        QTest::newRow("all off") << QList<int>{} << zeroEntries(24) << QList<int>{};
 
-        QStringList entries = zeros(24);
+        QStringList entries = zeroEntries(24);
         entries[0] = QStringLiteral(" 1");
         entries[1] = QStringLiteral(" 2");
         QTest::newRow("LEDs 1 and 10") << QList<int>{1, 10} << entries << QList<int>{513};
 
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[0] = QStringLiteral(" 1");
         QTest::newRow("only LED 1") << QList<int>{1} << entries << QList<int>{1};
 
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[1] = QStringLiteral(" 2");
         QTest::newRow("only LED 10") << QList<int>{10} << entries << QList<int>{512};
 
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[22] = QStringLiteral(" 1");
         QList<int> words(12, 0);
         words[11] = 1;
@@ -132,20 +128,20 @@ private slots:
         QTest::addColumn<QList<int>>("ledsOn");
         QTest::addColumn<QList<int>>("words");
 
-        QStringList entries = zeros(24);
+        QStringList entries = zeroEntries(24);
         entries[4] = QStringLiteral(" 300");
         entries[5] = QStringLiteral(" 1");
         QList<int> words(12, 0);
         words[2] = 44 + 256;
         QTest::newRow("300 low, 1 high") << entries << QList<int>{23, 24, 26, 29} << words;
 
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[0] = QStringLiteral("-1");
         words = QList<int>(12, 0);
         words[0] = 255;
         QTest::newRow("-1 low") << entries << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << words;
 
-        entries = zeros(24);
+        entries = zeroEntries(24);
         entries[0] = QStringLiteral("2.9");
         words[0] = 2;
         QTest::newRow("2.9") << entries << QList<int>{2} << words;

@@ -1,31 +1,14 @@
 // The reasons the message boxes give when a pattern file cannot be saved or
 // loaded, found on a small tree of files and folders.
 #include "file_problem.h"
+#include "file_permissions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
-namespace {
-
-// Permission bits do not stop the superuser, as in CI.
-bool permissionsHold()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() != 0;
-#else
-    return false;
-#endif
-}
-
-} // namespace
-
-class TestFileProblem : public QObject
+class FileProblemTest : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +29,7 @@ private:
     QTemporaryDir m_tree;
 };
 
-void TestFileProblem::makeFile(const QString &name, QFileDevice::Permissions permissions)
+void FileProblemTest::makeFile(const QString &name, QFileDevice::Permissions permissions)
 {
     QFile file(m_tree.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -55,7 +38,7 @@ void TestFileProblem::makeFile(const QString &name, QFileDevice::Permissions per
     QVERIFY(file.setPermissions(permissions));
 }
 
-void TestFileProblem::initTestCase()
+void FileProblemTest::initTestCase()
 {
     QVERIFY(m_tree.isValid());
     const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -69,32 +52,36 @@ void TestFileProblem::initTestCase()
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 }
 
-void TestFileProblem::whySaveFailed_data()
+void FileProblemTest::whySaveFailed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("needsPermissions");
 
     QTest::newRow("no such folder")
-        << "missing/a.LED" << "Den Ordner „" + m_tree.filePath("missing") + "“ gibt es nicht." << false;
+        << QStringLiteral("missing/a.LED")
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing"))
+               + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("folder inside a missing folder")
         << "missing/deeper/a.LED"
-        << "Den Ordner „" + m_tree.filePath("missing/deeper") + "“ gibt es nicht." << false;
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper")) + QStringLiteral("“ gibt es nicht.") << false;
     QTest::newRow("parent is a file")
-        << "plain.txt/a.LED" << "„" + m_tree.filePath("plain.txt") + "“ ist eine Datei, kein Ordner."
+        << QStringLiteral("plain.txt/a.LED")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt"))
+               + QStringLiteral("“ ist eine Datei, kein Ordner.")
         << false;
     QTest::newRow("name of a folder")
         << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
     QTest::newRow("read-only file") << "readonly.LED" << "Die Datei ist schreibgeschützt." << true;
     QTest::newRow("folder without write permission")
         << "locked/a.LED"
-        << "Im Ordner „" + m_tree.filePath("locked")
-               + "“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
-                 "schreibgeschützter Datenträger)."
+        << QStringLiteral("Im Ordner „") + m_tree.filePath(QStringLiteral("locked"))
+               + QStringLiteral("“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
+                                "schreibgeschützter Datenträger).")
         << true;
 }
 
-void TestFileProblem::whySaveFailed()
+void FileProblemTest::whySaveFailed()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
@@ -104,7 +91,7 @@ void TestFileProblem::whySaveFailed()
     QCOMPARE(FileProblem::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
 }
 
-void TestFileProblem::whyLoadFailed_data()
+void FileProblemTest::whyLoadFailed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
@@ -113,12 +100,14 @@ void TestFileProblem::whyLoadFailed_data()
     QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
     QTest::newRow("a folder")
-        << "folder" << "„" + m_tree.filePath("folder") + "“ ist ein Ordner, keine Datei." << false;
+        << QStringLiteral("folder")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder"))
+               + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
     QTest::newRow("no read permission")
         << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
 }
 
-void TestFileProblem::whyLoadFailed()
+void FileProblemTest::whyLoadFailed()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
@@ -128,7 +117,7 @@ void TestFileProblem::whyLoadFailed()
     QCOMPARE(FileProblem::whyLoadFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
 }
 
-void TestFileProblem::messagesNamePathReasonAndSystemText()
+void FileProblemTest::messagesNamePathReasonAndSystemText()
 {
     const QString missing = m_tree.filePath(QStringLiteral("missing/a.LED"));
     const QString save = FileProblem::saveMessage(missing, QStringLiteral("No such file or directory"));
@@ -146,5 +135,5 @@ void TestFileProblem::messagesNamePathReasonAndSystemText()
     QVERIFY2(!load.contains(QStringLiteral("Meldung des Systems")), "no empty system detail");
 }
 
-QTEST_APPLESS_MAIN(TestFileProblem)
+QTEST_APPLESS_MAIN(FileProblemTest)
 #include "tst_file_problem.moc"

@@ -1,32 +1,11 @@
 // The pattern file format: the bytes saved from a byte list and the entries
 // read back from a file's bytes.
 #include "pattern_file.h"
+#include "sample_patterns.h"
 
 #include <QTest>
 
 namespace {
-
-QStringList repeated(const QString &entry, int count)
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list.append(entry);
-    return list;
-}
-
-// The byte list of the pattern with only LEDs 1 and 10 on.
-QStringList leds1And10()
-{
-    return QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")} + repeated(QStringLiteral(" 0"), 22);
-}
-
-QByteArray repeatedBytes(const QByteArray &bytes, int count)
-{
-    QByteArray all;
-    for (int i = 0; i < count; ++i)
-        all += bytes;
-    return all;
-}
 
 // Every byte value except the two line-end bytes, once.
 QByteArray everyByteButLineEnds()
@@ -40,7 +19,7 @@ QByteArray everyByteButLineEnds()
 
 } // namespace
 
-class TestPatternFile : public QObject
+class PatternFileTest : public QObject
 {
     Q_OBJECT
 
@@ -52,54 +31,54 @@ private slots:
     void everyByteSurvivesLoadAndSave();
 };
 
-void TestPatternFile::bytesFromEntries_data()
+void PatternFileTest::bytesFromEntries_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("LEDs 1 and 10, 96 bytes")
-        << leds1And10()
-        << QByteArray(" 1\r\n 2\r\n") + repeatedBytes(" 0\r\n", 22);
+        << leds1And10Entries()
+        << leds1And10File();
     QTest::newRow("empty list: 24 empty lines")
-        << QStringList() << repeatedBytes("\r\n", 24);
+        << QStringList() << QByteArray("\r\n").repeated(24);
     QTest::newRow("short list: missing entries are empty lines")
         << QStringList{QStringLiteral(" 7"), QStringLiteral(" 3")}
-        << QByteArray(" 7\r\n 3\r\n") + repeatedBytes("\r\n", 22);
+        << QByteArray(" 7\r\n 3\r\n") + QByteArray("\r\n").repeated(22);
     QTest::newRow("long list: only entries 1 to 24")
-        << repeated(QStringLiteral(" 5"), 24) + QStringList{QStringLiteral("extra"), QStringLiteral(" 9")}
-        << repeatedBytes(" 5\r\n", 24);
+        << QStringList(24, QStringLiteral(" 5")) + QStringList{QStringLiteral("extra"), QStringLiteral(" 9")}
+        << QByteArray(" 5\r\n").repeated(24);
     QTest::newRow("entries exactly as they stand")
         << QStringList{QStringLiteral("abc"), QStringLiteral("  7 "), QStringLiteral("-1"), QString()}
-               + repeated(QStringLiteral(" 0"), 20)
-        << QByteArray("abc\r\n  7 \r\n-1\r\n\r\n") + repeatedBytes(" 0\r\n", 20);
+               + QStringList(20, QStringLiteral(" 0"))
+        << QByteArray("abc\r\n  7 \r\n-1\r\n\r\n") + QByteArray(" 0\r\n").repeated(20);
     QTest::newRow("Latin-1 and NUL: one byte per character")
         << QStringList{QString::fromLatin1("\xe4\xff\xa0", 3) + QChar(u'\0') + QStringLiteral("x")}
-        << QByteArray("\xe4\xff\xa0\0x\r\n", 7) + repeatedBytes("\r\n", 23);
+        << QByteArray("\xe4\xff\xa0\0x\r\n", 7) + QByteArray("\r\n").repeated(23);
 }
 
-void TestPatternFile::bytesFromEntries()
+void PatternFileTest::bytesFromEntries()
 {
     QFETCH(QStringList, entries);
     QFETCH(QByteArray, bytes);
     QCOMPARE(PatternFile::bytesFromEntries(entries), bytes);
 }
 
-void TestPatternFile::entriesFromBytes_data()
+void PatternFileTest::entriesFromBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("the 96-byte file")
-        << QByteArray(" 1\r\n 2\r\n") + repeatedBytes(" 0\r\n", 22) << leds1And10();
+        << leds1And10File() << leds1And10Entries();
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("a single line end: one empty line")
         << QByteArray("\r\n") << QStringList{QString()};
     QTest::newRow("24 empty lines")
-        << repeatedBytes("\r\n", 24) << repeated(QString(), 24);
+        << QByteArray("\r\n").repeated(24) << QStringList(24, QString());
     QTest::newRow("last line without line end counts")
         << QByteArray(" 1\r\n 2") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")};
     QTest::newRow("more than 24 lines, the 25th empty")
-        << repeatedBytes(" 3\r\n", 24) + "\r\n" << repeated(QStringLiteral(" 3"), 24) + QStringList{QString()};
+        << QByteArray(" 3\r\n").repeated(24) + "\r\n" << QStringList(24, QStringLiteral(" 3")) + QStringList{QString()};
     QTest::newRow("LF only")
         << QByteArray(" 1\n 2\n\n 4\n")
         << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral(" 4")};
@@ -118,7 +97,7 @@ void TestPatternFile::entriesFromBytes_data()
         << QByteArray("\x80\xe4\0\xff\r\n", 6) << QStringList{QString::fromLatin1("\x80\xe4\0\xff", 4)};
 }
 
-void TestPatternFile::entriesFromBytes()
+void PatternFileTest::entriesFromBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, entries);
@@ -127,7 +106,7 @@ void TestPatternFile::entriesFromBytes()
 
 // A file whose lines hold any bytes but line ends is saved again byte for
 // byte after loading it.
-void TestPatternFile::everyByteSurvivesLoadAndSave()
+void PatternFileTest::everyByteSurvivesLoadAndSave()
 {
     QByteArray file;
     for (int line = 0; line < PatternFile::LineCount; ++line)
@@ -138,5 +117,5 @@ void TestPatternFile::everyByteSurvivesLoadAndSave()
     QCOMPARE(PatternFile::bytesFromEntries(entries), file);
 }
 
-QTEST_APPLESS_MAIN(TestPatternFile)
+QTEST_APPLESS_MAIN(PatternFileTest)
 #include "tst_pattern_file.moc"

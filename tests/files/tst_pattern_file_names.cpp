@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPatternFileNames : public QObject
+class PatternFileNamesTest : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private slots:
     void currentFolderFollowsHome();
 };
 
-void TestPatternFileNames::savePath_data()
+void PatternFileNamesTest::savePath_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
@@ -37,14 +37,14 @@ void TestPatternFileNames::savePath_data()
     QTest::newRow("folder named .LED") << "/p/x.LED/muster" << "/p/x.LED/muster.LED";
 }
 
-void TestPatternFileNames::savePath()
+void PatternFileNamesTest::savePath()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, path);
     QCOMPARE(PatternFile::savePath(chosen), path);
 }
 
-void TestPatternFileNames::folderChoice_data()
+void PatternFileNamesTest::folderChoice_data()
 {
     QTest::addColumn<QString>("conventionalName");
     QTest::addColumn<bool>("conventionalChosen");
@@ -54,7 +54,7 @@ void TestPatternFileNames::folderChoice_data()
     QTest::newRow("regular file of that name") << "file" << false;
 }
 
-void TestPatternFileNames::folderChoice()
+void PatternFileNamesTest::folderChoice()
 {
     QFETCH(QString, conventionalName);
     QFETCH(bool, conventionalChosen);
@@ -72,7 +72,7 @@ void TestPatternFileNames::folderChoice()
     QCOMPARE(PatternFolder::chooseBetween(conventional, home), conventionalChosen ? conventional : home);
 }
 
-void TestPatternFileNames::currentFolderFollowsHome()
+void PatternFileNamesTest::currentFolderFollowsHome()
 {
 #ifdef Q_OS_WIN
     QSKIP("On Windows the pattern folder is C:\\LEDs\\, not in the home folder");
@@ -92,5 +92,5 @@ void TestPatternFileNames::currentFolderFollowsHome()
 #endif
 }
 
-QTEST_APPLESS_MAIN(TestPatternFileNames)
+QTEST_APPLESS_MAIN(PatternFileNamesTest)
 #include "tst_pattern_file_names.moc"

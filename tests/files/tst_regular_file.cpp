@@ -13,7 +13,7 @@
 
 Q_DECLARE_METATYPE(RegularFile::Outcome)
 
-class TestRegularFile : public QObject
+class RegularFileTest : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ private:
     QTemporaryDir m_folder;
 };
 
-void TestRegularFile::sizeLimit_data()
+void RegularFileTest::sizeLimit_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<qint64>("limit");
@@ -45,7 +45,7 @@ void TestRegularFile::sizeLimit_data()
     QTest::newRow("100 kB, every byte") << large << qint64(1'000'000) << RegularFile::Outcome::Read;
 }
 
-void TestRegularFile::sizeLimit()
+void RegularFileTest::sizeLimit()
 {
     QFETCH(QByteArray, content);
     QFETCH(qint64, limit);
@@ -66,7 +66,7 @@ void TestRegularFile::sizeLimit()
         QVERIFY(contents.bytes.isEmpty());
 }
 
-void TestRegularFile::refusesWhatIsNoRegularFile_data()
+void RegularFileTest::refusesWhatIsNoRegularFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<RegularFile::Outcome>("outcome");
@@ -79,7 +79,7 @@ void TestRegularFile::refusesWhatIsNoRegularFile_data()
 #endif
 }
 
-void TestRegularFile::refusesWhatIsNoRegularFile()
+void RegularFileTest::refusesWhatIsNoRegularFile()
 {
     QFETCH(QString, name);
     QFETCH(RegularFile::Outcome, outcome);
@@ -99,5 +99,5 @@ void TestRegularFile::refusesWhatIsNoRegularFile()
         QVERIFY(!contents.systemMessage.isEmpty());
 }
 
-QTEST_MAIN(TestRegularFile)
+QTEST_MAIN(RegularFileTest)
 #include "tst_regular_file.moc"

@@ -9,18 +9,18 @@ Q_DECLARE_METATYPE(PortNaming)
 
 namespace {
 
-OpenFailure failure(OpenFailureReason reason, const QString &device = "/dev/ttyUSB0")
+OpenFailure failure(OpenFailureReason reason, const QString &device = QStringLiteral("/dev/ttyUSB0"))
 {
     OpenFailure f;
     f.reason = reason;
     f.device = device;
-    f.settings = "9600,N,8,1";
+    f.settings = QStringLiteral("9600,N,8,1");
     return f;
 }
 
 } // namespace
 
-class TestOpenFailureText : public QObject
+class OpenFailureTextTest : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private slots:
     void lineForStderrHoldsEverything();
 };
 
-void TestOpenFailureText::namesReason_data()
+void OpenFailureTextTest::namesReason_data()
 {
     QTest::addColumn<OpenFailureReason>("reason");
     QTest::addColumn<QString>("reasonLine");
@@ -51,39 +51,39 @@ void TestOpenFailureText::namesReason_data()
     QTest::newRow("other") << R::Other << "Grund: Das System meldet einen Fehler.";
 }
 
-void TestOpenFailureText::namesReason()
+void OpenFailureTextTest::namesReason()
 {
     QFETCH(OpenFailureReason, reason);
     QFETCH(QString, reasonLine);
 
-    OpenFailure f = failure(reason, "/dev/ttyS2");
-    f.systemMessage = "Device or resource busy";
-    const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split('\n');
+    OpenFailure f = failure(reason, QStringLiteral("/dev/ttyS2"));
+    f.systemMessage = QStringLiteral("Device or resource busy");
+    const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split(u'\n');
 
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QString::fromUtf8("Gerät: /dev/ttyS2"));
     QVERIFY2(lines.at(1).startsWith(reasonLine), qPrintable(lines.at(1)));
-    QCOMPARE(lines.at(2), "Meldung des Systems: Device or resource busy");
-    QCOMPARE(lines.at(3), "Es wurden keine seriellen Schnittstellen gefunden.");
+    QCOMPARE(lines.at(2), QStringLiteral("Meldung des Systems: Device or resource busy"));
+    QCOMPARE(lines.at(3), QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden."));
 }
 
-void TestOpenFailureText::permissionTellsGroupAndCommand()
+void OpenFailureTextTest::permissionTellsGroupAndCommand()
 {
     OpenFailure f = failure(OpenFailureReason::NoPermission);
-    f.deviceGroup = "dialout";
+    f.deviceGroup = QStringLiteral("dialout");
     const QString withGroup = openFailureText(f, {}, PortNaming::Unix);
     QVERIFY(withGroup.contains(QString::fromUtf8("Es gehört der Gruppe „dialout“.")));
-    QVERIFY(withGroup.contains("sudo usermod -aG dialout $USER"));
-    QVERIFY(withGroup.contains("neue Anmeldung"));
+    QVERIFY(withGroup.contains(QStringLiteral("sudo usermod -aG dialout $USER")));
+    QVERIFY(withGroup.contains(QStringLiteral("neue Anmeldung")));
 
     // A path in a folder the user may not enter: no group to name.
     f.deviceGroup.clear();
     const QString withoutGroup = openFailureText(f, {}, PortNaming::Unix);
-    QVERIFY(withoutGroup.contains("Keine Berechtigung"));
-    QVERIFY(!withoutGroup.contains("usermod"));
+    QVERIFY(withoutGroup.contains(QStringLiteral("Keine Berechtigung")));
+    QVERIFY(!withoutGroup.contains(QStringLiteral("usermod")));
 }
 
-void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem_data()
+void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem_data()
 {
     QTest::addColumn<PortNaming>("naming");
     QTest::addColumn<QStringList>("devices");
@@ -91,15 +91,18 @@ void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem_data()
 
     QTest::newRow("Linux kinds")
         << PortNaming::Unix
-        << QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0", "/dev/ttyACM1", "/dev/rfcomm0"}
+        << QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2"),
+                       QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyACM1"),
+                       QStringLiteral("/dev/rfcomm0")}
         << "Gefundene Schnittstellen: 1, 3, USB0, ACM1, /dev/rfcomm0";
-    QTest::newRow("Windows") << PortNaming::Windows << QStringList{"COM1", "COM12"}
+    QTest::newRow("Windows") << PortNaming::Windows
+        << QStringList{QStringLiteral("COM1"), QStringLiteral("COM12")}
                              << "Gefundene Schnittstellen: 1, 12";
     QTest::newRow("none") << PortNaming::Unix << QStringList{}
                           << "Es wurden keine seriellen Schnittstellen gefunden.";
 }
 
-void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem()
+void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem()
 {
     QFETCH(PortNaming, naming);
     QFETCH(QStringList, devices);
@@ -109,26 +112,26 @@ void TestOpenFailureText::listsFoundPortsAsThePortBoxTakesThem()
     for (const QString &device : devices) {
         FoundPort port;
         port.device = device;
-        port.description = "USB Serial";
+        port.description = QStringLiteral("USB Serial");
         found << port;
     }
     const QStringList lines =
-        openFailureText(failure(OpenFailureReason::NoSuchDevice), found, naming).split('\n');
+        openFailureText(failure(OpenFailureReason::NoSuchDevice), found, naming).split(u'\n');
     QCOMPARE(lines.last(), foundLine);
 }
 
-void TestOpenFailureText::lineForStderrHoldsEverything()
+void OpenFailureTextTest::lineForStderrHoldsEverything()
 {
     OpenFailure f = failure(OpenFailureReason::InUse);
-    f.systemMessage = "Permission error while locking the device";
+    f.systemMessage = QStringLiteral("Permission error while locking the device");
     FoundPort port;
-    port.device = "/dev/ttyUSB0";
+    port.device = QStringLiteral("/dev/ttyUSB0");
     const QString box = openFailureText(f, {port}, PortNaming::Unix);
     const QString line = openFailureLine(f, {port}, PortNaming::Unix);
 
-    QVERIFY(!line.contains('\n'));
-    QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ") + QString(box).replace('\n', ' '));
+    QVERIFY(!line.contains(u'\n'));
+    QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ") + QString(box).replace(u'\n', u' '));
 }
 
-QTEST_GUILESS_MAIN(TestOpenFailureText)
+QTEST_GUILESS_MAIN(OpenFailureTextTest)
 #include "tst_open_failure_text.moc"

@@ -1,9 +1,8 @@
 // The open, close and transmit commands, driven by clicks on the window's
 // real buttons, against a port library that records every call.
 
-#include "create_form1.h"
 #include "form1.h"
-#include "given_port_listing.h"
+#include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "recording_port_library.h"
 
@@ -20,40 +19,14 @@ namespace {
 
 using Command = Form1::Command;
 
-struct Window
+// The window on a port library that records its calls; OPENCOM answers
+// `openResult`.
+struct Window : Form1Fixture::WindowOnPorts<RecordingPortLibrary>
 {
     explicit Window(std::int16_t openResult = 1, QList<FoundPort> found = {})
-        : port(std::make_shared<RecordingPortLibrary>(openResult)),
-          listing(std::make_shared<GivenPortListing>(std::move(found))),
-          form(createForm1(port, listing))
+        : WindowOnPorts(std::make_shared<RecordingPortLibrary>(openResult), std::move(found))
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("Form1 was not exposed");
     }
-
-    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
-
-    void typePortText(const QString &text)
-    {
-        form->text1()->selectAll();
-        QTest::keyClick(form->text1(), Qt::Key_Delete);
-        // Character by character with its text, so that non-ASCII letters
-        // can be typed too.
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, form->text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    // Label1 and what a tooltip and a screen reader give of it.
-    QStringList label1Texts() const
-    {
-        const QLabel *label = form->label1();
-        return {label->text(), label->toolTip(), label->accessibleDescription()};
-    }
-
-    std::shared_ptr<RecordingPortLibrary> port;
-    std::shared_ptr<GivenPortListing> listing;
-    std::unique_ptr<Form1> form;
 };
 
 QStringList threeTimes(const QString &text)
@@ -61,8 +34,9 @@ QStringList threeTimes(const QString &text)
     return {text, text, text};
 }
 
-const QStringList openingCalls = {"TIMEOUTS 300", "TIMEINIT", "DTR 1", "RTS 1"};
-const QStringList closingCalls = {"DTR 0", "CLOSECOM"};
+const QStringList openingCalls = {QStringLiteral("TIMEOUTS 300"), QStringLiteral("TIMEINIT"),
+                                  QStringLiteral("DTR 1"), QStringLiteral("RTS 1")};
+const QStringList closingCalls = {QStringLiteral("DTR 0"), QStringLiteral("CLOSECOM")};
 
 // The calls of one transmit of the given byte values.
 QStringList transmitCalls(const QList<int> &bytes)
@@ -73,16 +47,12 @@ QStringList transmitCalls(const QList<int> &bytes)
     return calls;
 }
 
-QList<int> zeros(int count)
-{
-    return QList<int>(count, 0);
-}
 
 } // namespace
 
 Q_DECLARE_METATYPE(OpenFailure)
 
-class TestPortCommands : public QObject
+class PortCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -100,7 +70,7 @@ private slots:
     void transmitSendsTakenOverPattern();
 };
 
-void TestPortCommands::openUsesPortTextAsTyped_data()
+void PortCommandsTest::openUsesPortTextAsTyped_data()
 {
     QTest::addColumn<QString>("portText");
     QTest::addColumn<QByteArray>("definition");
@@ -120,7 +90,7 @@ void TestPortCommands::openUsesPortTextAsTyped_data()
                                    << QString::fromUtf8("COM ü geöffnet.");
 }
 
-void TestPortCommands::openUsesPortTextAsTyped()
+void PortCommandsTest::openUsesPortTextAsTyped()
 {
     QFETCH(QString, portText);
     QFETCH(QByteArray, definition);
@@ -133,18 +103,18 @@ void TestPortCommands::openUsesPortTextAsTyped()
 
     QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
     QCOMPARE(window.port->calls(),
-             QStringList{"OPENCOM " + QString::fromLocal8Bit(definition)} + openingCalls);
+             QStringList{QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition)} + openingCalls);
     QCOMPARE(window.label1Texts(), threeTimes(label));
 }
 
-void TestPortCommands::failedOpenShowsMessageAndStops()
+void PortCommandsTest::failedOpenShowsMessageAndStops()
 {
     Window window(0);
-    window.typePortText("7");
+    window.typePortText(QStringLiteral("7"));
 
     // A label from before: a failed open must leave it.
     window.click(Command::ClosePort);
-    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 7 geschlossen"));
     window.port->forget();
 
     ModalAnswerer answerer;
@@ -159,11 +129,11 @@ void TestPortCommands::failedOpenShowsMessageAndStops()
     QCOMPARE(box.text, QString::fromUtf8("Schnittstelle nicht verfügbar"));
     QCOMPARE(box.buttonCount, 1);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
-    QCOMPARE(window.port->calls(), QStringList{"OPENCOM COM7:9600,N,8,1"});
-    QCOMPARE(window.form->label1()->text(), "COM 7 geschlossen");
+    QCOMPARE(window.port->calls(), QStringList{QStringLiteral("OPENCOM COM7:9600,N,8,1")});
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 7 geschlossen"));
 }
 
-void TestPortCommands::failureBoxSaysWhy_data()
+void PortCommandsTest::failureBoxSaysWhy_data()
 {
     QTest::addColumn<OpenFailure>("failure");
     QTest::addColumn<QList<FoundPort>>("found");
@@ -171,10 +141,12 @@ void TestPortCommands::failureBoxSaysWhy_data()
 
     OpenFailure missing;
     missing.reason = OpenFailureReason::NoSuchDevice;
-    missing.device = "/dev/ttyS2";
-    missing.systemMessage = "No such file or directory";
+    missing.device = QStringLiteral("/dev/ttyS2");
+    missing.systemMessage = QStringLiteral("No such file or directory");
     QTest::newRow("missing, two found")
-        << missing << QList<FoundPort>{foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyS0")}
+        << missing
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")),
+                            foundPort(QStringLiteral("/dev/ttyS0"))}
         << QString::fromUtf8("Gerät: /dev/ttyS2\n"
                              "Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
                              "der Name richtig?\n"
@@ -183,8 +155,8 @@ void TestPortCommands::failureBoxSaysWhy_data()
 
     OpenFailure denied;
     denied.reason = OpenFailureReason::NoPermission;
-    denied.device = "/dev/ttyACM0";
-    denied.deviceGroup = "dialout";
+    denied.device = QStringLiteral("/dev/ttyACM0");
+    denied.deviceGroup = QStringLiteral("dialout");
     QTest::newRow("no permission, none found")
         << denied << QList<FoundPort>{}
         << QString::fromUtf8("Gerät: /dev/ttyACM0\n"
@@ -195,7 +167,7 @@ void TestPortCommands::failureBoxSaysWhy_data()
                              "Es wurden keine seriellen Schnittstellen gefunden.");
 }
 
-void TestPortCommands::failureBoxSaysWhy()
+void PortCommandsTest::failureBoxSaysWhy()
 {
     QFETCH(OpenFailure, failure);
     QFETCH(QList<FoundPort>, found);
@@ -207,8 +179,8 @@ void TestPortCommands::failureBoxSaysWhy()
     ModalAnswerer answerer;
     answerer.clickMessageBox(QMessageBox::Ok);
     // The same reason on one line for a terminal.
-    QString line = "Schnittstelle nicht verfügbar. " + informative;
-    line.replace('\n', ' ');
+    QString line = QStringLiteral("Schnittstelle nicht verfügbar. ") + informative;
+    line.replace(u'\n', u' ');
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
     window.click(Command::OpenPort);
 
@@ -219,19 +191,19 @@ void TestPortCommands::failureBoxSaysWhy()
     QCOMPARE(box.informativeText, informative);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QCOMPARE(box.buttonCount, 1);
-    QCOMPARE(window.form->label1()->text(), "COM");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM"));
 }
 
-void TestPortCommands::lostPortShowsClosedForm()
+void PortCommandsTest::lostPortShowsClosedForm()
 {
     Window window;
-    window.typePortText("USB0");
+    window.typePortText(QStringLiteral("USB0"));
     window.click(Command::OpenPort);
     QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
     window.port->forget();
 
     window.port->loseDevice();
-    QCOMPARE(window.label1Texts(), threeTimes("COM USB0 geschlossen"));
+    QCOMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB0 geschlossen")));
     // Only the label: the library has closed the port itself.
     QCOMPARE(window.port->calls(), QStringList{});
 
@@ -240,35 +212,35 @@ void TestPortCommands::lostPortShowsClosedForm()
     window.port->loseDevice();
 }
 
-void TestPortCommands::closeDropsDtrAndReportsCurrentPortText()
+void PortCommandsTest::closeDropsDtrAndReportsCurrentPortText()
 {
     Window window;
     window.click(Command::OpenPort);
     QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 3 geöffnet."));
     window.port->forget();
 
-    window.typePortText("12");
+    window.typePortText(QStringLiteral("12"));
     window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
-    QCOMPARE(window.label1Texts(), threeTimes("COM 12 geschlossen"));
+    QCOMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM 12 geschlossen")));
 }
 
-void TestPortCommands::closeWithoutOpenStillCloses()
+void PortCommandsTest::closeWithoutOpenStillCloses()
 {
     Window window;
     window.click(Command::ClosePort);
 
     QCOMPARE(window.port->calls(), closingCalls);
-    QCOMPARE(window.form->label1()->text(), "COM 3 geschlossen");
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM 3 geschlossen"));
 }
 
-void TestPortCommands::transmitSendsEntryValues_data()
+void PortCommandsTest::transmitSendsEntryValues_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("bytes");
 
-    QTest::newRow("empty list: 24 zeros") << QStringList() << zeros(24);
+    QTest::newRow("empty list: 24 zeros") << QStringList() << QList<int>(24, 0);
 
     QStringList twentyFive;
     QList<int> firstTwentyFour;
@@ -280,13 +252,16 @@ void TestPortCommands::transmitSendsEntryValues_data()
     QTest::newRow("25 entries: the first 24") << twentyFive << firstTwentyFour;
 
     QTest::newRow("short list: the rest reads as 0")
-        << QStringList{" 255", " 3"} << (QList<int>{255, 3} + zeros(22));
+        << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
+        << (QList<int>{255, 3} + QList<int>(22, 0));
     QTest::newRow("entries that are not plain number text")
-        << QStringList{"abc", " 300", "-1", "2.7", "", " 65537", "7x"}
-        << (QList<int>{0, 300, -1, 2, 0, 1, 7} + zeros(17));
+        << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"),
+                       QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"),
+                       QStringLiteral("7x")}
+        << (QList<int>{0, 300, -1, 2, 0, 1, 7} + QList<int>(17, 0));
 }
 
-void TestPortCommands::transmitSendsEntryValues()
+void PortCommandsTest::transmitSendsEntryValues()
 {
     QFETCH(QStringList, entries);
     QFETCH(QList<int>, bytes);
@@ -299,7 +274,7 @@ void TestPortCommands::transmitSendsEntryValues()
     QCOMPARE(window.form->byteList()->stringList(), entries);
 }
 
-void TestPortCommands::transmitSendsTakenOverPattern()
+void PortCommandsTest::transmitSendsTakenOverPattern()
 {
     Window window;
     QTest::mouseClick(window.form->check(1), Qt::LeftButton);
@@ -310,8 +285,8 @@ void TestPortCommands::transmitSendsTakenOverPattern()
 
     window.click(Command::Transmit);
 
-    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + zeros(22)));
+    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + QList<int>(22, 0)));
 }
 
-QTEST_MAIN(TestPortCommands)
+QTEST_MAIN(PortCommandsTest)
 #include "tst_port_commands.moc"

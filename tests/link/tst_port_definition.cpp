@@ -7,7 +7,7 @@ Q_DECLARE_METATYPE(QSerialPort::Parity)
 Q_DECLARE_METATYPE(QSerialPort::DataBits)
 Q_DECLARE_METATYPE(QSerialPort::StopBits)
 
-class TestPortDefinition : public QObject
+class PortDefinitionTest : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private slots:
     void refusesDefinition();
 };
 
-void TestPortDefinition::readsDefinition_data()
+void PortDefinitionTest::readsDefinition_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<PortNaming>("naming");
@@ -75,7 +75,7 @@ void TestPortDefinition::readsDefinition_data()
         << 12345 << P::NoParity << P::Data8 << P::OneStop;
 }
 
-void TestPortDefinition::readsDefinition()
+void PortDefinitionTest::readsDefinition()
 {
     QFETCH(QByteArray, text);
     QFETCH(PortNaming, naming);
@@ -94,7 +94,7 @@ void TestPortDefinition::readsDefinition()
     QCOMPARE(definition->stopBits, stopBits);
 }
 
-void TestPortDefinition::refusesDefinition_data()
+void PortDefinitionTest::refusesDefinition_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<PortNaming>("naming");
@@ -138,7 +138,7 @@ void TestPortDefinition::refusesDefinition_data()
     QTest::newRow("1.0 stop bits") << QByteArray("COM3:9600,N,8,1.0") << win;
 }
 
-void TestPortDefinition::refusesDefinition()
+void PortDefinitionTest::refusesDefinition()
 {
     QFETCH(QByteArray, text);
     QFETCH(PortNaming, naming);
@@ -146,5 +146,5 @@ void TestPortDefinition::refusesDefinition()
     QVERIFY(!parsePortDefinition(text, naming).has_value());
 }
 
-QTEST_APPLESS_MAIN(TestPortDefinition)
+QTEST_APPLESS_MAIN(PortDefinitionTest)
 #include "tst_port_definition.moc"

@@ -2,9 +2,8 @@
 // with the real port layer, against pseudo-terminals that fail the way
 // boards and adapters do.
 
-#include "create_form1.h"
 #include "form1.h"
-#include "given_port_listing.h"
+#include "form1_fixture.h"
 #include "hang_guard.h"
 #include "modal_answerer.h"
 #include "pseudo_terminal.h"
@@ -28,25 +27,12 @@ using Command = Form1::Command;
 namespace {
 
 
-struct Window
+// The window on the real port layer, offering the ports the test gives.
+struct Window : Form1Fixture::WindowOnPorts<SerialPortLibrary>
 {
     explicit Window(QList<FoundPort> found = {})
-        : port(std::make_shared<SerialPortLibrary>()),
-          listing(std::make_shared<GivenPortListing>(std::move(found))),
-          form(createForm1(port, listing))
+        : WindowOnPorts(std::make_shared<SerialPortLibrary>(), std::move(found))
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("Form1 was not exposed");
-    }
-
-    void click(Form1::Command command) { QTest::mouseClick(form->command(command), Qt::LeftButton); }
-
-    void typePortText(const QString &text)
-    {
-        form->text1()->selectAll();
-        QTest::keyClick(form->text1(), Qt::Key_Delete);
-        QTest::keyClicks(form->text1(), text);
     }
 
     // Clicks "OPEN  COM" and answers the failure box, if one comes.
@@ -60,16 +46,6 @@ struct Window
             return QString();
         return answerer.seen().constFirst().informativeText;
     }
-
-    QStringList label1Texts() const
-    {
-        const QLabel *label = form->label1();
-        return {label->text(), label->toolTip(), label->accessibleDescription()};
-    }
-
-    std::shared_ptr<SerialPortLibrary> port;
-    std::shared_ptr<GivenPortListing> listing;
-    std::unique_ptr<Form1> form;
 };
 
 QStringList threeTimes(const QString &text)
@@ -92,7 +68,7 @@ QByteArray fillByteList(Form1 &form)
 
 } // namespace
 
-class TestPortFaults : public QObject
+class PortFaultsTest : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +80,7 @@ private slots:
     void failureBoxNamesRealReason();
 };
 
-void TestPortFaults::failedSecondOpenKeepsWorkingPort_data()
+void PortFaultsTest::failedSecondOpenKeepsWorkingPort_data()
 {
     QTest::addColumn<QString>("secondPort");
     QTest::addColumn<QString>("reasonPart");
@@ -114,7 +90,7 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort_data()
     QTest::newRow("own terminal") << "/dev/tty" << "Terminal, in dem dieses Programm";
 }
 
-void TestPortFaults::failedSecondOpenKeepsWorkingPort()
+void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
 {
     QFETCH(QString, secondPort);
     QFETCH(QString, reasonPart);
@@ -123,13 +99,14 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort()
     Window window;
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
-    const QString opened = "COM " + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    const QString opened = QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
     QCOMPARE(window.label1Texts(), threeTimes(opened));
 
     window.typePortText(secondPort);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Schnittstelle nicht verfügbar\\. "));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
     const QString informative = window.openAnsweringFailure();
-    QVERIFY2(informative.contains("Gerät: " + secondPort), qPrintable(informative));
+    QVERIFY2(informative.contains(QStringLiteral("Gerät: ") + secondPort), qPrintable(informative));
     QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
 
     // The label still tells the truth, and the working port still sends.
@@ -139,7 +116,7 @@ void TestPortFaults::failedSecondOpenKeepsWorkingPort()
     QCOMPARE(line.receive(24), frame);
 }
 
-void TestPortFaults::vanishedPortShowsClosed()
+void PortFaultsTest::vanishedPortShowsClosed()
 {
     PseudoTerminal line;
     Window window;
@@ -147,7 +124,7 @@ void TestPortFaults::vanishedPortShowsClosed()
     QCOMPARE(window.openAnsweringFailure(), QString());
 
     line.closeFarEnd();
-    const QString closed = "COM " + line.devicePath() + " geschlossen";
+    const QString closed = QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
     QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
 
     // Nothing to send on any more, and nothing hangs.
@@ -167,7 +144,7 @@ void TestPortFaults::vanishedPortShowsClosed()
     QCOMPARE(other.receive(24), frame);
 }
 
-void TestPortFaults::failureBoxNamesRealReason_data()
+void PortFaultsTest::failureBoxNamesRealReason_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reasonLine");
@@ -182,7 +159,7 @@ void TestPortFaults::failureBoxNamesRealReason_data()
         << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
 }
 
-void TestPortFaults::failureBoxNamesRealReason()
+void PortFaultsTest::failureBoxNamesRealReason()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reasonLine);
@@ -192,31 +169,33 @@ void TestPortFaults::failureBoxNamesRealReason()
     PseudoTerminal line;
     SerialPortLibrary holder;
     QString device = kind;
-    if (kind == "missing") {
-        device = folder.filePath("ttyACM9");
-    } else if (kind == "file") {
-        device = folder.filePath("muster.LED");
+    if (kind == QStringLiteral("missing")) {
+        device = folder.filePath(QStringLiteral("ttyACM9"));
+    } else if (kind == QStringLiteral("file")) {
+        device = folder.filePath(QStringLiteral("muster.LED"));
         QFile file(device);
         QVERIFY(file.open(QIODevice::WriteOnly));
-    } else if (kind == "busy") {
+    } else if (kind == QStringLiteral("busy")) {
         device = line.devicePath();
         QVERIFY(holder.OPENCOM(line.definition()) != 0);
     }
 
-    Window window({foundPort("/dev/ttyUSB0"), foundPort("/dev/ttyACM1"), foundPort("/dev/ttyS1")});
+    Window window({foundPort(QStringLiteral("/dev/ttyUSB0")),
+                   foundPort(QStringLiteral("/dev/ttyACM1")), foundPort(QStringLiteral("/dev/ttyS1"))});
     window.typePortText(device);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-        "^Schnittstelle nicht verfügbar\\. Gerät: " + QRegularExpression::escape(device)
-        + " " + QRegularExpression::escape(reasonLine) + ".* Gefundene Schnittstellen: USB0, ACM1, 2$"));
+        QStringLiteral("^Schnittstelle nicht verfügbar\\. Gerät: ") + QRegularExpression::escape(device)
+        + QLatin1Char(' ') + QRegularExpression::escape(reasonLine)
+        + QStringLiteral(".* Gefundene Schnittstellen: USB0, ACM1, 2$")));
     const QString informative = window.openAnsweringFailure();
 
-    const QStringList lines = informative.split('\n');
+    const QStringList lines = informative.split(u'\n');
     QVERIFY2(lines.size() >= 3, qPrintable(informative));
     QCOMPARE(lines.first(), QString::fromUtf8("Gerät: ") + device);
     QCOMPARE(lines.at(1), reasonLine);
-    QCOMPARE(lines.last(), "Gefundene Schnittstellen: USB0, ACM1, 2");
-    QCOMPARE(window.form->label1()->text(), "COM");
+    QCOMPARE(lines.last(), QStringLiteral("Gefundene Schnittstellen: USB0, ACM1, 2"));
+    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM"));
 }
 
-QTEST_MAIN(TestPortFaults)
+QTEST_MAIN(PortFaultsTest)
 #include "tst_port_faults.moc"

@@ -28,7 +28,7 @@ QString deviceNamedBy(const QString &name, PortNaming naming)
 
 } // namespace
 
-class TestPortListing : public QObject
+class PortListingTest : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private slots:
 #endif
 };
 
-void TestPortListing::portBoxNameIsWhatTheBoxReadsBack_data()
+void PortListingTest::portBoxNameIsWhatTheBoxReadsBack_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<PortNaming>("naming");
@@ -55,25 +55,28 @@ void TestPortListing::portBoxNameIsWhatTheBoxReadsBack_data()
     const auto onUnix = [](const char *tag, const QString &device, const QString &name) {
         QTest::newRow(tag) << device << PortNaming::Unix << name << device;
     };
-    onUnix("first built-in port", "/dev/ttyS0", "1");
-    onUnix("third built-in port", "/dev/ttyS2", "3");
-    onUnix("two-digit built-in port", "/dev/ttyS10", "11");
-    onUnix("USB adapter", "/dev/ttyUSB0", "USB0");
-    onUnix("USB modem class", "/dev/ttyACM12", "ACM12");
-    onUnix("on-chip port", "/dev/ttyAMA0", "AMA0");
+    onUnix("first built-in port", QStringLiteral("/dev/ttyS0"), QStringLiteral("1"));
+    onUnix("third built-in port", QStringLiteral("/dev/ttyS2"), QStringLiteral("3"));
+    onUnix("two-digit built-in port", QStringLiteral("/dev/ttyS10"), QStringLiteral("11"));
+    onUnix("USB adapter", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("USB0"));
+    onUnix("USB modem class", QStringLiteral("/dev/ttyACM12"), QStringLiteral("ACM12"));
+    onUnix("on-chip port", QStringLiteral("/dev/ttyAMA0"), QStringLiteral("AMA0"));
     // A leading zero is no port number: as letters and digits it still
     // names the device.
-    onUnix("leading zero", "/dev/ttyS01", "S01");
-    onUnix("largest number the box takes", "/dev/ttyS2147483646", "2147483647");
-    onUnix("number past the box's range", "/dev/ttyS2147483647", "S2147483647");
-    onUnix("by-id link", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
-         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    onUnix("by-path link with colons", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0",
-         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0");
-    onUnix("pseudo-terminal", "/dev/pts/3", "/dev/pts/3");
-    onUnix("virtual console", "/dev/tty0", "/dev/tty0");
-    onUnix("no number", "/dev/ttyUSB", "/dev/ttyUSB");
-    onUnix("outside tty names", "/dev/rfcomm0", "/dev/rfcomm0");
+    onUnix("leading zero", QStringLiteral("/dev/ttyS01"), QStringLiteral("S01"));
+    onUnix("largest number the box takes", QStringLiteral("/dev/ttyS2147483646"),
+           QStringLiteral("2147483647"));
+    onUnix("number past the box's range", QStringLiteral("/dev/ttyS2147483647"),
+           QStringLiteral("S2147483647"));
+    onUnix("by-id link", QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    onUnix("by-path link with colons",
+           QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"),
+         QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"));
+    onUnix("pseudo-terminal", QStringLiteral("/dev/pts/3"), QStringLiteral("/dev/pts/3"));
+    onUnix("virtual console", QStringLiteral("/dev/tty0"), QStringLiteral("/dev/tty0"));
+    onUnix("no number", QStringLiteral("/dev/ttyUSB"), QStringLiteral("/dev/ttyUSB"));
+    onUnix("outside tty names", QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/rfcomm0"));
 
     QTest::newRow("COM1") << "COM1" << PortNaming::Windows << "1" << "COM1";
     QTest::newRow("COM3") << "COM3" << PortNaming::Windows << "3" << "COM3";
@@ -82,7 +85,7 @@ void TestPortListing::portBoxNameIsWhatTheBoxReadsBack_data()
     QTest::newRow("COM0, no port of the box") << "COM0" << PortNaming::Windows << "COM0" << "";
 }
 
-void TestPortListing::portBoxNameIsWhatTheBoxReadsBack()
+void PortListingTest::portBoxNameIsWhatTheBoxReadsBack()
 {
     QFETCH(QString, device);
     QFETCH(PortNaming, naming);
@@ -95,7 +98,7 @@ void TestPortListing::portBoxNameIsWhatTheBoxReadsBack()
 
 #ifdef Q_OS_LINUX
 
-void TestPortListing::linkLeadingToFindsTheLinkOfADevice()
+void PortListingTest::linkLeadingToFindsTheLinkOfADevice()
 {
     PseudoTerminal line;
     QVERIFY(line.isOpen());
@@ -103,23 +106,26 @@ void TestPortListing::linkLeadingToFindsTheLinkOfADevice()
     QVERIFY(byId.isValid());
     const QDir folder(byId.path());
 
-    QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder.filePath("usb-Other_Thing-if00")));
-    QVERIFY(QFile::link(folder.filePath("gone"), folder.filePath("usb-Unplugged-if00")));
-    QVERIFY(QFile::link(line.devicePath(), folder.filePath("usb-Board_Adapter_A1-if00-port0")));
-    QFile notALink(folder.filePath("usb-Plain_File"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"),
+                        folder.filePath(QStringLiteral("usb-Other_Thing-if00"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")),
+                        folder.filePath(QStringLiteral("usb-Unplugged-if00"))));
+    QVERIFY(QFile::link(line.devicePath(),
+                        folder.filePath(QStringLiteral("usb-Board_Adapter_A1-if00-port0"))));
+    QFile notALink(folder.filePath(QStringLiteral("usb-Plain_File")));
     QVERIFY(notALink.open(QIODevice::WriteOnly));
     notALink.close();
 
     QCOMPARE(linkLeadingTo(line.devicePath(), byId.path()),
-             folder.filePath("usb-Board_Adapter_A1-if00-port0"));
+             folder.filePath(QStringLiteral("usb-Board_Adapter_A1-if00-port0")));
     QCOMPARE(linkLeadingTo(QStringLiteral("/dev/null"), byId.path()),
-             folder.filePath("usb-Other_Thing-if00"));
+             folder.filePath(QStringLiteral("usb-Other_Thing-if00")));
     // A file in the folder is no link to itself.
     QCOMPARE(linkLeadingTo(notALink.fileName(), byId.path()), QString());
     QCOMPARE(linkLeadingTo(QStringLiteral("/dev/zero"), byId.path()), QString());
 }
 
-void TestPortListing::linkLeadingToFollowsRelativeLinks()
+void PortListingTest::linkLeadingToFollowsRelativeLinks()
 {
     // udev writes its links as ../../ttyUSB0; the device here is a
     // pseudo-terminal reached through a link of its own in a fake /dev.
@@ -131,13 +137,13 @@ void TestPortListing::linkLeadingToFollowsRelativeLinks()
     const QString device = dev.filePath(QStringLiteral("ttyUSB0"));
     QVERIFY(QFile::link(line.devicePath(), device));
     const QString byId = dev.filePath(QStringLiteral("serial/by-id"));
-    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), byId + "/usb-Board-if00-port0"));
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), byId + QStringLiteral("/usb-Board-if00-port0")));
 
-    QCOMPARE(linkLeadingTo(device, byId), byId + "/usb-Board-if00-port0");
-    QCOMPARE(linkLeadingTo(line.devicePath(), byId), byId + "/usb-Board-if00-port0");
+    QCOMPARE(linkLeadingTo(device, byId), byId + QStringLiteral("/usb-Board-if00-port0"));
+    QCOMPARE(linkLeadingTo(line.devicePath(), byId), byId + QStringLiteral("/usb-Board-if00-port0"));
 }
 
-void TestPortListing::linkLeadingToFindsNothingForAMissingDevice()
+void PortListingTest::linkLeadingToFindsNothingForAMissingDevice()
 {
     QTemporaryDir byId;
     QVERIFY(byId.isValid());
@@ -150,7 +156,7 @@ void TestPortListing::linkLeadingToFindsNothingForAMissingDevice()
              QString());
 }
 
-void TestPortListing::systemListingNamesDevicesThatExist()
+void PortListingTest::systemListingNamesDevicesThatExist()
 {
     const QList<FoundPort> ports = makeSystemPortListing()->foundPorts();
     if (ports.isEmpty())
@@ -167,5 +173,5 @@ void TestPortListing::systemListingNamesDevicesThatExist()
 
 #endif
 
-QTEST_GUILESS_MAIN(TestPortListing)
+QTEST_GUILESS_MAIN(PortListingTest)
 #include "tst_port_listing.moc"

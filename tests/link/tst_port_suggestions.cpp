@@ -1,7 +1,7 @@
 // The list of ports under the port box: what it offers for the ports a
 // listing reports, and how it opens, narrows and fills the box.
 
-#include "create_form1.h"
+#include "form1_fixture.h"
 #include "form1.h"
 #include "port_definition.h"
 #include "port_listing.h"
@@ -151,7 +151,7 @@ struct PortBox
 
 } // namespace
 
-class TestPortSuggestions : public QObject
+class PortSuggestionsTest : public QObject
 {
     Q_OBJECT
 
@@ -172,32 +172,40 @@ private slots:
     void text1OffersThePortsAndOpensThePickedOne();
 };
 
-void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt_data()
+void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
 {
     QTest::addColumn<QList<FoundPort>>("ports");
     QTest::addColumn<PortNaming>("naming");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("built-in ports by number, in number order")
-        << QList<FoundPort>{builtIn("/dev/ttyS10"), builtIn("/dev/ttyS2"), builtIn("/dev/ttyS0")}
-        << PortNaming::Unix << QStringList{"1", "3", "11"};
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS10")),
+                            builtIn(QStringLiteral("/dev/ttyS2")), builtIn(QStringLiteral("/dev/ttyS0"))}
+        << PortNaming::Unix << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("11")};
     QTest::newRow("USB adapters before built-in ports")
-        << QList<FoundPort>{builtIn("/dev/ttyS0"), usbAdapter("/dev/ttyUSB1"), usbAdapter("/dev/ttyACM0"),
-                            usbAdapter("/dev/ttyUSB0")}
-        << PortNaming::Unix << QStringList{"ACM0", "USB0", "USB1", "1"};
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS0")),
+                            usbAdapter(QStringLiteral("/dev/ttyUSB1")),
+                            usbAdapter(QStringLiteral("/dev/ttyACM0")),
+                            usbAdapter(QStringLiteral("/dev/ttyUSB0"))}
+        << PortNaming::Unix
+        << QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"), QStringLiteral("USB1"),
+                       QStringLiteral("1")};
     QTest::newRow("by-id link right after its port")
-        << QList<FoundPort>{usbAdapter("/dev/ttyUSB0", adapterById), usbAdapter("/dev/ttyUSB1")}
-        << PortNaming::Unix << QStringList{"USB0", adapterById, "USB1"};
+        << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
+                            usbAdapter(QStringLiteral("/dev/ttyUSB1"))}
+        << PortNaming::Unix << QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("USB1")};
     QTest::newRow("other devices by letters or path")
-        << QList<FoundPort>{builtIn("/dev/rfcomm0"), builtIn("/dev/ttyAMA0")} << PortNaming::Unix
-        << QStringList{"/dev/rfcomm0", "AMA0"};
+        << QList<FoundPort>{builtIn(QStringLiteral("/dev/rfcomm0")),
+                            builtIn(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
+        << QStringList{QStringLiteral("/dev/rfcomm0"), QStringLiteral("AMA0")};
     QTest::newRow("Windows ports by number")
-        << QList<FoundPort>{builtIn("COM3"), usbAdapter("COM12"), builtIn("COM1")} << PortNaming::Windows
-        << QStringList{"12", "1", "3"};
+        << QList<FoundPort>{builtIn(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")),
+                            builtIn(QStringLiteral("COM1"))} << PortNaming::Windows
+        << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("3")};
     QTest::newRow("none found") << QList<FoundPort>{} << PortNaming::Unix << QStringList{};
 }
 
-void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt()
+void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt()
 {
     QFETCH(QList<FoundPort>, ports);
     QFETCH(PortNaming, naming);
@@ -212,39 +220,39 @@ void TestPortSuggestions::suggestionsNameEachPortAsTheBoxReadsIt()
         const bool known = std::any_of(ports.begin(), ports.end(), [&](const FoundPort &port) {
             return port.device == device || port.byIdPath == device;
         });
-        QVERIFY2(known, qPrintable(suggestion.name + " opens " + device));
+        QVERIFY2(known, qPrintable(suggestion.name + QStringLiteral(" opens ") + device));
     }
 }
 
-void TestPortSuggestions::detailsSayWhatIsKnown_data()
+void PortSuggestionsTest::detailsSayWhatIsKnown_data()
 {
     QTest::addColumn<FoundPort>("port");
     QTest::addColumn<PortNaming>("naming");
     QTest::addColumn<QString>("details");
 
     QTest::newRow("USB adapter, all known")
-        << usbAdapter("/dev/ttyUSB0") << PortNaming::Unix
+        << usbAdapter(QStringLiteral("/dev/ttyUSB0")) << PortNaming::Unix
         << "/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001";
     QTest::newRow("built-in port, only the device")
-        << builtIn("/dev/ttyS0") << PortNaming::Unix << "/dev/ttyS0";
+        << builtIn(QStringLiteral("/dev/ttyS0")) << PortNaming::Unix << QStringLiteral("/dev/ttyS0");
 
-    FoundPort bluetooth = builtIn("/dev/rfcomm0");
+    FoundPort bluetooth = builtIn(QStringLiteral("/dev/rfcomm0"));
     bluetooth.description = QStringLiteral("Bluetooth");
     QTest::newRow("named by path: the device not repeated")
         << bluetooth << PortNaming::Unix << "Bluetooth";
 
-    FoundPort vendorOnly = builtIn("/dev/ttyUSB3");
+    FoundPort vendorOnly = builtIn(QStringLiteral("/dev/ttyUSB3"));
     vendorOnly.vendorId = 0x1a86;
     vendorOnly.manufacturer = QStringLiteral("QinHeng");
     QTest::newRow("USB vendor without product")
         << vendorOnly << PortNaming::Unix << "/dev/ttyUSB3, Hersteller QinHeng, USB 1a86:????";
 
-    FoundPort windows = builtIn("COM4");
+    FoundPort windows = builtIn(QStringLiteral("COM4"));
     windows.description = QStringLiteral("USB-SERIAL CH340");
     QTest::newRow("Windows port") << windows << PortNaming::Windows << "COM4, USB-SERIAL CH340";
 }
 
-void TestPortSuggestions::detailsSayWhatIsKnown()
+void PortSuggestionsTest::detailsSayWhatIsKnown()
 {
     QFETCH(FoundPort, port);
     QFETCH(PortNaming, naming);
@@ -256,20 +264,20 @@ void TestPortSuggestions::detailsSayWhatIsKnown()
     QCOMPARE(suggestions.first().details, details);
 }
 
-void TestPortSuggestions::typingOpensTheMatchingPorts_data()
+void PortSuggestionsTest::typingOpensTheMatchingPorts_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("upper case") << "USB" << QStringList{"USB0", adapterById};
-    QTest::newRow("lower case") << "acm" << QStringList{"ACM0"};
+    QTest::newRow("upper case") << QStringLiteral("USB") << QStringList{QStringLiteral("USB0"), adapterById};
+    QTest::newRow("lower case") << QStringLiteral("acm") << QStringList{QStringLiteral("ACM0")};
     // "FT232R" in the link holds a 3 too.
-    QTest::newRow("a number") << "3" << QStringList{adapterById, "3"};
+    QTest::newRow("a number") << QStringLiteral("3") << QStringList{adapterById, QStringLiteral("3")};
     QTest::newRow("part of a by-id link") << "FT232" << QStringList{adapterById};
     QTest::newRow("nothing matches") << "COM" << QStringList{};
 }
 
-void TestPortSuggestions::typingOpensTheMatchingPorts()
+void PortSuggestionsTest::typingOpensTheMatchingPorts()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
@@ -284,51 +292,52 @@ void TestPortSuggestions::typingOpensTheMatchingPorts()
         QVERIFY(!port.popup()->currentIndex().isValid());
 }
 
-void TestPortSuggestions::altDownShowsEveryPortAndLeavesTheBox()
+void PortSuggestionsTest::altDownShowsEveryPortAndLeavesTheBox()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
 
-    QCOMPARE(port.shownNames(), (QStringList{"ACM0", "USB0", adapterById, "1", "3"}));
+    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"),
+                                             adapterById, QStringLiteral("1"), QStringLiteral("3")}));
     const QAbstractItemModel *model = port.popup()->model();
     QCOMPARE(model->index(1, 1).data().toString(),
-             "/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001");
+             QStringLiteral("/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001"));
     QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Verweis auf /dev/ttyUSB0"));
     QCOMPARE(port.box->text(), QStringLiteral("3"));
     QVERIFY(!port.popup()->currentIndex().isValid());
 
     // Typing on narrows the list to what the box now holds.
-    port.type("A");
+    port.type(QStringLiteral("A"));
     QCOMPARE(port.box->text(), QStringLiteral("3A"));
     QCOMPARE(port.shownNames(), QStringList{});
 }
 
-void TestPortSuggestions::thePortsAreReadAgainEachTimeTheListOpens()
+void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
 {
-    PortBox port({builtIn("/dev/ttyS0")});
+    PortBox port({builtIn(QStringLiteral("/dev/ttyS0"))});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), QStringList{"1"});
+    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("1")});
     QTest::keyClick(port.popup(), Qt::Key_Escape);
     QVERIFY(!port.popup()->isVisible());
 
     // The board is plugged in while the program runs.
-    port.listing->ports << usbAdapter("/dev/ttyUSB0", adapterById);
+    port.listing->ports << usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById);
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), (QStringList{"USB0", adapterById, "1"}));
+    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("1")}));
     QTest::keyClick(port.popup(), Qt::Key_Escape);
 
     // And pulled out again; typing opens the list on what is there now.
     port.listing->ports.removeLast();
     port.clearBox();
-    port.type("U");
+    port.type(QStringLiteral("U"));
     QCOMPARE(port.shownNames(), QStringList{});
-    port.listing->ports << usbAdapter("/dev/ttyUSB1");
-    port.type("S");
-    QCOMPARE(port.shownNames(), QStringList{"USB1"});
+    port.listing->ports << usbAdapter(QStringLiteral("/dev/ttyUSB1"));
+    port.type(QStringLiteral("S"));
+    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("USB1")});
     QCOMPARE(port.box->text(), QStringLiteral("US"));
 }
 
-void TestPortSuggestions::onlyAPickedPortFillsTheBox()
+void PortSuggestionsTest::onlyAPickedPortFillsTheBox()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -354,11 +363,11 @@ void TestPortSuggestions::onlyAPickedPortFillsTheBox()
     QCOMPARE(port.box->text(), adapterById);
 }
 
-void TestPortSuggestions::noPortsFoundIsSaidOnAltDownOnly()
+void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
 {
     PortBox port(QList<FoundPort>{});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), QStringList{"Keine seriellen Anschlüsse gefunden"});
+    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Anschlüsse gefunden")});
     const QModelIndex note = port.popup()->model()->index(0, 0);
     QVERIFY(!(note.flags() & Qt::ItemIsEnabled));
     QTest::keyClick(port.popup(), Qt::Key_Down);
@@ -366,11 +375,11 @@ void TestPortSuggestions::noPortsFoundIsSaidOnAltDownOnly()
     QCOMPARE(port.box->text(), QStringLiteral("3"));
 
     port.clearBox();
-    port.type("Keine");
+    port.type(QStringLiteral("Keine"));
     QCOMPARE(port.shownNames(), QStringList{});
 }
 
-void TestPortSuggestions::theListIsWideEnoughForNamesAndDetails()
+void PortSuggestionsTest::theListIsWideEnoughForNamesAndDetails()
 {
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
@@ -386,7 +395,8 @@ void TestPortSuggestions::theListIsWideEnoughForNamesAndDetails()
     // path spans both columns.
     const QFontMetrics metrics(popup->font());
     const QAbstractItemModel *model = popup->model();
-    QCOMPARE(model->index(2, 0).data().toString(), adapterById + " \u2014 Verweis auf /dev/ttyUSB0");
+    QCOMPARE(model->index(2, 0).data().toString(),
+             adapterById + QStringLiteral(" \u2014 Verweis auf /dev/ttyUSB0"));
     for (int row = 0; row < model->rowCount(); ++row) {
         const int columns = popup->isFirstColumnSpanned(row, QModelIndex()) ? 1 : 2;
         QCOMPARE(columns, row == 2 ? 1 : 2);
@@ -400,12 +410,11 @@ void TestPortSuggestions::theListIsWideEnoughForNamesAndDetails()
     }
 }
 
-void TestPortSuggestions::text1OffersThePortsAndOpensThePickedOne()
+void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
 {
     auto library = std::make_shared<RecordingPortLibrary>();
     auto listing = std::make_shared<GivenPorts>(usualPorts());
-    auto form = createForm1(library, listing);
-    form->show();
+    auto form = Form1Fixture::shownForm1(library, listing);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QLineEdit *text1 = form->text1();
     QCOMPARE(text1->text(), QStringLiteral("3"));
@@ -424,5 +433,5 @@ void TestPortSuggestions::text1OffersThePortsAndOpensThePickedOne()
     QCOMPARE(library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
 }
 
-QTEST_MAIN(TestPortSuggestions)
+QTEST_MAIN(PortSuggestionsTest)
 #include "tst_port_suggestions.moc"

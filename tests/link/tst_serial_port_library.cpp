@@ -87,7 +87,8 @@ QStringList runProbe(const QStringList &arguments, bool asNobody = false)
     QProcess probe;
     if (asNobody) {
         probe.start(QStringLiteral("setpriv"),
-                    QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                QStringLiteral("--clear-groups"),
                                 QStringLiteral(OPEN_PORT_PROBE)}
                         + arguments);
     } else {
@@ -111,7 +112,7 @@ QString whyNotAsNobody()
         return QStringLiteral("setpriv is not installed");
     const QStringList lines = runProbe({}, true);
     if (!lines.isEmpty())
-        return QStringLiteral("the probe does not run as nobody: ") + lines.join(' ');
+        return QStringLiteral("the probe does not run as nobody: ") + lines.join(u' ');
     return QString();
 }
 
@@ -128,7 +129,7 @@ void prepareLine(PortLibrary &port)
 
 Q_DECLARE_METATYPE(OpenFailureReason)
 
-class TestSerialPortLibrary : public QObject
+class SerialPortLibraryTest : public QObject
 {
     Q_OBJECT
 
@@ -165,7 +166,7 @@ private slots:
     void delayPausesAtLeastItsLength();
 };
 
-void TestSerialPortLibrary::sendsFrameUnchanged()
+void SerialPortLibraryTest::sendsFrameUnchanged()
 {
     PseudoTerminal line;
     QVERIFY(line.isOpen());
@@ -187,7 +188,7 @@ void TestSerialPortLibrary::sendsFrameUnchanged()
     port.CLOSECOM();
 }
 
-void TestSerialPortLibrary::sendsLowEightBits_data()
+void SerialPortLibraryTest::sendsLowEightBits_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("byte");
@@ -202,7 +203,7 @@ void TestSerialPortLibrary::sendsLowEightBits_data()
     QTest::newRow("-32768") << -32768 << 0;
 }
 
-void TestSerialPortLibrary::sendsLowEightBits()
+void SerialPortLibraryTest::sendsLowEightBits()
 {
     QFETCH(int, value);
     QFETCH(int, byte);
@@ -215,7 +216,7 @@ void TestSerialPortLibrary::sendsLowEightBits()
     QCOMPARE(line.receiveAll(200), QByteArray(1, static_cast<char>(byte)));
 }
 
-void TestSerialPortLibrary::setsBoardLineWhileOpen()
+void SerialPortLibraryTest::setsBoardLineWhileOpen()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -238,7 +239,7 @@ void TestSerialPortLibrary::setsBoardLineWhileOpen()
 // A pseudo-terminal keeps 8 data bits and clears the parity enable bit
 // whatever is asked, so only speed, odd and stick parity and stop bits
 // show that other definitions reach the line.
-void TestSerialPortLibrary::setsOtherSettingsWhileOpen_data()
+void SerialPortLibraryTest::setsOtherSettingsWhileOpen_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("speed");
@@ -252,7 +253,7 @@ void TestSerialPortLibrary::setsOtherSettingsWhileOpen_data()
     QTest::newRow("1200 8S1") << QByteArray("1200,S,8,1") << int(B1200) << int(CMSPAR) << false;
 }
 
-void TestSerialPortLibrary::setsOtherSettingsWhileOpen()
+void SerialPortLibraryTest::setsOtherSettingsWhileOpen()
 {
     QFETCH(QByteArray, settings);
     QFETCH(int, speed);
@@ -270,7 +271,7 @@ void TestSerialPortLibrary::setsOtherSettingsWhileOpen()
     QCOMPARE(bool(open.c_cflag & CSTOPB), twoStopBits);
 }
 
-void TestSerialPortLibrary::refusesWhatIsNoTerminal_data()
+void SerialPortLibraryTest::refusesWhatIsNoTerminal_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -281,7 +282,7 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal_data()
     QTest::newRow("device that is no terminal") << "null" << OpenFailureReason::NotSerialPort;
 }
 
-void TestSerialPortLibrary::refusesWhatIsNoTerminal()
+void SerialPortLibraryTest::refusesWhatIsNoTerminal()
 {
     QFETCH(QString, kind);
     QFETCH(OpenFailureReason, reason);
@@ -290,18 +291,18 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal()
     QVERIFY(folder.isValid());
     const QByteArray fileContent("LED pattern\r\n");
     QString path;
-    if (kind == "missing") {
-        path = folder.filePath("ttyMissing");
-    } else if (kind == "file") {
-        path = folder.filePath("pattern.LED");
+    if (kind == QStringLiteral("missing")) {
+        path = folder.filePath(QStringLiteral("ttyMissing"));
+    } else if (kind == QStringLiteral("file")) {
+        path = folder.filePath(QStringLiteral("pattern.LED"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fileContent);
-    } else if (kind == "folder") {
-        path = folder.filePath("ports");
-        QVERIFY(QDir(folder.path()).mkdir("ports"));
+    } else if (kind == QStringLiteral("folder")) {
+        path = folder.filePath(QStringLiteral("ports"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ports")));
     } else {
-        path = "/dev/null";
+        path = QStringLiteral("/dev/null");
     }
 
     SerialPortLibrary port;
@@ -313,21 +314,21 @@ void TestSerialPortLibrary::refusesWhatIsNoTerminal()
     port.SENDBYTE(65);
     port.CLOSECOM();
 
-    if (kind == "missing") {
+    if (kind == QStringLiteral("missing")) {
         QVERIFY(!QFileInfo::exists(path));
-    } else if (kind == "file") {
+    } else if (kind == QStringLiteral("file")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), fileContent);
-    } else if (kind == "folder") {
+    } else if (kind == QStringLiteral("folder")) {
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(path).isEmpty());
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-             kind == "file" || kind == "folder" ? 1 : 0);
+             kind == QStringLiteral("file") || kind == QStringLiteral("folder") ? 1 : 0);
 }
 
-void TestSerialPortLibrary::refusesDefinitionOnTerminal_data()
+void SerialPortLibraryTest::refusesDefinitionOnTerminal_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -341,7 +342,7 @@ void TestSerialPortLibrary::refusesDefinitionOnTerminal_data()
                                    << OpenFailureReason::SettingsRefused;
 }
 
-void TestSerialPortLibrary::refusesDefinitionOnTerminal()
+void SerialPortLibraryTest::refusesDefinitionOnTerminal()
 {
     QFETCH(QByteArray, settings);
     QFETCH(OpenFailureReason, reason);
@@ -360,7 +361,7 @@ void TestSerialPortLibrary::refusesDefinitionOnTerminal()
     QCOMPARE(line.receiveAll(200), QByteArray("B"));
 }
 
-void TestSerialPortLibrary::secondOpenClosesFirstPort()
+void SerialPortLibraryTest::secondOpenClosesFirstPort()
 {
     PseudoTerminal first;
     PseudoTerminal second;
@@ -384,7 +385,7 @@ void TestSerialPortLibrary::secondOpenClosesFirstPort()
     QCOMPARE(openDescriptorCount(), beforeOpen);
 }
 
-void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort_data()
+void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<OpenFailureReason>("reason");
@@ -399,7 +400,7 @@ void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort_data()
     QTest::newRow("another line, 1.5 stop bits") << "1.5" << OpenFailureReason::SettingsRefused;
 }
 
-void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
+void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort()
 {
     QFETCH(QString, kind);
     QFETCH(OpenFailureReason, reason);
@@ -409,19 +410,19 @@ void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
     PseudoTerminal working;
     PseudoTerminal other;
     QByteArray definition;
-    if (kind == "missing") {
-        definition = definitionFor(folder.filePath("ttyUSB7"));
-    } else if (kind == "vanished") {
+    if (kind == QStringLiteral("missing")) {
+        definition = definitionFor(folder.filePath(QStringLiteral("ttyUSB7")));
+    } else if (kind == QStringLiteral("vanished")) {
         definition = other.definition();
         other.vanish();
         QVERIFY(!QFileInfo::exists(other.devicePath()));
-    } else if (kind == "file") {
-        QFile file(folder.filePath("pattern.LED"));
+    } else if (kind == QStringLiteral("file")) {
+        QFile file(folder.filePath(QStringLiteral("pattern.LED")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         definition = definitionFor(file.fileName());
-    } else if (kind == "unparsable") {
+    } else if (kind == QStringLiteral("unparsable")) {
         definition = "COM3 4:9600,N,8,1";
-    } else if (kind == "1.5") {
+    } else if (kind == QStringLiteral("1.5")) {
         definition = other.definition("9600,N,8,1.5");
     } else {
         definition = definitionFor(kind);
@@ -444,7 +445,7 @@ void TestSerialPortLibrary::failedSecondOpenKeepsWorkingPort()
     port.CLOSECOM();
 }
 
-void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen_data()
+void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen_data()
 {
     QTest::addColumn<bool>("throughLink");
     QTest::addColumn<QByteArray>("settings");
@@ -455,7 +456,7 @@ void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen_data()
     QTest::newRow("link to it, as socat makes") << true << QByteArray("9600,N,8,1") << int(B9600);
 }
 
-void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
+void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen()
 {
     QFETCH(bool, throughLink);
     QFETCH(QByteArray, settings);
@@ -464,7 +465,7 @@ void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
     PseudoTerminal line;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString link = folder.filePath("ttyBoard");
+    const QString link = folder.filePath(QStringLiteral("ttyBoard"));
     QVERIFY(QFile::link(line.devicePath(), link));
 
     SerialPortLibrary port;
@@ -484,10 +485,10 @@ void TestSerialPortLibrary::reopeningOpenDeviceKeepsItOpen()
     QCOMPARE(line.receiveAll(200), QByteArray("\x03"));
 
     port.CLOSECOM();
-    QCOMPARE(watch.events(), QStringList{"close"});
+    QCOMPARE(watch.events(), QStringList{QStringLiteral("close")});
 }
 
-void TestSerialPortLibrary::refusesTerminalsThatAreNoLine_data()
+void SerialPortLibraryTest::refusesTerminalsThatAreNoLine_data()
 {
     QTest::addColumn<QString>("path"); // a path, or "mknod MAJOR MINOR" for a node of its own
     QTest::addColumn<OpenFailureReason>("reason");
@@ -502,23 +503,23 @@ void TestSerialPortLibrary::refusesTerminalsThatAreNoLine_data()
     QTest::newRow("node 4,63 (last virtual console)") << "mknod 4 63" << OpenFailureReason::Console;
 }
 
-void TestSerialPortLibrary::refusesTerminalsThatAreNoLine()
+void SerialPortLibraryTest::refusesTerminalsThatAreNoLine()
 {
     QFETCH(QString, path);
     QFETCH(OpenFailureReason, reason);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    if (path.startsWith("mknod")) {
-        const QStringList numbers = path.split(' ');
-        path = folder.filePath("node");
+    if (path.startsWith(QStringLiteral("mknod"))) {
+        const QStringList numbers = path.split(u' ');
+        path = folder.filePath(QStringLiteral("node"));
         if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600,
                     makedev(numbers.at(1).toUInt(), numbers.at(2).toUInt()))
             != 0)
             QSKIP("device nodes cannot be made here (needs root)");
     }
     if (!QFileInfo::exists(path))
-        QSKIP(qPrintable(path + " does not exist here"));
+        QSKIP(qPrintable(path + QStringLiteral(" does not exist here")));
 
     SerialPortLibrary port;
     OpenWatch watch(path);
@@ -530,25 +531,28 @@ void TestSerialPortLibrary::refusesTerminalsThatAreNoLine()
         QCOMPARE(watch.events(), QStringList());
 }
 
-void TestSerialPortLibrary::refusesOwnTerminal()
+void SerialPortLibraryTest::refusesOwnTerminal()
 {
     PseudoTerminal terminal;
     // The probe makes the pseudo-terminal its controlling terminal and its
     // standard input, then tries every name that leads to it.
-    const QStringList lines = runProbe({"--own-terminal", terminal.devicePath(),
-                                        "COM/dev/tty:9600,N,8,1", "COM/dev/stdin:9600,N,8,1",
+    const QStringList lines = runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
+                                        QStringLiteral("COM/dev/tty:9600,N,8,1"),
+                                        QStringLiteral("COM/dev/stdin:9600,N,8,1"),
                                         QString::fromLocal8Bit(terminal.definition())});
-    QCOMPARE(lines, (QStringList{"canonical before 1", "0 OwnTerminal ", "0 OwnTerminal ",
-                                 "0 OwnTerminal ", "canonical after 1"}));
+    QCOMPARE(lines, (QStringList{QStringLiteral("canonical before 1"),
+                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
+                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("canonical after 1")}));
 
     // Any other pseudo-terminal is a line like a serial port.
     PseudoTerminal other;
-    QCOMPARE(runProbe({"--own-terminal", terminal.devicePath(),
+    QCOMPARE(runProbe({QStringLiteral("--own-terminal"), terminal.devicePath(),
                        QString::fromLocal8Bit(other.definition())}),
-             (QStringList{"canonical before 1", "1 None ", "canonical after 1"}));
+             (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("1 None "),
+                          QStringLiteral("canonical after 1")}));
 }
 
-void TestSerialPortLibrary::tellsDeviceHeldByAnotherPort()
+void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()
 {
     PseudoTerminal line;
     SerialPortLibrary holder;
@@ -563,7 +567,7 @@ void TestSerialPortLibrary::tellsDeviceHeldByAnotherPort()
     QVERIFY(port.OPENCOM(line.definition()) != 0);
 }
 
-void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser_data()
+void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome"); // without the group
@@ -573,7 +577,7 @@ void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser_data()
     QTest::newRow("open to everybody") << "open" << "1 None";
 }
 
-void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
+void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
 {
     QFETCH(QString, kind);
     QFETCH(QString, outcome);
@@ -585,7 +589,7 @@ void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
     PseudoTerminal line;
     const QByteArray device = QFile::encodeName(line.devicePath());
     QString ownerGroup;
-    if (kind == "owned by root") {
+    if (kind == QStringLiteral("owned by root")) {
         QCOMPARE(::chmod(device.constData(), 0620), 0); // as devpts makes them
         struct stat status {};
         QCOMPARE(::stat(device.constData(), &status), 0);
@@ -593,15 +597,15 @@ void TestSerialPortLibrary::tellsReasonAsUnprivilegedUser()
         ownerGroup = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid);
     } else {
         QCOMPARE(::chmod(device.constData(), 0666), 0);
-        if (kind == "exclusive")
+        if (kind == QStringLiteral("exclusive"))
             QVERIFY(line.holdExclusively());
     }
 
     const QStringList lines = runProbe({QString::fromLocal8Bit(line.definition())}, true);
-    QCOMPARE(lines, QStringList{outcome + ' ' + ownerGroup});
+    QCOMPARE(lines, QStringList{outcome + u' ' + ownerGroup});
 }
 
-void TestSerialPortLibrary::lostDeviceClosesPortAndTells_data()
+void SerialPortLibraryTest::lostDeviceClosesPortAndTells_data()
 {
     QTest::addColumn<bool>("whileSending");
 
@@ -609,7 +613,7 @@ void TestSerialPortLibrary::lostDeviceClosesPortAndTells_data()
     QTest::newRow("while sending: seen by the write") << true;
 }
 
-void TestSerialPortLibrary::lostDeviceClosesPortAndTells()
+void SerialPortLibraryTest::lostDeviceClosesPortAndTells()
 {
     QFETCH(bool, whileSending);
 
@@ -642,11 +646,11 @@ void TestSerialPortLibrary::lostDeviceClosesPortAndTells()
     QCOMPARE(notices, 1);
 }
 
-void TestSerialPortLibrary::lostDeviceOpensAgainWhenBack()
+void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString link = folder.filePath("ttyUSB0");
+    const QString link = folder.filePath(QStringLiteral("ttyUSB0"));
 
     SerialPortLibrary port;
     int notices = 0;
@@ -670,7 +674,7 @@ void TestSerialPortLibrary::lostDeviceOpensAgainWhenBack()
     QCOMPARE(again.receiveAll(200), QByteArray("\x04"));
 }
 
-void TestSerialPortLibrary::closeLetsLastBytesLeave()
+void SerialPortLibraryTest::closeLetsLastBytesLeave()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -686,7 +690,7 @@ void TestSerialPortLibrary::closeLetsLastBytesLeave()
     QCOMPARE(line.receiveAll(300), frame);
 }
 
-void TestSerialPortLibrary::closedPortSendsNothing()
+void SerialPortLibraryTest::closedPortSendsNothing()
 {
     SerialPortLibrary neverOpened;
     neverOpened.CLOSECOM();
@@ -711,7 +715,7 @@ void TestSerialPortLibrary::closedPortSendsNothing()
     QCOMPARE(line.receiveAll(200), QByteArray("\x02"));
 }
 
-void TestSerialPortLibrary::sendWaitsNoLongerThanTimeOut()
+void SerialPortLibraryTest::sendWaitsNoLongerThanTimeOut()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -731,7 +735,7 @@ void TestSerialPortLibrary::sendWaitsNoLongerThanTimeOut()
     QCOMPARE(line.receiveAll(300), QByteArray("AB"));
 }
 
-void TestSerialPortLibrary::farEndClosingEndsTransmit()
+void SerialPortLibraryTest::farEndClosingEndsTransmit()
 {
     PseudoTerminal line;
     SerialPortLibrary port;
@@ -760,7 +764,7 @@ void TestSerialPortLibrary::farEndClosingEndsTransmit()
     QCOMPARE(other.receiveAll(200), QByteArray("*"));
 }
 
-void TestSerialPortLibrary::delayPausesAtLeastItsLength_data()
+void SerialPortLibraryTest::delayPausesAtLeastItsLength_data()
 {
     QTest::addColumn<double>("milliseconds");
 
@@ -769,7 +773,7 @@ void TestSerialPortLibrary::delayPausesAtLeastItsLength_data()
     QTest::newRow("15 ms") << 15.0;
 }
 
-void TestSerialPortLibrary::delayPausesAtLeastItsLength()
+void SerialPortLibraryTest::delayPausesAtLeastItsLength()
 {
     QFETCH(double, milliseconds);
 
@@ -780,5 +784,5 @@ void TestSerialPortLibrary::delayPausesAtLeastItsLength()
     QVERIFY(clock.nsecsElapsed() >= qint64(std::llround(milliseconds * 1e6)));
 }
 
-QTEST_GUILESS_MAIN(TestSerialPortLibrary)
+QTEST_GUILESS_MAIN(SerialPortLibraryTest)
 #include "tst_serial_port_library.moc"

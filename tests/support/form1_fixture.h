@@ -1,11 +1,14 @@
 #pragma once
 
 // Builds the window exactly as the program does and drives it as a user
-// would: by clicking its real buttons.
+// would: by clicking its real buttons and typing into its boxes.
 
 #include "create_form1.h"
 #include "form1.h"
+#include "given_port_listing.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
@@ -13,11 +16,18 @@
 #include <initializer_list>
 #include <memory>
 
+class PortLibrary;
+
 namespace Form1Fixture {
 
-inline std::unique_ptr<Form1> shownForm1()
+// The window, shown. Without a port library it works on the real port
+// layer; without a port listing it offers the ports the system reports.
+inline std::unique_ptr<Form1> shownForm1(std::shared_ptr<PortLibrary> portLibrary = {},
+                                         std::shared_ptr<PortListing> portListing = {})
 {
-    auto form = createForm1();
+    auto form = !portLibrary ? createForm1()
+                : !portListing ? createForm1(std::move(portLibrary))
+                               : createForm1(std::move(portLibrary), std::move(portListing));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("Form1 was not exposed");
@@ -49,5 +59,42 @@ inline QStringList entries(const Form1 &form)
 {
     return form.byteList()->stringList();
 }
+
+// Replaces the text of `Text1` as a user types it, character by character
+// with its text, so that letters outside ASCII can be typed too.
+inline void typePortText(Form1 &form, const QString &text)
+{
+    form.text1()->selectAll();
+    QTest::keyClick(form.text1(), Qt::Key_Delete);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, form.text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// `Label1`, and what a tooltip and a screen reader give of it.
+inline QStringList label1Texts(const Form1 &form)
+{
+    const QLabel *label = form.label1();
+    return {label->text(), label->toolTip(), label->accessibleDescription()};
+}
+
+// The window on a port library the test holds, offering the ports it gives.
+template<class Library>
+struct WindowOnPorts
+{
+    explicit WindowOnPorts(std::shared_ptr<Library> library, QList<FoundPort> found = {})
+        : port(std::move(library))
+        , listing(std::make_shared<GivenPortListing>(std::move(found)))
+        , form(shownForm1(port, listing))
+    {
+    }
+
+    void click(Form1::Command command) const { Form1Fixture::click(form->command(command)); }
+    void typePortText(const QString &text) const { Form1Fixture::typePortText(*form, text); }
+    QStringList label1Texts() const { return Form1Fixture::label1Texts(*form); }
+
+    std::shared_ptr<Library> port;
+    std::shared_ptr<GivenPortListing> listing;
+    std::unique_ptr<Form1> form;
+};
 
 } // namespace Form1Fixture

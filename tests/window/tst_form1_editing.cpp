@@ -194,7 +194,7 @@ private slots:
         QTest::keyClick(target, Qt::Key(key), modifiers);
         QCOMPARE(clicked.size(), 1);
         if (button == QLatin1String("Command1"))
-            QCOMPARE(entries(*m_form).mid(0, 2), (QStringList{" 1", " 2"}));
+            QCOMPARE(entries(*m_form).mid(0, 2), (QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}));
         if (button == QLatin1String("Command2"))
             QVERIFY(ledsOn(*m_form).isEmpty());
         if (button == QLatin1String("Check121"))

@@ -300,9 +300,13 @@ private slots:
         QStringList expected;
         for (int n = 2; n <= 120; ++n)
             expected << QStringLiteral("Check%1").arg(n);
-        expected << "List1" << "Command1" << "Command2" << "Command3" << "Text1" << "Command4"
-                 << "Command5" << "Command6" << "Command7" << "Text2" << "Text3" << "Check121"
-                 << "Check1";
+        expected << QStringLiteral("List1") << QStringLiteral("Command1")
+            << QStringLiteral("Command2") << QStringLiteral("Command3") << QStringLiteral("Text1")
+            << QStringLiteral("Command4")
+                 << QStringLiteral("Command5") << QStringLiteral("Command6")
+                 << QStringLiteral("Command7") << QStringLiteral("Text2") << QStringLiteral("Text3")
+                 << QStringLiteral("Check121")
+                 << QStringLiteral("Check1");
         // Walk the focus chain from Check1 as the Tab key does: only
         // visible controls that take focus by Tab.
         QStringList visited;

@@ -3,6 +3,7 @@
 
 #include "form1.h"
 #include "pattern_file_drop.h"
+#include "test_files.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -36,7 +37,8 @@ std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
         mime->setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/link.LED"))});
         break;
     case Carried::TwoFiles:
-        mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder + "/other.LED")});
+        mime->setUrls({QUrl::fromLocalFile(file),
+                       QUrl::fromLocalFile(folder + QStringLiteral("/other.LED"))});
         break;
     case Carried::Folder:
         mime->setUrls({QUrl::fromLocalFile(folder)});
@@ -58,12 +60,6 @@ std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
         break;
     }
     return mime;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Enters, moves and drops as a drag over `target` does; true for each step
@@ -203,7 +199,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     // Text boxes take drops in their viewport, if they have one.
     if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
         widget = area->viewport();
-    const QString textBefore = m_form->text1()->text() + '|' + m_form->text2()->text() + '|'
+    const QString textBefore = m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|'
                                + m_form->programLines();
 
     const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
@@ -217,7 +213,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), path("muster.LED"));
     // The file's name was not typed into a text box.
-    QCOMPARE(m_form->text1()->text() + '|' + m_form->text2()->text() + '|' + m_form->programLines(),
+    QCOMPARE(m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|' + m_form->programLines(),
              textBefore);
 }
 
