@@ -2,10 +2,8 @@
 
 #include "led_numbering.h"
 
-#include <array>
-
 // The on/off state of all 120 LEDs; index led - 1.
-using Pattern = std::array<bool, Leds::Count>;
+using Pattern = Leds::States;
 
 // The values of one column: rows 1 to 8 are bits 0 to 7 of the low byte,
 // rows 9 and 10 bits 0 and 1 of the high byte, and row r is bit r - 1 of

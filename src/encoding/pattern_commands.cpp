@@ -4,21 +4,16 @@
 #include "form1.h"
 #include "program_lines.h"
 
-#include <QPushButton>
 #include <QStringListModel>
 
 Pattern readGrid(const Form1 &form)
 {
-    Pattern pattern{};
-    for (int led = 1; led <= Leds::Count; ++led)
-        pattern[static_cast<std::size_t>(led - 1)] = form.check(led)->isChecked();
-    return pattern;
+    return form.ledStates();
 }
 
 void writeGrid(Form1 &form, const Pattern &pattern)
 {
-    for (int led = 1; led <= Leds::Count; ++led)
-        form.check(led)->setChecked(pattern[static_cast<std::size_t>(led - 1)]);
+    form.setLedStates(pattern);
 }
 
 void takeOver(Form1 &form)

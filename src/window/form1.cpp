@@ -174,6 +174,20 @@ QPushButton *Form1::check(int n) const
     return m_leds[static_cast<std::size_t>(n - 1)];
 }
 
+Leds::States Form1::ledStates() const
+{
+    Leds::States states{};
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i] = m_leds[i]->isChecked();
+    return states;
+}
+
+void Form1::setLedStates(const Leds::States &states)
+{
+    for (std::size_t i = 0; i < states.size(); ++i)
+        m_leds[i]->setChecked(states[i]);
+}
+
 QPushButton *Form1::check121() const
 {
     return m_check121;

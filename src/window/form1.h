@@ -36,6 +36,10 @@ public:
 
     // Check1 to Check120: the LED toggles, n from 1 to 120.
     QPushButton *check(int n) const;
+    // The states of Check1 to Check120 (element n - 1 is Check n), read or
+    // set all at once; setting them triggers nothing else.
+    Leds::States ledStates() const;
+    void setLedStates(const Leds::States &states);
     // Check121: shows or hides the program lines.
     QPushButton *check121() const;
     // Command1 to Command7.

@@ -6,8 +6,7 @@
 PatternSnapshot takeSnapshot(const Form1 &form)
 {
     PatternSnapshot snapshot;
-    for (int led = 1; led <= Leds::Count; ++led)
-        snapshot.leds[static_cast<std::size_t>(led - 1)] = form.check(led)->isChecked();
+    snapshot.leds = form.ledStates();
     snapshot.entries = form.byteList()->stringList();
     snapshot.programLines = form.programLines();
     snapshot.programLinesShown = form.check121()->isChecked();
@@ -26,10 +25,8 @@ SnapshotParts partsThatDiffer(const PatternSnapshot &a, const PatternSnapshot &b
 
 void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, const SnapshotParts &parts)
 {
-    if (parts.leds) {
-        for (int led = 1; led <= Leds::Count; ++led)
-            form.check(led)->setChecked(snapshot.leds[static_cast<std::size_t>(led - 1)]);
-    }
+    if (parts.leds)
+        form.setLedStates(snapshot.leds);
     if (parts.entries && form.byteList()->stringList() != snapshot.entries)
         form.byteList()->setStringList(snapshot.entries);
     if (parts.programLines && form.programLines() != snapshot.programLines)

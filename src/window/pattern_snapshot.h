@@ -12,7 +12,7 @@
 // lines are shown. Files on disk and the port are not part of it.
 struct PatternSnapshot
 {
-    std::array<bool, Leds::Count> leds{};
+    Leds::States leds{};
     QStringList entries;
     QString programLines;
     bool programLinesShown = false;
