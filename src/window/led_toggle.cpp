@@ -1,11 +1,12 @@
 #include "led_toggle.h"
 
-#include "focus_mark.h"
+#include "button_caption.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,14 +65,13 @@ void LedToggle::paintEvent(QPaintEvent *)
         drawBevel(painter, outline, QColor(255, 150, 150), QColor(140, 0, 0));
     }
 
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
-    painter.drawText(caption, Qt::AlignCenter, text());
-
-    // White stands out against the red face and against the dark shade of
-    // a pressed-in one alike; black would vanish in the shade.
-    if (hasFocus())
-        FocusMark::paint(painter, rect().adjusted(2, 2, -2, -2), Qt::white);
+    // One line: a number never wraps. White marks the focus: it stands out
+    // against the red face and against the dark shade of a pressed-in one
+    // alike; black would vanish in the shade.
+    QTextOption oneLine(Qt::AlignCenter);
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    ButtonCaption::paint(painter, *this, caption, oneLine, rect().adjusted(2, 2, -2, -2),
+                         Qt::white);
 }
 
 void LedToggle::mousePressEvent(QMouseEvent *event)

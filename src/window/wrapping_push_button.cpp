@@ -1,5 +1,6 @@
 #include "wrapping_push_button.h"
 
+#include "button_caption.h"
 #include "focus_mark.h"
 
 #include <QKeyEvent>
@@ -32,8 +33,7 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
+    option.text.clear(); // the style would draw it on one line
     painter.drawControl(QStyle::CE_PushButton, option);
     if (isChecked())
         paintPressedIn(painter);
@@ -46,12 +46,7 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
 
     QTextOption wrapping(Qt::AlignCenter);
     wrapping.setWrapMode(QTextOption::WordWrap);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
-    painter.drawText(textArea, caption, wrapping);
-
-    if (hasFocus())
-        FocusMark::paint(painter, rect().adjusted(3, 3, -3, -3),
+    ButtonCaption::paint(painter, *this, textArea, wrapping, rect().adjusted(3, 3, -3, -3),
                          FocusMark::colourAgainst(palette().color(QPalette::Button)));
 }
 
