@@ -6,7 +6,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,13 +64,11 @@ void LedToggle::paintEvent(QPaintEvent *)
         drawBevel(painter, outline, QColor(255, 150, 150), QColor(140, 0, 0));
     }
 
-    // One line: a number never wraps. White marks the focus: it stands out
-    // against the red face and against the dark shade of a pressed-in one
-    // alike; black would vanish in the shade.
-    QTextOption oneLine(Qt::AlignCenter);
-    oneLine.setWrapMode(QTextOption::NoWrap);
-    ButtonCaption::paint(painter, *this, caption, oneLine, rect().adjusted(2, 2, -2, -2),
-                         Qt::white);
+    // White marks the focus: it stands out against the red face and
+    // against the dark shade of a pressed-in one alike; black would vanish
+    // in the shade.
+    ButtonCaption(ButtonCaption::Lines::One)
+        .paint(painter, *this, caption, rect().adjusted(2, 2, -2, -2), Qt::white);
 }
 
 void LedToggle::mousePressEvent(QMouseEvent *event)

@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextOption>
 
 WrappingPushButton::WrappingPushButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
+    , m_caption(std::make_unique<ButtonCaption>(ButtonCaption::Lines::Wrapped))
 {
 }
+
+WrappingPushButton::~WrappingPushButton() = default;
 
 void WrappingPushButton::paintPressedIn(QPainter &painter) const
 {
@@ -44,10 +46,8 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
         textArea.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
 
-    QTextOption wrapping(Qt::AlignCenter);
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    ButtonCaption::paint(painter, *this, textArea, wrapping, rect().adjusted(3, 3, -3, -3),
-                         FocusMark::colourAgainst(palette().color(QPalette::Button)));
+    m_caption->paint(painter, *this, textArea, rect().adjusted(3, 3, -3, -3),
+                     FocusMark::colourAgainst(palette().color(QPalette::Button)));
 }
 
 void WrappingPushButton::keyPressEvent(QKeyEvent *event)
