@@ -13,7 +13,6 @@
 #include "window_icon.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -67,13 +66,12 @@ void wireUndo(Form1 *window, PatternHistory *history)
     window->addAction(undo);
     window->addAction(redo);
 
-    QMenu *gridMenu = addGridTools(*window,
-                                   [history](const QString &text, const std::function<void()> &change) {
-                                       history->record(text, change);
-                                   });
-    gridMenu->addSeparator();
-    gridMenu->addAction(undo);
-    gridMenu->addAction(redo);
+    addGridTools(
+        *window,
+        [history](const QString &text, const std::function<void()> &change) {
+            history->record(text, change);
+        },
+        {undo, redo});
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Building the window and showing it for the first time.
+// Building the window and showing it for the first time; repainting its
+// push buttons, whose wrapped captions are laid out once and kept.
 
 #include "create_form1.h"
 #include "form1.h"
 
+#include <QPushButton>
 #include <QTest>
 
 class Form1StartupBench : public QObject
@@ -16,6 +18,20 @@ private slots:
             auto form = createForm1();
             form->show();
             QCoreApplication::processEvents();
+        }
+    }
+
+    void repaintPushButtons()
+    {
+        auto form = createForm1();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QList<QPushButton *> buttons{form->check121()};
+        for (int n = 1; n <= Form1::CommandCount; ++n)
+            buttons << form->command(static_cast<Form1::Command>(n));
+        QBENCHMARK {
+            for (QPushButton *button : buttons)
+                button->repaint();
         }
     }
 };

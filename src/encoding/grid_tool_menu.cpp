@@ -20,7 +20,7 @@ bool overTheGrid(const Form1 &form, const QPoint &point)
 
 } // namespace
 
-QMenu *addGridTools(Form1 &form, const StepRunner &runStep)
+void addGridTools(Form1 &form, const StepRunner &runStep, const QList<QAction *> &moreEntries)
 {
     const struct
     {
@@ -47,8 +47,9 @@ QMenu *addGridTools(Form1 &form, const StepRunner &runStep)
         {"allOff", QStringLiteral("Alle LEDs aus"), QKeySequence(), GridTools::allOff},
     };
 
-    auto *menu = new QMenu(&form);
-    menu->setObjectName(QStringLiteral("GridMenu"));
+    // The actions are the window's from the start, for their shortcuts;
+    // the menu is made on the first right-click over the grid.
+    QList<QAction *> entries;
     Form1 *window = &form;
     for (const auto &entry : tools) {
         auto *action = new QAction(entry.text, &form);
@@ -59,20 +60,31 @@ QMenu *addGridTools(Form1 &form, const StepRunner &runStep)
         QObject::connect(action, &QAction::triggered, &form, [window, tool, text, runStep] {
             runStep(text, [window, tool] { writeGrid(*window, tool(readGrid(*window))); });
         });
-        // On the window for the shortcut, in the menu for the mouse.
         form.addAction(action);
-        menu->addAction(action);
+        entries << action;
         if (entry.tool == GridTools::shiftedDown || entry.tool == GridTools::mirroredTopBottom)
-            menu->addSeparator();
+            entries << nullptr; // a separator
     }
+    entries << nullptr << moreEntries;
 
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.
     form.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&form, &QWidget::customContextMenuRequested, menu,
-                     [window, menu](const QPoint &point) {
-                         if (overTheGrid(*window, point))
-                             menu->popup(window->mapToGlobal(point));
+    QObject::connect(&form, &QWidget::customContextMenuRequested, &form,
+                     [window, entries](const QPoint &point) {
+                         if (!overTheGrid(*window, point))
+                             return;
+                         auto *menu = window->findChild<QMenu *>(QStringLiteral("GridMenu"));
+                         if (!menu) {
+                             menu = new QMenu(window);
+                             menu->setObjectName(QStringLiteral("GridMenu"));
+                             for (QAction *action : entries) {
+                                 if (action)
+                                     menu->addAction(action);
+                                 else
+                                     menu->addSeparator();
+                             }
+                         }
+                         menu->popup(window->mapToGlobal(point));
                      });
-    return menu;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class Form1;
-class QMenu;
+class QAction;
 
 // Runs one change of the window as a step that can be undone; the window's
 // wiring hands in its undo history here.
@@ -15,5 +16,6 @@ using StepRunner = std::function<void(const QString &text, const std::function<v
 // mirror, all on and all off. Each is an action of the window with its
 // shortcut, and together they are the context menu of the LED grid. A tool
 // switches the LED toggles only, as clicks do; the byte list changes only
-// by the take-over. Returns the menu, to which more entries may be added.
-QMenu *addGridTools(Form1 &form, const StepRunner &runStep);
+// by the take-over. `moreEntries` follow the tools in the menu, after a
+// separator.
+void addGridTools(Form1 &form, const StepRunner &runStep, const QList<QAction *> &moreEntries);

@@ -35,6 +35,16 @@ PortSuggestions::PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> li
                                  PortNaming naming)
     : QObject(&box), m_box(box), m_listing(std::move(listing)), m_naming(naming)
 {
+    // The list and its view are made when the list first opens: most runs
+    // never open it, and the window's start need not wait for them.
+    connect(&m_box, &QLineEdit::textEdited, this, &PortSuggestions::boxEdited);
+    m_box.installEventFilter(this);
+}
+
+QCompleter *PortSuggestions::completer()
+{
+    if (m_completer)
+        return m_completer;
     m_ports = new QStandardItemModel(0, 2, this);
 
     m_completer = new QCompleter(m_ports, this);
@@ -62,13 +72,12 @@ PortSuggestions::PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> li
     m_completer->setWidget(&m_box);
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), &m_box,
             [this](const QString &name) { m_box.setText(name); });
-    connect(&m_box, &QLineEdit::textEdited, this, &PortSuggestions::boxEdited);
-    m_box.installEventFilter(this);
+    return m_completer;
 }
 
-QTreeView *PortSuggestions::popup() const
+QTreeView *PortSuggestions::popup()
 {
-    return static_cast<QTreeView *>(m_completer->popup());
+    return static_cast<QTreeView *>(completer()->popup());
 }
 
 void PortSuggestions::showAllPorts()
@@ -93,7 +102,7 @@ void PortSuggestions::boxEdited(const QString &text)
 {
     // Typing into an open list narrows it; typing with the list closed
     // opens it on the ports as they are now.
-    if (!popup()->isVisible())
+    if (!m_completer || !popup()->isVisible())
         readPorts();
     openList(text);
 }
@@ -139,7 +148,7 @@ void PortSuggestions::readPorts()
 
 void PortSuggestions::openList(const QString &prefix)
 {
-    m_completer->setCompletionPrefix(prefix);
+    completer()->setCompletionPrefix(prefix);
     if (m_completer->completionCount() == 0) {
         popup()->hide();
         return;

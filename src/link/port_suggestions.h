@@ -29,8 +29,9 @@ public:
     PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing,
                     PortNaming naming = platformPortNaming());
 
-    QCompleter *completer() const { return m_completer; }
-    QTreeView *popup() const;
+    // Made on first use.
+    QCompleter *completer();
+    QTreeView *popup();
 
     // Alt+Down: every port found, whatever the box holds.
     void showAllPorts();

@@ -9,6 +9,7 @@
 #include "wrapping_push_button.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -43,11 +44,15 @@ Control *place(Control *control, const char *name, const Form1Layout::Twips &whe
 
 } // namespace
 
+// The window's fonts need their substitutes before any font is resolved.
+// Registered as the application object starts, in every program that has
+// this window (the program itself, its tests and benchmarks alike), and
+// not each time a window is built.
+Q_COREAPP_STARTUP_FUNCTION(registerFontSubstitutes)
+
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
 {
-    registerFontSubstitutes();
-
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(windowFont(8.25, false));

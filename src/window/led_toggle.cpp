@@ -1,6 +1,6 @@
 #include "led_toggle.h"
 
-#include "focus_mark.h"
+#include "button_caption.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -64,14 +64,11 @@ void LedToggle::paintEvent(QPaintEvent *)
         drawBevel(painter, outline, QColor(255, 150, 150), QColor(140, 0, 0));
     }
 
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
-    painter.drawText(caption, Qt::AlignCenter, text());
-
-    // White stands out against the red face and against the dark shade of
-    // a pressed-in one alike; black would vanish in the shade.
-    if (hasFocus())
-        FocusMark::paint(painter, rect().adjusted(2, 2, -2, -2), Qt::white);
+    // White marks the focus: it stands out against the red face and
+    // against the dark shade of a pressed-in one alike; black would vanish
+    // in the shade.
+    ButtonCaption(ButtonCaption::Lines::One)
+        .paint(painter, *this, caption, rect().adjusted(2, 2, -2, -2), Qt::white);
 }
 
 void LedToggle::mousePressEvent(QMouseEvent *event)

@@ -1,17 +1,20 @@
 #include "wrapping_push_button.h"
 
+#include "button_caption.h"
 #include "focus_mark.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextOption>
 
 WrappingPushButton::WrappingPushButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
+    , m_caption(std::make_unique<ButtonCaption>(ButtonCaption::Lines::Wrapped))
 {
 }
+
+WrappingPushButton::~WrappingPushButton() = default;
 
 void WrappingPushButton::paintPressedIn(QPainter &painter) const
 {
@@ -32,8 +35,7 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QString caption = option.text;
-    option.text.clear();
+    option.text.clear(); // the style would draw it on one line
     painter.drawControl(QStyle::CE_PushButton, option);
     if (isChecked())
         paintPressedIn(painter);
@@ -44,15 +46,8 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
         textArea.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
 
-    QTextOption wrapping(Qt::AlignCenter);
-    wrapping.setWrapMode(QTextOption::WordWrap);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
-    painter.drawText(textArea, caption, wrapping);
-
-    if (hasFocus())
-        FocusMark::paint(painter, rect().adjusted(3, 3, -3, -3),
-                         FocusMark::colourAgainst(palette().color(QPalette::Button)));
+    m_caption->paint(painter, *this, textArea, rect().adjusted(3, 3, -3, -3),
+                     FocusMark::colourAgainst(palette().color(QPalette::Button)));
 }
 
 void WrappingPushButton::keyPressEvent(QKeyEvent *event)

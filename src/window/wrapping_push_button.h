@@ -2,6 +2,9 @@
 
 #include <QPushButton>
 
+#include <memory>
+
+class ButtonCaption;
 class QPainter;
 
 // A push button whose caption wraps at blanks onto several centred lines,
@@ -14,6 +17,7 @@ class WrappingPushButton : public QPushButton
 
 public:
     explicit WrappingPushButton(const QString &caption, QWidget *parent = nullptr);
+    ~WrappingPushButton() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,4 +25,7 @@ protected:
 
 private:
     void paintPressedIn(QPainter &painter) const;
+
+    // The caption as last laid out, kept between paints.
+    std::unique_ptr<ButtonCaption> m_caption;
 };
