@@ -167,8 +167,10 @@ void Form1::setTabOrder()
     QList<QWidget *> order;
     for (QPushButton *led : m_leds)
         order << led;
-    order << m_list1 << command(Command::TakeOver) << command(Command::Clear) << command(Command::Transmit) << m_text1 << command(Command::OpenPort)
-          << command(Command::ClosePort) << command(Command::Save) << command(Command::Load) << m_text2 << m_text3 << m_check121;
+    order << m_list1 << command(Command::TakeOver) << command(Command::Clear)
+          << command(Command::Transmit) << m_text1 << command(Command::OpenPort)
+          << command(Command::ClosePort) << command(Command::Save) << command(Command::Load)
+          << m_text2 << m_text3 << m_check121;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

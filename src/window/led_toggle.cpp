@@ -153,9 +153,10 @@ LedToggle *LedToggle::neighbour(int columnStep, int rowStep) const
 {
     const int toColumn = column() + columnStep;
     const int toRow = row() + rowStep;
-    if (toColumn < 1 || toColumn > 12 || toRow < 1 || toRow > 10 || !parentWidget())
+    if (toColumn < 1 || toColumn > Leds::ColumnCount || toRow < 1 || toRow > Leds::RowCount
+        || !parentWidget())
         return nullptr;
-    const int number = (toColumn - 1) * 10 + toRow;
+    const int number = Leds::number(toColumn, toRow);
     for (QObject *sibling : parentWidget()->children()) {
         auto *led = qobject_cast<LedToggle *>(sibling);
         if (led && led->ledNumber() == number)

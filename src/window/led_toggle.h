@@ -1,5 +1,7 @@
 #pragma once
 
+#include "led_numbering.h"
+
 #include <QPushButton>
 
 class QMouseEvent;
@@ -25,8 +27,8 @@ public:
     static QColor faceColour() { return QColor(255, 0, 0); }
 
     int ledNumber() const { return m_ledNumber; }
-    int column() const { return (m_ledNumber - 1) / 10 + 1; }
-    int row() const { return (m_ledNumber - 1) % 10 + 1; }
+    int column() const { return Leds::columnOf(m_ledNumber); }
+    int row() const { return Leds::rowOf(m_ledNumber); }
 
 signals:
     // Around every change that the user makes to the LEDs from this toggle:
