@@ -12,7 +12,7 @@
 #include "pattern_commands.h"
 #include "program_lines.h"
 #include "sample_patterns.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 #include "test_files.h"
 #include "window_state.h"
 

@@ -9,7 +9,7 @@
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "small_disk.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 #include "test_files.h"
 #include "window_state.h"
 

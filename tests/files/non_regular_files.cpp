@@ -1,4 +1,4 @@
-#include "special_files.h"
+#include "non_regular_files.h"
 
 #ifdef Q_OS_UNIX
 #include <QFile>
