@@ -26,15 +26,10 @@ QByteArray portDefinition(const QString &portText)
 const QString Opened = QStringLiteral(" geöffnet.");
 const QString Closed = QStringLiteral(" geschlossen");
 
-// Label1: "COM ", the port box as typed, and what happened to the port. The
-// label is narrower than a port named by a path, so its whole text is also
-// its tooltip and what screen readers read out.
+// Label1: "COM ", the port box as typed, and what happened to the port.
 void showPortStatus(Form1 &form, const QString &status)
 {
-    const QString text = QStringLiteral("COM ") + form.text1()->text() + status;
-    form.label1()->setText(text);
-    form.label1()->setToolTip(text);
-    form.label1()->setAccessibleDescription(text);
+    form.setPortStatus(QStringLiteral("COM ") + form.text1()->text() + status);
 }
 
 void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortListing &found)

@@ -142,8 +142,9 @@ void Form1::buildControls()
     m_label3->setFont(windowFont(9.75, true));
     m_label2 = place(new QLabel(QStringLiteral("C:\\LEDs\\"), this), "Label2", Label2);
     m_label2->setFont(boldFont());
-    m_label1 = place(new QLabel(QStringLiteral("COM"), this), "Label1", Label1);
+    m_label1 = place(new QLabel(this), "Label1", Label1);
     m_label1->setFont(boldFont());
+    setPortStatus(QStringLiteral("COM"));
     for (QLabel *label : {m_label1, m_label2, m_label3})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -211,6 +212,15 @@ QLineEdit *Form1::text1() const { return m_text1; }
 QLineEdit *Form1::text2() const { return m_text2; }
 QPlainTextEdit *Form1::text3() const { return m_text3; }
 QLabel *Form1::label1() const { return m_label1; }
+
+void Form1::setPortStatus(const QString &status)
+{
+    // The label is narrower than a port named by a path: its whole text is
+    // also its tooltip and what screen readers read out.
+    m_label1->setText(status);
+    m_label1->setToolTip(status);
+    m_label1->setAccessibleDescription(status);
+}
 QLabel *Form1::label2() const { return m_label2; }
 QLabel *Form1::label3() const { return m_label3; }
 QListView *Form1::list1() const { return m_list1; }

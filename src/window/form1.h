@@ -49,6 +49,9 @@ public:
     QLineEdit *text2() const;      // shows the pattern folder; nothing reads it
     QPlainTextEdit *text3() const; // program lines
     QLabel *label1() const;        // serial port status
+    // Sets Label1, whose whole text is also its tooltip and accessible
+    // description, so that a long port name can be read.
+    void setPortStatus(const QString &status);
     QLabel *label2() const;        // path of the last file saved or loaded
     QLabel *label3() const;        // title
     QListView *list1() const;      // the byte list box

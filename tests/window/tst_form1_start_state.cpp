@@ -115,6 +115,13 @@ private slots:
         QCOMPARE(control->font().bold(), bold);
     }
 
+    void portStatusReadableInFullFromTheStart()
+    {
+        // The tooltip and the screen reader's description follow Label1's
+        // text from the start, not only once a port has been opened.
+        QCOMPARE(label1Texts(*m_form), QStringList(3, QStringLiteral("COM")));
+    }
+
     void accessorsReturnTheNamedControls()
     {
         for (int n = 1; n <= 120; ++n)
