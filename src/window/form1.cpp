@@ -2,10 +2,10 @@
 
 #include "bounded_entry_delegate.h"
 #include "common_dialog.h"
-#include "font_substitutes.h"
 #include "form1_layout.h"
 #include "led_toggle.h"
 #include "pattern_file_drop.h"
+#include "window_font.h"
 #include "wrapping_push_button.h"
 
 #include <QAbstractButton>
@@ -17,16 +17,6 @@
 #include <QStringListModel>
 
 namespace {
-
-const QString FontName = QStringLiteral("MS Sans Serif");
-
-QFont windowFont(qreal pointSize, bool bold)
-{
-    QFont font(FontName);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
 
 // Most controls name "MS Sans Serif" 8.25 pt bold.
 QFont boldFont()

@@ -4,7 +4,7 @@
 // changes.
 
 #include "button_caption.h"
-#include "font_substitutes.h"
+#include "window_font.h"
 #include "wrapping_push_button.h"
 
 #include <QApplication>
@@ -18,10 +18,7 @@ namespace {
 
 QFont boldWindowFont(qreal pointSize = 8.25)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
+    return windowFont(pointSize, true);
 }
 
 QImage blank(const QSize &size)

@@ -1,13 +1,26 @@
-#include "font_substitutes.h"
+#include "window_font.h"
 
-#include <QFont>
 #include <QStringList>
+
+namespace {
+
+const QString FontName = QStringLiteral("MS Sans Serif");
+
+} // namespace
+
+QFont windowFont(qreal pointSize, bool bold)
+{
+    QFont font(FontName);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
 
 void registerFontSubstitutes()
 {
     // Liberation Sans has Arial's metrics, the closest widely packaged match
     // for the small Windows sans-serif; the others are fallbacks.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+    QFont::insertSubstitutions(FontName,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                 QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
 }
