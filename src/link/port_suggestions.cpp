@@ -100,11 +100,11 @@ bool PortSuggestions::eventFilter(QObject *watched, QEvent *event)
 
 void PortSuggestions::boxEdited(const QString &text)
 {
-    // Typing into an open list narrows it; typing with the list closed
-    // opens it on the ports as they are now.
-    if (!m_completer || !popup()->isVisible())
-        readPorts();
-    openList(text);
+    // Typing into an open list narrows it, but typing never opens it: an
+    // open list takes the next click anywhere else only to close itself,
+    // and a click on "OPEN  COM" or an LED right after typing must act.
+    if (m_completer && popup()->isVisible())
+        openList(text);
 }
 
 void PortSuggestions::readPorts()
@@ -137,7 +137,7 @@ void PortSuggestions::readPorts()
         m_ports->appendRow({name, details});
     }
     if (suggestions.isEmpty()) {
-        // Shown on Alt+Down only: it has no name, so typing never finds it.
+        // It has no name, so typing into the open list never finds it.
         const QString none = QStringLiteral("Keine seriellen Anschlüsse gefunden");
         auto *note = new QStandardItem(none);
         note->setFlags(Qt::NoItemFlags);
