@@ -138,7 +138,7 @@ void PortSuggestions::readPorts()
     }
     if (suggestions.isEmpty()) {
         // It has no name, so typing into the open list never finds it.
-        const QString none = QStringLiteral("Keine seriellen Anschlüsse gefunden");
+        const QString none = QStringLiteral("Keine seriellen Schnittstellen gefunden");
         auto *note = new QStandardItem(none);
         note->setFlags(Qt::NoItemFlags);
         m_ports->appendRow({note, new QStandardItem});

@@ -379,7 +379,7 @@ void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
 {
     PortBox port(QList<FoundPort>{});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Anschlüsse gefunden")});
+    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden")});
     const QModelIndex note = port.popup()->model()->index(0, 0);
     QVERIFY(!(note.flags() & Qt::ItemIsEnabled));
     QTest::keyClick(port.popup(), Qt::Key_Down);
