@@ -112,6 +112,10 @@ void PortSuggestions::readPorts()
     const QList<PortSuggestion> suggestions = suggestPorts(m_listing->foundPorts(), m_naming);
     const QFontMetrics metrics(popup()->font());
 
+    // Filled apart from the completer: attached, it filters the whole list
+    // again after every row, and the refill grows with the square of the
+    // number of ports.
+    m_completer->setModel(nullptr);
     m_ports->removeRows(0, m_ports->rowCount());
     m_nameWidth = 0;
     m_detailsWidth = 0;
@@ -144,6 +148,7 @@ void PortSuggestions::readPorts()
         m_ports->appendRow({note, new QStandardItem});
         m_nameWidth = metrics.horizontalAdvance(none);
     }
+    m_completer->setModel(m_ports);
 }
 
 void PortSuggestions::openList(const QString &prefix)
