@@ -157,6 +157,10 @@ int main(int argc, char **argv)
         displayName = display.name();
         qputenv("DISPLAY", displayName.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // No session bus for a window on the private display: a desktop's
+        // bus has nothing to do with it, and without one libdbus would try
+        // to launch a bus for the new display.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     } else {
         noDisplayReason = display.whyNot();
     }
