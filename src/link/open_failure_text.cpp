@@ -10,7 +10,7 @@ QString deviceText(const OpenFailure &failure)
     if (failure.reason == OpenFailureReason::None)
         return QString();
     if (failure.reason == OpenFailureReason::NoDevice || failure.device.isEmpty())
-        return QStringLiteral("Gerät: keines, die Angabe im Feld ergibt keinen Gerätenamen.");
+        return QStringLiteral("Gerät: keines – aus der Angabe im Feld ergibt sich kein Gerätename.");
     return QStringLiteral("Gerät: %1").arg(failure.device);
 }
 
@@ -20,17 +20,18 @@ QString reasonText(const OpenFailure &failure)
     case OpenFailureReason::None:
         break;
     case OpenFailureReason::NoDevice:
-        return QStringLiteral("Grund: Erlaubt sind eine Nummer (3), ein Kurzname wie USB0 oder "
-                              "ACM0 und ein Pfad, der mit / beginnt.");
+        return QStringLiteral("Grund: Erwartet wird eine Nummer (etwa 3), ein Kurzname wie USB0 "
+                              "oder ACM0 oder ein Pfad, der mit / beginnt.");
     case OpenFailureReason::NoSuchDevice:
-        return QStringLiteral("Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
-                              "der Name richtig?");
+        return QStringLiteral("Grund: Dieses Gerät gibt es nicht. Ist der Adapter eingesteckt und "
+                              "der Name richtig geschrieben?");
     case OpenFailureReason::NoPermission:
         if (failure.deviceGroup.isEmpty())
             return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen.");
         return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
-                              "„%1“. Aufnehmen in die Gruppe mit: sudo usermod -aG %1 $USER – "
-                              "danach ab- und wieder anmelden, erst eine neue Anmeldung gilt.")
+                              "„%1“. In die Gruppe aufnehmen mit: sudo usermod -aG %1 $USER – "
+                              "danach ab- und wieder anmelden; die Gruppe gilt erst ab der "
+                              "nächsten Anmeldung.")
             .arg(failure.deviceGroup);
     case OpenFailureReason::InUse:
         return QStringLiteral("Grund: Das Gerät ist von einem anderen Programm belegt.");

@@ -100,11 +100,11 @@ bool PortSuggestions::eventFilter(QObject *watched, QEvent *event)
 
 void PortSuggestions::boxEdited(const QString &text)
 {
-    // Typing into an open list narrows it; typing with the list closed
-    // opens it on the ports as they are now.
-    if (!m_completer || !popup()->isVisible())
-        readPorts();
-    openList(text);
+    // Typing into an open list narrows it, but typing never opens it: an
+    // open list takes the next click anywhere else only to close itself,
+    // and a click on "OPEN  COM" or an LED right after typing must act.
+    if (m_completer && popup()->isVisible())
+        openList(text);
 }
 
 void PortSuggestions::readPorts()
@@ -112,6 +112,10 @@ void PortSuggestions::readPorts()
     const QList<PortSuggestion> suggestions = suggestPorts(m_listing->foundPorts(), m_naming);
     const QFontMetrics metrics(popup()->font());
 
+    // Filled apart from the completer: attached, it filters the whole list
+    // again after every row, and the refill grows with the square of the
+    // number of ports.
+    m_completer->setModel(nullptr);
     m_ports->removeRows(0, m_ports->rowCount());
     m_nameWidth = 0;
     m_detailsWidth = 0;
@@ -137,13 +141,14 @@ void PortSuggestions::readPorts()
         m_ports->appendRow({name, details});
     }
     if (suggestions.isEmpty()) {
-        // Shown on Alt+Down only: it has no name, so typing never finds it.
-        const QString none = QStringLiteral("Keine seriellen Anschlüsse gefunden");
+        // It has no name, so typing into the open list never finds it.
+        const QString none = QStringLiteral("Keine seriellen Schnittstellen gefunden");
         auto *note = new QStandardItem(none);
         note->setFlags(Qt::NoItemFlags);
         m_ports->appendRow({note, new QStandardItem});
         m_nameWidth = metrics.horizontalAdvance(none);
     }
+    m_completer->setModel(m_ports);
 }
 
 void PortSuggestions::openList(const QString &prefix)

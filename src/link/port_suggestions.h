@@ -13,9 +13,10 @@ class QStandardItemModel;
 class QTreeView;
 
 // Offers the ports found under the port box, each with what is known about
-// it beside it. The list opens while the user types into the box (showing
-// the ports whose name holds what was typed) and on Alt+Down (showing
-// every port). The ports are read afresh each time the list opens, so an
+// it beside it. The list opens on Alt+Down only, showing every port; typing
+// while it is open narrows it to the ports whose name holds the box's text.
+// Typing alone never opens it, since an open list swallows the next click
+// elsewhere. The ports are read afresh each time the list opens, so an
 // adapter plugged in while the program runs shows up.
 //
 // The box stays a plain text box: its text changes only when the user picks

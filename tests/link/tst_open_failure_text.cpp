@@ -27,6 +27,7 @@ class OpenFailureTextTest : public QObject
 private slots:
     void namesReason_data();
     void namesReason();
+    void noDeviceSaysWhatTheBoxTakes();
     void permissionTellsGroupAndCommand();
     void listsFoundPortsAsThePortBoxTakesThem_data();
     void listsFoundPortsAsThePortBoxTakesThem();
@@ -39,7 +40,10 @@ void OpenFailureTextTest::namesReason_data()
     QTest::addColumn<QString>("reasonLine");
 
     using R = OpenFailureReason;
-    QTest::newRow("no such device") << R::NoSuchDevice << "Grund: Dieses Gerät gibt es nicht.";
+    QTest::newRow("no such device")
+        << R::NoSuchDevice
+        << "Grund: Dieses Gerät gibt es nicht. Ist der Adapter eingesteckt und der Name richtig "
+           "geschrieben?";
     QTest::newRow("in use") << R::InUse << "Grund: Das Gerät ist von einem anderen Programm belegt.";
     QTest::newRow("not a serial port") << R::NotSerialPort
                                        << "Grund: Das ist keine serielle Schnittstelle.";
@@ -67,14 +71,34 @@ void OpenFailureTextTest::namesReason()
     QCOMPARE(lines.at(3), QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden."));
 }
 
+void OpenFailureTextTest::noDeviceSaysWhatTheBoxTakes()
+{
+    // The port box held nothing that names a device, such as "COM3".
+    const QStringList lines =
+        openFailureText(failure(OpenFailureReason::NoDevice, QString()), {}, PortNaming::Unix)
+            .split(u'\n');
+    QCOMPARE(lines,
+             (QStringList{QString::fromUtf8("Gerät: keines – aus der Angabe im Feld ergibt sich "
+                                            "kein Gerätename."),
+                          QString::fromUtf8("Grund: Erwartet wird eine Nummer (etwa 3), ein "
+                                            "Kurzname wie USB0 oder ACM0 oder ein Pfad, der mit / "
+                                            "beginnt."),
+                          QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden.")}));
+}
+
 void OpenFailureTextTest::permissionTellsGroupAndCommand()
 {
     OpenFailure f = failure(OpenFailureReason::NoPermission);
     f.deviceGroup = QStringLiteral("dialout");
-    const QString withGroup = openFailureText(f, {}, PortNaming::Unix);
-    QVERIFY(withGroup.contains(QString::fromUtf8("Es gehört der Gruppe „dialout“.")));
-    QVERIFY(withGroup.contains(QStringLiteral("sudo usermod -aG dialout $USER")));
-    QVERIFY(withGroup.contains(QStringLiteral("neue Anmeldung")));
+    const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1),
+             QString::fromUtf8("Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der "
+                               "Gruppe „dialout“. In die Gruppe aufnehmen mit: sudo usermod -aG "
+                               "dialout $USER – danach ab- und wieder anmelden; die Gruppe gilt "
+                               "erst ab der nächsten Anmeldung."));
+    // What a user copies into a terminal, byte for byte.
+    QVERIFY(lines.at(1).toUtf8().contains("mit: sudo usermod -aG dialout $USER \xe2\x80\x93"));
 
     // A path in a folder the user may not enter: no group to name.
     f.deviceGroup.clear();

@@ -148,8 +148,8 @@ void PortCommandsTest::failureBoxSaysWhy_data()
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")),
                             foundPort(QStringLiteral("/dev/ttyS0"))}
         << QString::fromUtf8("Gerät: /dev/ttyS2\n"
-                             "Grund: Dieses Gerät gibt es nicht. Ist der Adapter angesteckt und "
-                             "der Name richtig?\n"
+                             "Grund: Dieses Gerät gibt es nicht. Ist der Adapter eingesteckt und "
+                             "der Name richtig geschrieben?\n"
                              "Meldung des Systems: No such file or directory\n"
                              "Gefundene Schnittstellen: USB0, 1");
 
@@ -161,9 +161,9 @@ void PortCommandsTest::failureBoxSaysWhy_data()
         << denied << QList<FoundPort>{}
         << QString::fromUtf8("Gerät: /dev/ttyACM0\n"
                              "Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
-                             "„dialout“. Aufnehmen in die Gruppe mit: sudo usermod -aG dialout "
-                             "$USER – danach ab- und wieder anmelden, erst eine neue Anmeldung "
-                             "gilt.\n"
+                             "„dialout“. In die Gruppe aufnehmen mit: sudo usermod -aG dialout "
+                             "$USER – danach ab- und wieder anmelden; die Gruppe gilt erst ab der "
+                             "nächsten Anmeldung.\n"
                              "Es wurden keine seriellen Schnittstellen gefunden.");
 }
 

@@ -151,8 +151,8 @@ void PortFaultsTest::failureBoxNamesRealReason_data()
 
     QTest::newRow("missing device") << "missing"
                                     << QString::fromUtf8("Grund: Dieses Gerät gibt es nicht. Ist "
-                                                         "der Adapter angesteckt und der Name "
-                                                         "richtig?");
+                                                         "der Adapter eingesteckt und der Name "
+                                                         "richtig geschrieben?");
     QTest::newRow("regular file") << "file" << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("not a terminal") << "/dev/null" << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("held by another port")

@@ -1,5 +1,7 @@
 // The list of ports under the port box: what it offers for the ports a
-// listing reports, and how it opens, narrows and fills the box.
+// listing reports, and how it opens (Alt+Down only), narrows and fills the
+// box. That a click right after typing reaches its target on a real display
+// is tested in tst_port_box_clicks.
 
 #include "form1_fixture.h"
 #include "form1.h"
@@ -161,8 +163,8 @@ private slots:
     void detailsSayWhatIsKnown_data();
     void detailsSayWhatIsKnown();
 
-    void typingOpensTheMatchingPorts_data();
-    void typingOpensTheMatchingPorts();
+    void typingNarrowsOnlyAnOpenList_data();
+    void typingNarrowsOnlyAnOpenList();
     void altDownShowsEveryPortAndLeavesTheBox();
     void thePortsAreReadAgainEachTimeTheListOpens();
     void onlyAPickedPortFillsTheBox();
@@ -264,7 +266,7 @@ void PortSuggestionsTest::detailsSayWhatIsKnown()
     QCOMPARE(suggestions.first().details, details);
 }
 
-void PortSuggestionsTest::typingOpensTheMatchingPorts_data()
+void PortSuggestionsTest::typingNarrowsOnlyAnOpenList_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
@@ -277,7 +279,7 @@ void PortSuggestionsTest::typingOpensTheMatchingPorts_data()
     QTest::newRow("nothing matches") << "COM" << QStringList{};
 }
 
-void PortSuggestionsTest::typingOpensTheMatchingPorts()
+void PortSuggestionsTest::typingNarrowsOnlyAnOpenList()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, shown);
@@ -285,7 +287,13 @@ void PortSuggestionsTest::typingOpensTheMatchingPorts()
     PortBox port;
     port.clearBox();
     port.type(typed);
+    QVERIFY(!port.popup()->isVisible());
+    QCOMPARE(port.box->text(), typed);
+    QCOMPARE(port.listing->reads, 0);
 
+    port.clearBox();
+    QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
+    port.type(typed);
     QCOMPARE(port.shownNames(), shown);
     QCOMPARE(port.box->text(), typed);
     if (!shown.isEmpty())
@@ -326,15 +334,19 @@ void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
     QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("1")}));
     QTest::keyClick(port.popup(), Qt::Key_Escape);
 
-    // And pulled out again; typing opens the list on what is there now.
-    port.listing->ports.removeLast();
+    // And pulled out again, another one plugged in: the open list narrows
+    // what was read when it opened, the next opening reads anew.
     port.clearBox();
-    port.type(QStringLiteral("U"));
-    QCOMPARE(port.shownNames(), QStringList{});
+    QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
+    port.listing->ports.removeLast();
     port.listing->ports << usbAdapter(QStringLiteral("/dev/ttyUSB1"));
-    port.type(QStringLiteral("S"));
-    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("USB1")});
-    QCOMPARE(port.box->text(), QStringLiteral("US"));
+    port.type(QStringLiteral("U"));
+    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById}));
+    QTest::keyClick(port.popup(), Qt::Key_Escape);
+    QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB1"), QStringLiteral("1")}));
+    QCOMPARE(port.box->text(), QStringLiteral("U"));
+    QCOMPARE(port.listing->reads, 4);
 }
 
 void PortSuggestionsTest::onlyAPickedPortFillsTheBox()
@@ -367,7 +379,7 @@ void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
 {
     PortBox port(QList<FoundPort>{});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Anschlüsse gefunden")});
+    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden")});
     const QModelIndex note = port.popup()->model()->index(0, 0);
     QVERIFY(!(note.flags() & Qt::ItemIsEnabled));
     QTest::keyClick(port.popup(), Qt::Key_Down);
@@ -375,6 +387,7 @@ void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
     QCOMPARE(port.box->text(), QStringLiteral("3"));
 
     port.clearBox();
+    QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
     port.type(QStringLiteral("Keine"));
     QCOMPARE(port.shownNames(), QStringList{});
 }
@@ -423,8 +436,12 @@ void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
     text1->selectAll();
     QTest::keyClick(text1, Qt::Key_Delete);
     QTest::keyClick(text1, Qt::Key_U);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(text1, Qt::Key_Down, Qt::AltModifier);
     QWidget *popup = QApplication::activePopupWidget();
     QVERIFY(popup);
+    // Narrowed to what the box holds as the user types on.
+    QTest::keyClick(popup, Qt::Key_S);
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     QCOMPARE(text1->text(), QStringLiteral("USB0"));

@@ -1,0 +1,173 @@
+// The port box on a real X display: typing into it never opens the list of
+// ports, so that the next click goes where the user aimed it; Alt+Down opens
+// the list. A popup takes the pointer only on a real window system, so the
+// window runs on the xcb platform of a private Xvfb here, and the keys and
+// clicks are real X input sent with xdotool.
+
+#include "form1.h"
+#include "form1_fixture.h"
+#include "given_port_listing.h"
+#include "private_x_display.h"
+#include "recording_port_library.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Set in main() when there is no X display to run on.
+QString noDisplayReason;
+QString displayName;
+
+enum class ClickTarget { Led, OpenPort };
+
+QWidget *targetWidget(const Form1 &form, ClickTarget target)
+{
+    return target == ClickTarget::Led ? static_cast<QWidget *>(form.check(57))
+                                      : form.command(Form1::Command::OpenPort);
+}
+
+FoundPort usbAdapter()
+{
+    FoundPort port = foundPort(QStringLiteral("/dev/ttyUSB0"));
+    port.description = QStringLiteral("FT232R USB UART");
+    port.vendorId = 0x0403;
+    port.productId = 0x6001;
+    return port;
+}
+
+// The window on a port library that only records its calls, so that no real
+// device is ever opened, offering two built-in ports and a USB adapter.
+struct RealWindow
+{
+    RealWindow()
+        : library(std::make_shared<RecordingPortLibrary>()),
+          form(Form1Fixture::shownForm1(
+              library, std::make_shared<GivenPortListing>(QList<FoundPort>{
+                           foundPort(QStringLiteral("/dev/ttyS0")),
+                           foundPort(QStringLiteral("/dev/ttyS1")), usbAdapter()})))
+    {
+    }
+
+    bool xdotool(const QStringList &arguments)
+    {
+        QString error;
+        const bool done = runXdotool(displayName, arguments, &error);
+        if (!done)
+            qWarning("%s", qPrintable(error));
+        return done;
+    }
+
+    // A real click in the middle of `widget`, where the screen shows it.
+    bool click(QWidget *widget)
+    {
+        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+        return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                        QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Clicks into the port box and replaces its text by typing.
+    bool typeIntoPortBox(const QString &text)
+    {
+        return click(form->text1())
+            && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+            && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
+
+    std::shared_ptr<RecordingPortLibrary> library;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ClickTarget)
+
+class PortBoxClicksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void theClickAfterTypingReachesItsTarget_data();
+    void theClickAfterTypingReachesItsTarget();
+    void altDownOpensTheListAndThePickedPortOpens();
+};
+
+void PortBoxClicksTest::init()
+{
+    if (!noDisplayReason.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("needs a private X display: ") + noDisplayReason));
+}
+
+void PortBoxClicksTest::theClickAfterTypingReachesItsTarget_data()
+{
+    QTest::addColumn<ClickTarget>("target");
+    QTest::newRow("an LED") << ClickTarget::Led;
+    QTest::newRow("OPEN  COM") << ClickTarget::OpenPort;
+}
+
+void PortBoxClicksTest::theClickAfterTypingReachesItsTarget()
+{
+    QFETCH(ClickTarget, target);
+
+    RealWindow window;
+    // "1" is the name of a port the list would offer.
+    QVERIFY(window.typeIntoPortBox(QStringLiteral("1")));
+    QTRY_COMPARE(window.form->text1()->text(), QStringLiteral("1"));
+    QTest::qWait(100);
+    QVERIFY2(!QApplication::activePopupWidget(), "typing opened a popup");
+
+    QVERIFY(window.click(targetWidget(*window.form, target)));
+    if (target == ClickTarget::Led) {
+        QTRY_VERIFY(window.form->check(57)->isChecked());
+        QCOMPARE(Form1Fixture::ledsOn(*window.form), QList<int>{57});
+    } else {
+        QTRY_COMPARE(window.library->definitions(), QList<QByteArray>{"COM1:9600,N,8,1"});
+        QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 1 geöffnet."));
+    }
+}
+
+void PortBoxClicksTest::altDownOpensTheListAndThePickedPortOpens()
+{
+    RealWindow window;
+    QVERIFY(window.click(window.form->text1()));
+    QVERIFY(window.xdotool({QStringLiteral("key"), QStringLiteral("alt+Down")}));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+
+    // The adapter stands first; moving onto it and Return picks it.
+    QVERIFY(window.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    QTRY_COMPARE(window.form->text1()->text(), QStringLiteral("USB0"));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // The list is closed again: the first click opens the port.
+    QVERIFY(window.click(window.form->command(Form1::Command::OpenPort)));
+    QTRY_COMPARE(window.library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
+}
+
+int main(int argc, char **argv)
+{
+    // Chosen before QApplication exists, which reads the platform once.
+    PrivateXDisplay display;
+    if (display.start()) {
+        displayName = display.name();
+        qputenv("DISPLAY", displayName.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // No session bus for a window on the private display: a desktop's
+        // bus has nothing to do with it, and without one libdbus would try
+        // to launch a bus for the new display.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    } else {
+        noDisplayReason = display.whyNot();
+    }
+    QApplication app(argc, argv);
+    PortBoxClicksTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_port_box_clicks.moc"
