@@ -56,11 +56,16 @@ QString notRegular(const QString &path)
         .arg(shown(path), kindOf(path));
 }
 
-QString sizeText(qint64 size)
+// "8.388.609 Bytes (8,0 MiB)"; the rounded part only where it tells the
+// size apart from `other`, the size it is set beside.
+QString sizeText(qint64 size, qint64 other)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
-    return QStringLiteral("%1 Bytes (%2)")
-        .arg(german.toString(size), german.formattedDataSize(size, 1));
+    const QString bytes = QStringLiteral("%1 Bytes").arg(german.toString(size));
+    const QString rounded = german.formattedDataSize(size, 1);
+    if (size != other && rounded == german.formattedDataSize(other, 1))
+        return bytes;
+    return QStringLiteral("%1 (%2)").arg(bytes, rounded);
 }
 
 } // namespace
@@ -107,7 +112,7 @@ QString saveMessage(const QString &path, const QString &systemMessage, bool writ
         ? QStringLiteral("Im Ordner durfte keine neue Datei angelegt werden, darum wurde die "
                          "vorhandene Datei direkt überschrieben; sie ist jetzt womöglich "
                          "unvollständig.")
-        : QStringLiteral("Eine schon vorhandene Datei dieses Namens ist unverändert.");
+        : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
     return QStringLiteral("Das Muster konnte nicht in die Datei\n%1\ngespeichert werden.\n\n%2\n\n"
                           "%3%4")
         .arg(shown(path), whySaveFailed(path, writtenInPlace), oldFile, systemDetail(systemMessage));
@@ -125,7 +130,7 @@ QString tooLargeMessage(const QString &path, qint64 size, qint64 limit)
     return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n"
                           "Sie ist %2 groß; eine Musterdatei ist nie größer als %3.\n\n"
                           "Liste und Muster sind unverändert.")
-        .arg(shown(path), sizeText(size), sizeText(limit));
+        .arg(shown(path), sizeText(size, limit), sizeText(limit, size));
 }
 
 } // namespace FileProblem

@@ -235,16 +235,22 @@ void LoadPatternFileTest::loadRefusesSpecialFiles()
 void LoadPatternFileTest::loadRefusesTooLargeFile_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("sizes");
 
-    QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << "2.147.483.648 Bytes (2,0 GiB)";
-    QTest::newRow("one byte over 8 MiB") << qint64(8 * 1024 * 1024 + 1) << "8.388.609 Bytes (8,0 MiB)";
+    QTest::newRow("2 GiB")
+        << qint64(2) * 1024 * 1024 * 1024
+        << "Sie ist 2.147.483.648 Bytes (2,0 GiB) groß; eine Musterdatei ist nie größer als "
+           "8.388.608 Bytes (8,0 MiB).";
+    // Both round to 8,0 MiB, which would not tell them apart.
+    QTest::newRow("one byte over 8 MiB")
+        << qint64(8 * 1024 * 1024 + 1)
+        << "Sie ist 8.388.609 Bytes groß; eine Musterdatei ist nie größer als 8.388.608 Bytes.";
 }
 
 void LoadPatternFileTest::loadRefusesTooLargeFile()
 {
     QFETCH(qint64, size);
-    QFETCH(QString, sizeText);
+    QFETCH(QString, sizes);
 
     // Sparse: the file takes no room on the disk.
     const QString path = inFolder(QStringLiteral("riesig.LED"));
@@ -254,8 +260,7 @@ void LoadPatternFileTest::loadRefusesTooLargeFile()
     QVERIFY(file.resize(size));
     file.close();
 
-    expectLoadRefused(path, {QStringLiteral("Sie ist ") + sizeText,
-                             QStringLiteral("nie größer als 8.388.608 Bytes")});
+    expectLoadRefused(path, {sizes});
 }
 
 // The largest file that is read: one line of 8 MiB. The entry stays whole

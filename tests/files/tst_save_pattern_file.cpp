@@ -307,7 +307,7 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
     QVERIFY2(message.text.contains(QStringLiteral("ist der Datenträger voll?")), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.")), qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
     // No empty or partial file, no temporary file left behind.
     QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
@@ -462,7 +462,7 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
     QVERIFY2(message.text.contains(QStringLiteral("womöglich unvollständig")), qPrintable(message.text));
-    QVERIFY2(!message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("bleibt unverändert")), qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
 #endif
 }
