@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QStringListModel>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -81,6 +83,13 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
         QMessageBox::warning(&form, SaveTitle, FileProblem::saveMessage(path, QString()));
         return false;
     }
+    // A circle of links has no file at its end to write; the save would
+    // otherwise put a new file in place of the first link.
+    if (FileProblem::isLinkLoop(path)) {
+        QMessageBox::warning(&form, SaveTitle,
+                             FileProblem::saveMessage(path, qt_error_string(ELOOP)));
+        return false;
+    }
 
     bool saved = false;
     bool inPlace = false;
@@ -130,9 +139,16 @@ void loadPattern(Form1 &form)
 
 bool loadPatternFrom(Form1 &form, const QString &path)
 {
+    return loadPatternFrom(form, QFile::encodeName(path));
+}
+
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
+{
+    const QString path = QFile::decodeName(nativeName);
     // Only a regular file of a size no pattern file comes near is read: a
     // pipe would block the window, a device or a huge file fill the memory.
-    const RegularFile::Contents contents = RegularFile::read(path, PatternFile::LargestLoadedFile);
+    const RegularFile::Contents contents =
+        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
     // The file is closed here, before any message is shown.
     switch (contents.outcome) {
     case RegularFile::Outcome::Read:
@@ -144,7 +160,8 @@ bool loadPatternFrom(Form1 &form, const QString &path)
         return false;
     case RegularFile::Outcome::NotRegular:
     case RegularFile::Outcome::Failed:
-        QMessageBox::warning(&form, LoadTitle, FileProblem::loadMessage(path, contents.systemMessage));
+        QMessageBox::warning(&form, LoadTitle,
+                             FileProblem::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
     form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Form1;
@@ -22,6 +23,10 @@ void loadPattern(Form1 &form);
 // the message box, when the file cannot or may not be read; the window is
 // then left as it was.
 bool loadPatternFrom(Form1 &form, const QString &path);
+// The same for a file known by its name as the file system spells it (named
+// on the command line or dropped): the bytes are opened as they stand, so a
+// name that is no valid UTF-8 is found too.
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName);
 
 // The save command once the name has been chosen: writes to
 // PatternFile::savePath(chosenName). Returns false, after the message box,
