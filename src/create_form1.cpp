@@ -111,7 +111,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.
     QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window](const QString &path) { openPatternFile(*window, path); });
+                     [window](const QByteArray &nativeName) { openPatternFile(*window, nativeName); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     // The port box suggests the ports found.
@@ -120,10 +120,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     return form;
 }
 
-bool openPatternFile(Form1 &form, const QString &path)
+bool openPatternFile(Form1 &form, const QByteArray &nativeName)
 {
     bool loaded = false;
-    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, path); });
+    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, nativeName); });
     return loaded;
 }
 
