@@ -1,5 +1,6 @@
 #include "create_form1.h"
 
+#include "close_question.h"
 #include "form1.h"
 #include "grid_tool_menu.h"
 #include "led_toggle.h"
@@ -114,6 +115,8 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window](const QByteArray &nativeName) { openPatternFile(*window, nativeName); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // Closing the window asks before an unsaved pattern is lost.
+    new CloseQuestion(*window);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->text1(), portListing);
     wireUndo(window, history);

@@ -7,6 +7,7 @@
 #include "pattern_file.h"
 #include "pattern_folder.h"
 #include "regular_file.h"
+#include "saved_pattern.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ bool isSpecialFile(const QString &path)
 
 } // namespace
 
-void savePattern(Form1 &form)
+bool savePattern(Form1 &form)
 {
     CommonDialog &dialog = *form.cmDialog1();
     // The filter stays set, so later open dialogs offer it as well.
@@ -70,8 +71,8 @@ void savePattern(Form1 &form)
     // written: "muster.LED" when the user types "muster".
     const QString chosen = dialog.showSave(&PatternFile::savePath);
     if (chosen.isEmpty())
-        return;
-    savePatternTo(form, chosen);
+        return false;
+    return savePatternTo(form, chosen);
 }
 
 bool savePatternTo(Form1 &form, const QString &chosenName)
@@ -124,6 +125,7 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
         return false;
     }
     form.label2()->setText(QDir::toNativeSeparators(path));
+    rememberSavedEntries(form, form.byteList()->stringList());
     return true;
 }
 
@@ -165,6 +167,7 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
         return false;
     }
     form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
+    rememberSavedEntries(form, form.byteList()->stringList());
     form.label2()->setText(QDir::toNativeSeparators(path));
     setGridFromEntries(form);
     return true;

@@ -10,8 +10,9 @@ class Form1;
 // complete new one (or, where the folder allows no new file, overwritten in
 // place); when it cannot be written a message box says why and the old
 // file, Label2 and the list stay as they were. A device, pipe or socket
-// under the name is never replaced.
-void savePattern(Form1 &form);
+// under the name is never replaced. Returns whether the file was written:
+// false after a cancelled dialog or a failed save.
+bool savePattern(Form1 &form);
 
 // Command7, "Muster laden": reads a file chosen in the open dialog into the
 // byte list, then sets the grid and the program lines from it. Cancelling,
