@@ -28,25 +28,39 @@ QString systemDetail(const QString &systemMessage)
     return QStringLiteral("\n\nMeldung des Systems: %1").arg(systemMessage);
 }
 
+// What a name leads to, links followed.
+enum class Kind { Folder, Regular, Device, Pipe, Socket, Other };
+
 // What the system answers when asked for the entry behind `name`, links
-// followed: 0 when it is there, else the error (ENOENT, ELOOP, EACCES …).
-int lookUp(const QByteArray &name, mode_t *type = nullptr)
+// followed: 0 when it is there (its kind in `kind`), else the error
+// (ENOENT, ELOOP, EACCES …).
+int lookUp(const QByteArray &name, Kind *kind = nullptr)
 {
+    Kind found = Kind::Other;
 #ifdef Q_OS_UNIX
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
         return errno;
-    if (type)
-        *type = status.st_mode;
-    return 0;
+    const mode_t type = status.st_mode;
+    if (S_ISDIR(type))
+        found = Kind::Folder;
+    else if (S_ISREG(type))
+        found = Kind::Regular;
+    else if (S_ISCHR(type) || S_ISBLK(type))
+        found = Kind::Device;
+    else if (S_ISFIFO(type))
+        found = Kind::Pipe;
+    else if (S_ISSOCK(type))
+        found = Kind::Socket;
 #else
     const QFileInfo info(QFile::decodeName(name));
     if (!info.exists())
         return ENOENT;
-    if (type)
-        *type = info.isDir() ? S_IFDIR : info.isFile() ? S_IFREG : S_IFCHR;
-    return 0;
+    found = info.isDir() ? Kind::Folder : info.isFile() ? Kind::Regular : Kind::Other;
 #endif
+    if (kind)
+        *kind = found;
+    return 0;
 }
 
 // Where the link `name` points, as an absolute name; empty when `name` is
@@ -103,33 +117,32 @@ QString lookUpReason(int error, const QString &shownPath, bool isFolder)
 }
 
 // What an existing entry that is no regular file is, as in "… ist … %1".
-QString kindOf(mode_t type)
+QString kindOf(Kind kind)
 {
-#ifdef Q_OS_UNIX
-    if (S_ISCHR(type) || S_ISBLK(type))
+    switch (kind) {
+    case Kind::Device:
         return QStringLiteral("ein Gerät");
-    if (S_ISFIFO(type))
+    case Kind::Pipe:
         return QStringLiteral("eine benannte Pipe");
-    if (S_ISSOCK(type))
+    case Kind::Socket:
         return QStringLiteral("ein Socket");
-#else
-    Q_UNUSED(type);
-#endif
-    return QStringLiteral("ein Gerät oder eine Pipe");
+    default:
+        return QStringLiteral("ein Gerät oder eine Pipe");
+    }
 }
 
 // Devices, pipes and sockets are neither read nor replaced: reading one may
 // never end, and replacing one (as the superuser even /dev/null) breaks the
 // system.
-QString notRegular(const QByteArray &name, mode_t type)
+QString notRegular(const QByteArray &name, Kind kind)
 {
     const QByteArray target = linkTarget(name);
     if (!target.isEmpty())
         return QStringLiteral("„%1“ verweist auf „%2“, und das ist keine gewöhnliche Datei, "
                               "sondern %3.")
-            .arg(shownName(name), shownName(target), kindOf(type));
+            .arg(shownName(name), shownName(target), kindOf(kind));
     return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2.")
-        .arg(shownName(name), kindOf(type));
+        .arg(shownName(name), kindOf(kind));
 }
 
 // The file a save of `path` writes: a link is followed to its end, as the
@@ -184,24 +197,24 @@ QString whySaveFailed(const QString &path, bool writtenInPlace)
 
     const QFileInfo file(target);
     const QString folderPath = file.absolutePath();
-    mode_t folderType = 0;
-    const int folderError = lookUp(QFile::encodeName(folderPath), &folderType);
+    Kind folderKind = Kind::Other;
+    const int folderError = lookUp(QFile::encodeName(folderPath), &folderKind);
     if (folderError != 0) {
         const QString reason = lookUpReason(folderError, shown(folderPath), true);
         if (!reason.isEmpty())
             return via + reason;
-    } else if (!S_ISDIR(folderType)) {
+    } else if (folderKind != Kind::Folder) {
         return via + QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(shown(folderPath));
     }
-    mode_t type = 0;
-    const int error = lookUp(QFile::encodeName(target), &type);
+    Kind kind = Kind::Other;
+    const int error = lookUp(QFile::encodeName(target), &kind);
     if (error == EACCES)
         return via + lookUpReason(error, shown(target), false);
     const bool exists = error == 0;
-    if (exists && S_ISDIR(type))
+    if (exists && kind == Kind::Folder)
         return via + QStringLiteral("Unter diesem Namen gibt es schon einen Ordner.");
-    if (exists && !S_ISREG(type))
-        return notRegular(QFile::encodeName(path), type);
+    if (exists && kind != Kind::Regular)
+        return notRegular(QFile::encodeName(path), kind);
     if (exists && !file.isWritable())
         return via + QStringLiteral("Die Datei ist schreibgeschützt.");
     if (!QFileInfo(folderPath).isWritable() && !writtenInPlace)
@@ -215,8 +228,8 @@ QString whySaveFailed(const QString &path, bool writtenInPlace)
 
 QString whyLoadFailed(const QByteArray &nativeName)
 {
-    mode_t type = 0;
-    const int error = lookUp(nativeName, &type);
+    Kind kind = Kind::Other;
+    const int error = lookUp(nativeName, &kind);
     if (error != 0) {
         const QByteArray target = linkTarget(nativeName);
         // A link to nothing: the file it names is what is missing.
@@ -226,10 +239,10 @@ QString whyLoadFailed(const QByteArray &nativeName)
         const QString reason = lookUpReason(error, shownName(nativeName), false);
         return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
     }
-    if (S_ISDIR(type))
+    if (kind == Kind::Folder)
         return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shownName(nativeName));
-    if (!S_ISREG(type))
-        return notRegular(nativeName, type);
+    if (kind != Kind::Regular)
+        return notRegular(nativeName, kind);
 #ifdef Q_OS_UNIX
     const bool readable = ::access(nativeName.constData(), R_OK) == 0;
 #else
