@@ -1,5 +1,6 @@
 #include "create_form1.h"
 
+#include "close_question.h"
 #include "form1.h"
 #include "grid_tool_menu.h"
 #include "led_toggle.h"
@@ -111,19 +112,21 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.
     QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window](const QString &path) { openPatternFile(*window, path); });
+                     [window](const QByteArray &nativeName) { openPatternFile(*window, nativeName); });
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // Closing the window asks before an unsaved pattern is lost.
+    new CloseQuestion(*window);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->text1(), portListing);
     wireUndo(window, history);
     return form;
 }
 
-bool openPatternFile(Form1 &form, const QString &path)
+bool openPatternFile(Form1 &form, const QByteArray &nativeName)
 {
     bool loaded = false;
-    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, path); });
+    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, nativeName); });
     return loaded;
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class QString;
+class QByteArray;
 
 class Form1;
 class PortLibrary;
@@ -15,11 +15,12 @@ class PortListing;
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing);
 
-// Loads the file at `path` into the window as the load command loads the
-// file chosen in its dialog, as one step of the window's undo history; for
-// a file dropped on the window or named on the command line. Returns false,
-// after the load command's message, when the file cannot be loaded.
-bool openPatternFile(Form1 &form, const QString &path);
+// Loads the file named `nativeName` (its name's bytes as the file system
+// spells it) into the window as the load command loads the file chosen in
+// its dialog, as one step of the window's undo history; for a file dropped
+// on the window or named on the command line. Returns false, after the load
+// command's message, when the file cannot be loaded.
+bool openPatternFile(Form1 &form, const QByteArray &nativeName);
 
 // As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);

@@ -2,6 +2,7 @@
 #include "create_form1.h"
 #include "form1.h"
 #include "program_start.h"
+#include "qt_arguments.h"
 
 #include <QApplication>
 
@@ -13,7 +14,9 @@ int main(int argc, char *argv[])
     if (commandLine.exits)
         return finishCommandLine(commandLine);
 
-    QApplication app(argc, argv);
+    // Declared before the application object, so that it outlives it.
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     prepareProgram();
 
     const auto form = createForm1();

@@ -2,10 +2,15 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,6 +18,8 @@ const QString ProgramName = QStringLiteral("mustergenerator");
 
 // The status for arguments the program does not take.
 constexpr int UsageError = 2;
+// The status when the help or the version could not be written.
+constexpr int WriteError = 1;
 
 CommandLine usageError(const QString &problem)
 {
@@ -32,19 +39,85 @@ CommandLine printed(const QString &text)
     return commandLine;
 }
 
-void write(std::FILE *stream, const QString &text)
+// Returns 0 when all of `text` reached the stream, else the error.
+int write(std::FILE *stream, const QString &text)
 {
     if (text.isEmpty())
-        return;
+        return 0;
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    errno = 0;
+    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    // A full disk shows only when the buffer is flushed.
+    if (std::fflush(stream) != 0 || written != static_cast<size_t>(bytes.size()))
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+// The arguments that are no options, as their bytes stand: everything
+// after "--", and every argument but "-…" before it ("-" alone is a name,
+// as for the parser).
+QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
+{
+    QList<QByteArray> positional;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith('-') && argument.size() > 1)
+            continue;
+        positional.append(argument);
+    }
+    return positional;
+}
+
+QByteArray currentFolder()
+{
+#ifdef Q_OS_UNIX
+    // The folder's own bytes: QDir::currentPath() decodes them.
+    QByteArray folder(4096, Qt::Uninitialized);
+    while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
+        if (errno != ERANGE)
+            return QFile::encodeName(QDir::currentPath());
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qstrlen(folder.constData()));
+    return folder;
+#else
+    return QFile::encodeName(QDir::currentPath());
+#endif
+}
+
+// Absolute, with "." and ".." resolved, as the open dialog hands a name
+// over (Label2 shows the whole path). Latin-1 carries every byte through
+// QDir::cleanPath unchanged, which looks at '/' and '.' alone.
+QByteArray absoluteName(const QByteArray &name)
+{
+    const QByteArray absolute = QDir::isAbsolutePath(QString::fromLatin1(name))
+        ? name
+        : currentFolder() + '/' + name;
+    return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
+    QList<QByteArray> encoded;
+    for (const QString &argument : arguments)
+        encoded.append(QFile::encodeName(argument));
+    return parseCommandLine(encoded);
+}
+
+CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
+{
+    // The parser reads text; the file's name is taken from the bytes.
+    QStringList arguments;
+    for (const QByteArray &argument : rawArguments)
+        arguments.append(QFile::decodeName(argument));
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Draws on/off patterns for the 120-LED board, saves and loads .LED files\n"
@@ -76,23 +149,31 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return usageError(QStringLiteral("only one pattern file can be opened at a time."));
     CommandLine commandLine;
-    // Absolute, as the open dialog hands it over: Label2 shows the whole path.
-    if (!files.isEmpty() && !files.first().isEmpty())
-        commandLine.patternFile = QFileInfo(files.first()).absoluteFilePath();
+    const QList<QByteArray> names = positionalBytes(rawArguments);
+    const QByteArray name = names.size() == files.size() && !names.isEmpty()
+        ? names.first()
+        : files.isEmpty() ? QByteArray() : QFile::encodeName(files.first());
+    if (!name.isEmpty())
+        commandLine.patternFile = absoluteName(name);
     return commandLine;
 }
 
-QStringList commandLineArguments(int argc, char *argv[])
+QList<QByteArray> commandLineArguments(int argc, char *argv[])
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     return arguments;
 }
 
 int finishCommandLine(const CommandLine &commandLine)
 {
-    write(stdout, commandLine.output);
+    const int outputError = write(stdout, commandLine.output);
+    if (outputError != 0) {
+        write(stderr, QStringLiteral("%1: cannot write the output: %2\n")
+                          .arg(ProgramName, qt_error_string(outputError)));
+        return WriteError;
+    }
     write(stderr, commandLine.error);
     return commandLine.exitCode;
 }

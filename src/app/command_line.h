@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,15 +17,22 @@ struct CommandLine
     QString output; // for stdout
     QString error;  // for stderr
 
-    // The pattern file to load once the window is shown; empty for none.
-    QString patternFile;
+    // The pattern file to load once the window is shown, made absolute;
+    // empty for none. It is kept as the file system spells it, byte for
+    // byte: a name that is no valid UTF-8 would not survive a QString.
+    QByteArray patternFile;
 };
 
 // `arguments` as main() receives them, the program's own name first.
+CommandLine parseCommandLine(const QList<QByteArray> &arguments);
+// The same for arguments that are text: each is encoded as the file system
+// encodes names.
 CommandLine parseCommandLine(const QStringList &arguments);
 
-// argv as a list; names are decoded as the file system encodes them.
-QStringList commandLineArguments(int argc, char *argv[]);
+// argv as a list, each argument's bytes as they stand.
+QList<QByteArray> commandLineArguments(int argc, char *argv[]);
 
 // Writes the texts of an exiting command line and returns its exit code.
+// Output that cannot be written (a full disk, a closed pipe) is an error:
+// one line on stderr and status 1.
 int finishCommandLine(const CommandLine &commandLine);

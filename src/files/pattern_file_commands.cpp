@@ -7,6 +7,7 @@
 #include "pattern_file.h"
 #include "pattern_folder.h"
 #include "regular_file.h"
+#include "saved_pattern.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringListModel>
+
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -58,7 +61,7 @@ bool isSpecialFile(const QString &path)
 
 } // namespace
 
-void savePattern(Form1 &form)
+bool savePattern(Form1 &form)
 {
     CommonDialog &dialog = *form.cmDialog1();
     // The filter stays set, so later open dialogs offer it as well.
@@ -68,8 +71,8 @@ void savePattern(Form1 &form)
     // written: "muster.LED" when the user types "muster".
     const QString chosen = dialog.showSave(&PatternFile::savePath);
     if (chosen.isEmpty())
-        return;
-    savePatternTo(form, chosen);
+        return false;
+    return savePatternTo(form, chosen);
 }
 
 bool savePatternTo(Form1 &form, const QString &chosenName)
@@ -79,6 +82,13 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
 
     if (isSpecialFile(path)) {
         QMessageBox::warning(&form, SaveTitle, FileProblem::saveMessage(path, QString()));
+        return false;
+    }
+    // A circle of links has no file at its end to write; the save would
+    // otherwise put a new file in place of the first link.
+    if (FileProblem::isLinkLoop(path)) {
+        QMessageBox::warning(&form, SaveTitle,
+                             FileProblem::saveMessage(path, qt_error_string(ELOOP)));
         return false;
     }
 
@@ -115,6 +125,7 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
         return false;
     }
     form.label2()->setText(QDir::toNativeSeparators(path));
+    rememberSavedEntries(form, form.byteList()->stringList());
     return true;
 }
 
@@ -130,9 +141,16 @@ void loadPattern(Form1 &form)
 
 bool loadPatternFrom(Form1 &form, const QString &path)
 {
+    return loadPatternFrom(form, QFile::encodeName(path));
+}
+
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
+{
+    const QString path = QFile::decodeName(nativeName);
     // Only a regular file of a size no pattern file comes near is read: a
     // pipe would block the window, a device or a huge file fill the memory.
-    const RegularFile::Contents contents = RegularFile::read(path, PatternFile::LargestLoadedFile);
+    const RegularFile::Contents contents =
+        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
     // The file is closed here, before any message is shown.
     switch (contents.outcome) {
     case RegularFile::Outcome::Read:
@@ -144,10 +162,12 @@ bool loadPatternFrom(Form1 &form, const QString &path)
         return false;
     case RegularFile::Outcome::NotRegular:
     case RegularFile::Outcome::Failed:
-        QMessageBox::warning(&form, LoadTitle, FileProblem::loadMessage(path, contents.systemMessage));
+        QMessageBox::warning(&form, LoadTitle,
+                             FileProblem::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
     form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
+    rememberSavedEntries(form, form.byteList()->stringList());
     form.label2()->setText(QDir::toNativeSeparators(path));
     setGridFromEntries(form);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Form1;
@@ -9,8 +10,9 @@ class Form1;
 // complete new one (or, where the folder allows no new file, overwritten in
 // place); when it cannot be written a message box says why and the old
 // file, Label2 and the list stay as they were. A device, pipe or socket
-// under the name is never replaced.
-void savePattern(Form1 &form);
+// under the name is never replaced. Returns whether the file was written:
+// false after a cancelled dialog or a failed save.
+bool savePattern(Form1 &form);
 
 // Command7, "Muster laden": reads a file chosen in the open dialog into the
 // byte list, then sets the grid and the program lines from it. Cancelling,
@@ -22,6 +24,10 @@ void loadPattern(Form1 &form);
 // the message box, when the file cannot or may not be read; the window is
 // then left as it was.
 bool loadPatternFrom(Form1 &form, const QString &path);
+// The same for a file known by its name as the file system spells it (named
+// on the command line or dropped): the bytes are opened as they stand, so a
+// name that is no valid UTF-8 is found too.
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName);
 
 // The save command once the name has been chosen: writes to
 // PatternFile::savePath(chosenName). Returns false, after the message box,

@@ -59,9 +59,8 @@ Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 
 #ifdef Q_OS_UNIX
 
-Contents read(const QString &path, qint64 sizeLimit)
+Contents read(const QByteArray &name, qint64 sizeLimit)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
         return refused(Outcome::Failed, 0, qt_error_string(errno));
@@ -95,8 +94,9 @@ Contents read(const QString &path, qint64 sizeLimit)
 
 #else
 
-Contents read(const QString &path, qint64 sizeLimit)
+Contents read(const QByteArray &nativeName, qint64 sizeLimit)
 {
+    const QString path = QFile::decodeName(nativeName);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return refused(Outcome::NotRegular);

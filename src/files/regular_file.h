@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // Reading a whole file that a user named, without trusting what it is: a
@@ -23,9 +24,16 @@ struct Contents
     QString systemMessage;
 };
 
-// Reads `path` when it is a regular file of at most `sizeLimit` bytes. The
-// type and size are checked before the file is opened, and again on the
-// open file, in case another file took its place in between.
-Contents read(const QString &path, qint64 sizeLimit);
+// Reads the file named `nativeName` (the name as the file system spells
+// it, bytes that need not be valid in any encoding) when it is a regular
+// file of at most `sizeLimit` bytes. The type and size are checked before
+// the file is opened, and again on the open file, in case another file took
+// its place in between.
+Contents read(const QByteArray &nativeName, qint64 sizeLimit);
+// The same for a name from the file dialog.
+inline Contents read(const QString &path, qint64 sizeLimit)
+{
+    return read(QFile::encodeName(path), sizeLimit);
+}
 
 } // namespace RegularFile

@@ -76,8 +76,9 @@ public:
 
 signals:
     // One local regular file was dropped on the window or one of its
-    // controls. The window does not load it: that is the load command's.
-    void patternFileDropped(const QString &path);
+    // controls, named as the file system spells it. The window does not
+    // load it: that is the load command's.
+    void patternFileDropped(const QByteArray &nativeName);
 
 private:
     void buildLedGrid();

@@ -1,23 +1,58 @@
 #include "pattern_file_drop.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 
-QString patternFileOf(const QMimeData *mimeData)
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+const QString UriListType = QStringLiteral("text/uri-list");
+
+// isFile() of a name's bytes: follows links, false for folders, devices and
+// pipes.
+bool isRegularFile(const QByteArray &nativeName)
 {
-    if (mimeData == nullptr || !mimeData->hasUrls())
-        return QString();
-    const QList<QUrl> urls = mimeData->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
-        return QString();
-    const QString path = urls.first().toLocalFile();
-    // isFile() follows links and is false for folders, devices and pipes.
-    if (!QFileInfo(path).isFile())
-        return QString();
-    return path;
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return ::stat(nativeName.constData(), &status) == 0 && S_ISREG(status.st_mode);
+#else
+    return QFileInfo(QFile::decodeName(nativeName)).isFile();
+#endif
+}
+
+} // namespace
+
+QByteArray patternFileOf(const QMimeData *mimeData)
+{
+    if (mimeData == nullptr || !mimeData->hasFormat(UriListType))
+        return QByteArray();
+    // The list itself rather than urls(): QUrl decodes "%FF" into U+FFFD,
+    // and the name would no longer be found. Lines starting with "#" are
+    // comments.
+    QList<QByteArray> addresses;
+    const QList<QByteArray> lines = mimeData->data(UriListType).split('\n');
+    for (const QByteArray &line : lines) {
+        const QByteArray address = line.trimmed();
+        if (!address.isEmpty() && !address.startsWith('#'))
+            addresses.append(address);
+    }
+    if (addresses.size() != 1)
+        return QByteArray();
+    const QUrl url = QUrl::fromEncoded(addresses.first());
+    const bool onThisMachine = url.host().isEmpty() || url.host() == QLatin1String("localhost");
+    if (!url.isLocalFile() || !onThisMachine)
+        return QByteArray();
+    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!isRegularFile(name))
+        return QByteArray();
+    return name;
 }
 
 PatternFileDrop::PatternFileDrop(QWidget *window)
@@ -38,9 +73,9 @@ bool PatternFileDrop::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
 
     auto *drop = static_cast<QDropEvent *>(event);
-    const QString path = patternFileOf(drop->mimeData());
+    const QByteArray nativeName = patternFileOf(drop->mimeData());
     // The file is only read, so it is taken as a copy, never moved.
-    if (path.isEmpty() || !drop->possibleActions().testFlag(Qt::CopyAction)) {
+    if (nativeName.isEmpty() || !drop->possibleActions().testFlag(Qt::CopyAction)) {
         // Controls handle other drags as they always did; the window
         // itself refuses them, so no drop cursor is shown over it.
         return false;
@@ -49,7 +84,7 @@ bool PatternFileDrop::eventFilter(QObject *watched, QEvent *event)
     drop->accept();
     if (type == QEvent::Drop) {
         QMetaObject::invokeMethod(
-            this, [this, path] { emit dropped(path); }, Qt::QueuedConnection);
+            this, [this, nativeName] { emit dropped(nativeName); }, Qt::QueuedConnection);
     }
     return true;
 }

@@ -15,42 +15,47 @@ private slots:
     void exitsBeforeTheWindow_data();
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
-    void argumentsAreDecodedAsFileNames();
+    void argumentsKeepTheirBytes();
 };
 
 void CommandLineTest::opensTheWindow_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("patternFile");
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("patternFile");
 
-    const QString here = QDir::currentPath();
-    QTest::newRow("no argument") << QStringList() << QString();
-    QTest::newRow("empty argument") << QStringList{QString()} << QString();
-    QTest::newRow("absolute path") << QStringList{QStringLiteral("/tmp/muster.LED")}
-        << QStringLiteral("/tmp/muster.LED");
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    QTest::newRow("no argument") << QList<QByteArray>() << QByteArray();
+    QTest::newRow("empty argument") << QList<QByteArray>{QByteArray("")} << QByteArray();
+    QTest::newRow("absolute path") << QList<QByteArray>{"/tmp/muster.LED"} << QByteArray("/tmp/muster.LED");
     QTest::newRow("relative path is made absolute")
-        << QStringList{QStringLiteral("muster.LED")} << here + QStringLiteral("/muster.LED");
+        << QList<QByteArray>{"muster.LED"} << here + "/muster.LED";
     QTest::newRow("dot segments are resolved")
-        << QStringList{QStringLiteral("./a/../muster.led")} << here + QStringLiteral("/muster.led");
+        << QList<QByteArray>{"./a/../muster.led"} << here + "/muster.led";
     QTest::newRow("name with blanks and umlauts")
-        << QStringList{QStringLiteral("/tmp/Lauflicht grün.LED")}
-        << QStringLiteral("/tmp/Lauflicht grün.LED");
+        << QList<QByteArray>{QFile::encodeName(QStringLiteral("/tmp/Lauflicht grün.LED"))}
+        << QFile::encodeName(QStringLiteral("/tmp/Lauflicht grün.LED"));
+    // Bytes that are no UTF-8 stay as they are: no text could carry them.
+    QTest::newRow("name that is no UTF-8")
+        << QList<QByteArray>{"/tmp/bad\xff.LED"} << QByteArray("/tmp/bad\xff.LED");
+    QTest::newRow("relative name that is no UTF-8, after --")
+        << QList<QByteArray>{"--", "-\xe4\xff.LED"} << here + "/-\xe4\xff.LED";
+    QTest::newRow("a lone dash is a name") << QList<QByteArray>{"-"} << here + "/-";
     // After "--" a name that starts with a dash is a file, not an option.
-    QTest::newRow("file after --") << QStringList{QStringLiteral("--"), QStringLiteral("-x.LED")}
-        << here + QStringLiteral("/-x.LED");
+    QTest::newRow("file after --") << QList<QByteArray>{"--", "-x.LED"} << here + "/-x.LED";
+    QTest::newRow("a second -- after -- is the file") << QList<QByteArray>{"--", "--"} << here + "/--";
     // The file need not exist here: the load command says why it cannot
     // be read, in the window.
-    QTest::newRow("missing file") << QStringList{QStringLiteral("/nowhere/muster.LED")}
-        << QStringLiteral("/nowhere/muster.LED");
+    QTest::newRow("missing file") << QList<QByteArray>{"/nowhere/muster.LED"}
+                                  << QByteArray("/nowhere/muster.LED");
 }
 
 void CommandLineTest::opensTheWindow()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, patternFile);
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, patternFile);
 
     const CommandLine commandLine =
-        parseCommandLine(QStringList{QStringLiteral("mustergenerator")} + arguments);
+        parseCommandLine(QList<QByteArray>{"mustergenerator"} + arguments);
     QVERIFY(!commandLine.exits);
     QCOMPARE(commandLine.patternFile, patternFile);
     QCOMPARE(commandLine.output, QString());
@@ -112,7 +117,7 @@ void CommandLineTest::exitsBeforeTheWindow()
         QVERIFY2(commandLine.error.contains(errorPart), qPrintable(commandLine.error));
         QVERIFY(commandLine.error.endsWith(QLatin1Char('\n')));
     }
-    QCOMPARE(commandLine.patternFile, QString());
+    QCOMPARE(commandLine.patternFile, QByteArray());
 }
 
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
@@ -127,13 +132,12 @@ void CommandLineTest::helpNamesTheProgramAndItsArgument()
     QVERIFY2(!help.contains(QLatin1String("--help-all")), qPrintable(help));
 }
 
-void CommandLineTest::argumentsAreDecodedAsFileNames()
+void CommandLineTest::argumentsKeepTheirBytes()
 {
-    QByteArray name = QFile::encodeName(QStringLiteral("/tmp/Lauflicht grün.LED"));
+    QByteArray name("/tmp/bad\xff.LED");
     char program[] = "mustergenerator";
     char *argv[] = {program, name.data()};
-    QCOMPARE(commandLineArguments(2, argv),
-             (QStringList{QStringLiteral("mustergenerator"), QStringLiteral("/tmp/Lauflicht grün.LED")}));
+    QCOMPARE(commandLineArguments(2, argv), (QList<QByteArray>{"mustergenerator", name}));
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -3,6 +3,7 @@
 // plugin chosen. It must answer and end without making a window, where a
 // QApplication would abort with status 134.
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -16,7 +17,8 @@ struct Run
     QString error;
 };
 
-Run runWithoutDisplay(const QStringList &arguments)
+// `standardOutput`: a file the program's stdout goes to instead of a pipe.
+Run runWithoutDisplay(const QStringList &arguments, const QString &standardOutput = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -24,6 +26,8 @@ Run runWithoutDisplay(const QStringList &arguments)
 
     QProcess program;
     program.setProcessEnvironment(environment);
+    if (!standardOutput.isEmpty())
+        program.setStandardOutputFile(standardOutput);
     program.start(QStringLiteral(MUSTERGENERATOR_PROGRAM), arguments);
     Run run;
     if (!program.waitForStarted() || !program.waitForFinished(60000)) {
@@ -48,6 +52,8 @@ class CommandLineWithoutDisplayTest : public QObject
 private slots:
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
 };
 
 void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
@@ -87,6 +93,29 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay()
         QCOMPARE(run.error, QString());
     else
         QVERIFY2(run.error.contains(errorPart), qPrintable(run.error));
+}
+
+void CommandLineWithoutDisplayTest::outputThatCannotBeWrittenFails_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--version") << "--version";
+}
+
+// A help that never arrived is no success: status 1 and one line saying so.
+void CommandLineWithoutDisplayTest::outputThatCannotBeWrittenFails()
+{
+    QFETCH(QString, option);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+
+    const Run run = runWithoutDisplay({option}, QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1, stderr: %2").arg(run.exitCode).arg(run.error)));
+    QVERIFY2(run.error.startsWith(QStringLiteral("mustergenerator: cannot write the output: ")),
+             qPrintable(run.error));
+    QCOMPARE(run.error.count(QLatin1Char('\n')), 1);
+    QVERIFY(run.error.endsWith(QLatin1Char('\n')));
 }
 
 QTEST_GUILESS_MAIN(CommandLineWithoutDisplayTest)

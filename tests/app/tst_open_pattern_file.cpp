@@ -15,6 +15,7 @@
 #include "file_problem.h"
 #include "pattern_file_commands.h"
 #include "program_lines.h"
+#include "create_form1.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -23,7 +24,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Form1Fixture;
 
@@ -84,6 +91,9 @@ private slots:
     void droppedFileIsLoaded();
     void droppedFileReplacesTheShownPattern();
     void unreadableDroppedFileIsReported();
+    void nameThatIsNoUtf8IsOpened_data();
+    void nameThatIsNoUtf8IsOpened();
+    void missingNameThatIsNoUtf8IsReported();
 };
 
 void OpenPatternFileTest::init()
@@ -187,7 +197,7 @@ void OpenPatternFileTest::noArgumentLeavesTheStartState()
 {
     const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator")});
     QVERIFY(!commandLine.exits);
-    QCOMPARE(commandLine.patternFile, QString());
+    QCOMPARE(commandLine.patternFile, QByteArray());
     const auto form = shownForm1();
     QCOMPARE(stateOf(*form), m_startState);
     QCOMPARE(m_startState, QStringLiteral("entries [] leds [] lines [] Label2 [C:\\LEDs\\]"));
@@ -222,6 +232,73 @@ void OpenPatternFileTest::unreadableDroppedFileIsReported()
     dropFile(*form, path(QStringLiteral("muster.LED")));
     QTRY_COMPARE(m_answerer->seen().size(), 1);
     checkRefused(*form, path(QStringLiteral("muster.LED")));
+}
+
+void OpenPatternFileTest::nameThatIsNoUtf8IsOpened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("absolute argument") << "absolute";
+    QTest::newRow("relative argument, in a folder whose name is no UTF-8") << "relative";
+    QTest::newRow("dropped, as a file manager lists it") << "dropped";
+}
+
+// "bad\xff.LED" decodes to "bad\uFFFD.LED", which names no file: the name
+// must reach open() as the bytes it was given.
+void OpenPatternFileTest::nameThatIsNoUtf8IsOpened()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("names as bytes are made with open(2)");
+#else
+    QFETCH(QString, how);
+
+    const QByteArray folder = QFile::encodeName(m_folder->path()) + "/ordner\xe4";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    // Removed after the file in it, which goes first.
+    const auto removeFolder = qScopeGuard([&] { ::rmdir(folder.constData()); });
+    const FileNamedByBytes file(folder + "/bad\xff.LED", PatternFile);
+    QVERIFY(file.isMade());
+
+    const auto form = shownForm1();
+    if (how == QLatin1String("dropped")) {
+        QMimeData mime;
+        mime.setData(QStringLiteral("text/uri-list"), "file://" + file.name().toPercentEncoding("/") + "\r\n");
+        QCOMPARE(mime.data(QStringLiteral("text/uri-list")).count("%FF"), 1);
+        const QPointF where = QPointF(form->check(57)->geometry().center());
+        QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &enter);
+        QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &drop);
+        QTRY_VERIFY(!entries(*form).isEmpty() || !m_answerer->seen().isEmpty());
+    } else {
+        const QByteArray oldFolder = QFile::encodeName(QDir::currentPath());
+        const bool relative = how == QLatin1String("relative");
+        if (relative)
+            QVERIFY(::chdir(folder.constData()) == 0);
+        const CommandLine commandLine = parseCommandLine(
+            QList<QByteArray>{"mustergenerator", relative ? QByteArray("bad\xff.LED") : file.name()});
+        QVERIFY(::chdir(oldFolder.constData()) == 0);
+        QVERIFY(!commandLine.exits);
+        QCOMPARE(commandLine.patternFile, file.name());
+        QVERIFY(openPatternFile(*form, commandLine.patternFile));
+    }
+    checkLoaded(*form, QFile::decodeName(file.name()));
+#endif
+}
+
+void OpenPatternFileTest::missingNameThatIsNoUtf8IsReported()
+{
+    const QByteArray name = QFile::encodeName(m_folder->path()) + "/weg\xff.LED";
+    const CommandLine commandLine = parseCommandLine(QList<QByteArray>{"mustergenerator", name});
+    const auto form = shownForm1();
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    QVERIFY(!openPatternFile(*form, commandLine.patternFile));
+    QCOMPARE(m_answerer->seen().size(), 1);
+    const SeenDialog &box = m_answerer->seen().constFirst();
+    // The name as far as it can be shown, the byte that is no character as "\uFFFD".
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_folder->path()) + QStringLiteral("/weg\uFFFD.LED")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Die Datei gibt es nicht.")), qPrintable(box.text));
+    QCOMPARE(stateOf(*form), m_startState);
 }
 
 QTEST_MAIN(OpenPatternFileTest)

@@ -14,6 +14,7 @@ class FileProblemTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void whySaveFailed_data();
     void whySaveFailed();
     void whyLoadFailed_data();
@@ -22,10 +23,13 @@ private slots:
 
 private:
     void makeFile(const QString &name, QFileDevice::Permissions permissions);
+    QString loopReason(const QString &name) const;
 
     // plain.txt: a file; folder/: a folder; readonly.LED: a file nobody may
     // write; secret.LED: a file nobody may read; locked/: a folder nobody
-    // may write into.
+    // may write into; closed/: a folder nobody may enter; dangling.LED and
+    // chain.LED: links into a missing folder; loop1.LED and loop2.LED: links
+    // to each other.
     QTemporaryDir m_tree;
 };
 
@@ -50,6 +54,29 @@ void FileProblemTest::initTestCase()
     QVERIFY(tree.mkdir(QStringLiteral("locked")));
     QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("locked")),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(tree.mkdir(QStringLiteral("closed")));
+    makeFile(QStringLiteral("closed/inside.LED"), readWrite);
+    QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner));
+    // Links: to a file in a folder that does not exist, a chain to it, and
+    // two that point at each other.
+    QVERIFY(QFile::link(m_tree.filePath(QStringLiteral("missing/target.LED")),
+                        m_tree.filePath(QStringLiteral("dangling.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("dangling.LED"), m_tree.filePath(QStringLiteral("chain.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("loop2.LED"), m_tree.filePath(QStringLiteral("loop1.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("loop1.LED"), m_tree.filePath(QStringLiteral("loop2.LED"))));
+}
+
+void FileProblemTest::cleanupTestCase()
+{
+    QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString FileProblemTest::loopReason(const QString &name) const
+{
+    return QStringLiteral("„") + m_tree.filePath(name)
+           + QStringLiteral("“ führt über symbolische Links im Kreis (oder über zu viele Links "
+                            "hintereinander); dahinter ist keine Datei zu erreichen.");
 }
 
 void FileProblemTest::whySaveFailed_data()
@@ -79,6 +106,23 @@ void FileProblemTest::whySaveFailed_data()
                + QStringLiteral("“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
                                 "schreibgeschützter Datenträger).")
         << true;
+    // The save writes where the link leads; that folder is the one missing.
+    const QString missingTarget = QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
+        .arg(m_tree.filePath(QStringLiteral("dangling.LED")), m_tree.filePath(QStringLiteral("missing/target.LED")), m_tree.filePath(QStringLiteral("missing")));
+    QTest::newRow("link into a missing folder") << "dangling.LED" << missingTarget << false;
+    QTest::newRow("chain of links into a missing folder")
+        << "chain.LED"
+        << QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
+               .arg(m_tree.filePath(QStringLiteral("chain.LED")),
+                    m_tree.filePath(QStringLiteral("missing/target.LED")),
+                    m_tree.filePath(QStringLiteral("missing")))
+        << false;
+    QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
+    QTest::newRow("in a folder nobody may enter")
+        << "closed/neu.LED"
+        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+               .arg(m_tree.filePath(QStringLiteral("closed/neu.LED")))
+        << true;
 }
 
 void FileProblemTest::whySaveFailed()
@@ -105,6 +149,23 @@ void FileProblemTest::whyLoadFailed_data()
                + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
     QTest::newRow("no read permission")
         << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
+    QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
+    QTest::newRow("link to nothing")
+        << "dangling.LED"
+        << QStringLiteral("„%1“ verweist auf „%2“, und das gibt es nicht.")
+               .arg(m_tree.filePath(QStringLiteral("dangling.LED")),
+                    m_tree.filePath(QStringLiteral("missing/target.LED")))
+        << false;
+    QTest::newRow("in a folder nobody may enter")
+        << "closed/inside.LED"
+        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+               .arg(m_tree.filePath(QStringLiteral("closed/inside.LED")))
+        << true;
+    QTest::newRow("a file where a folder should be")
+        << "plain.txt/a.LED"
+        << QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.")
+               .arg(m_tree.filePath(QStringLiteral("plain.txt/a.LED")))
+        << false;
 }
 
 void FileProblemTest::whyLoadFailed()

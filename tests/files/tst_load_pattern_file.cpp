@@ -28,6 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
+#include <cerrno>
 #include <functional>
 
 class LoadPatternFileTest : public PatternFileCommandsFixture
@@ -159,30 +160,47 @@ void LoadPatternFileTest::cancelledLoadChangesNothing()
 void LoadPatternFileTest::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QString>("replacement");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("reasons");
     QTest::addColumn<bool>("needsPermissions");
 
     // The file is chosen in the dialog, then changed before the command
     // reads it, as when another program removes it in between.
-    QTest::newRow("missing file") << "nothing" << "Die Datei gibt es nicht." << false;
-    QTest::newRow("a folder") << "folder" << "ist ein Ordner, keine Datei." << false;
-    QTest::newRow("no read permission") << "unreadable" << "keine Leseberechtigung" << true;
+    QTest::newRow("missing file") << "nothing" << QStringList{QStringLiteral("Die Datei gibt es nicht.")} << false;
+    QTest::newRow("a folder") << "folder" << QStringList{QStringLiteral("ist ein Ordner, keine Datei.")} << false;
+    QTest::newRow("no read permission") << "unreadable" << QStringList{QStringLiteral("keine Leseberechtigung")} << true;
+    // The system's own reason, in its own words, not "missing".
+    QTest::newRow("a link to itself")
+        << "loop"
+        << QStringList{QStringLiteral("führt über symbolische Links im Kreis"),
+                       QStringLiteral("Meldung des Systems: ") + qt_error_string(ELOOP)}
+        << false;
+    QTest::newRow("a link to nothing")
+        << "dangling"
+        << QStringList{QStringLiteral("verweist auf „%1/fehlt/nichts.LED“, und das gibt es nicht.")}
+        << false;
 }
 
 void LoadPatternFileTest::failedLoadChangesNothing()
 {
     QFETCH(QString, replacement);
-    QFETCH(QString, reason);
+    QFETCH(QStringList, reasons);
     QFETCH(bool, needsPermissions);
     if (needsPermissions && !permissionsHold())
         QSKIP("permission bits do not hold for this user");
 
     const QString path = inFolder(QStringLiteral("weg.LED"));
     QVERIFY(writeFile(path, QByteArray(" 255\r\n").repeated(24)));
-    expectLoadRefused(path, {reason}, [path, replacement] {
+    // %1: the test's folder.
+    for (QString &reason : reasons)
+        reason.replace(QLatin1String("%1"), QDir::toNativeSeparators(m_folder->path()));
+    expectLoadRefused(path, reasons, [path, replacement] {
         QFile::remove(path);
         if (replacement == QLatin1String("folder"))
             QDir().mkdir(path);
+        if (replacement == QLatin1String("loop"))
+            QFile::link(QStringLiteral("weg.LED"), path);
+        if (replacement == QLatin1String("dangling"))
+            QFile::link(QFileInfo(path).path() + QStringLiteral("/fehlt/nichts.LED"), path);
         if (replacement == QLatin1String("unreadable")) {
             writeFile(path, QByteArray(" 255\r\n").repeated(24));
             QFile::setPermissions(path, QFileDevice::WriteOwner);
@@ -235,16 +253,22 @@ void LoadPatternFileTest::loadRefusesSpecialFiles()
 void LoadPatternFileTest::loadRefusesTooLargeFile_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("sizes");
 
-    QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << "2.147.483.648 Bytes (2,0 GiB)";
-    QTest::newRow("one byte over 8 MiB") << qint64(8 * 1024 * 1024 + 1) << "8.388.609 Bytes (8,0 MiB)";
+    QTest::newRow("2 GiB")
+        << qint64(2) * 1024 * 1024 * 1024
+        << "Sie ist 2.147.483.648 Bytes (2,0 GiB) groß; eine Musterdatei ist nie größer als "
+           "8.388.608 Bytes (8,0 MiB).";
+    // Both round to 8,0 MiB, which would not tell them apart.
+    QTest::newRow("one byte over 8 MiB")
+        << qint64(8 * 1024 * 1024 + 1)
+        << "Sie ist 8.388.609 Bytes groß; eine Musterdatei ist nie größer als 8.388.608 Bytes.";
 }
 
 void LoadPatternFileTest::loadRefusesTooLargeFile()
 {
     QFETCH(qint64, size);
-    QFETCH(QString, sizeText);
+    QFETCH(QString, sizes);
 
     // Sparse: the file takes no room on the disk.
     const QString path = inFolder(QStringLiteral("riesig.LED"));
@@ -254,8 +278,7 @@ void LoadPatternFileTest::loadRefusesTooLargeFile()
     QVERIFY(file.resize(size));
     file.close();
 
-    expectLoadRefused(path, {QStringLiteral("Sie ist ") + sizeText,
-                             QStringLiteral("nie größer als 8.388.608 Bytes")});
+    expectLoadRefused(path, {sizes});
 }
 
 // The largest file that is read: one line of 8 MiB. The entry stays whole

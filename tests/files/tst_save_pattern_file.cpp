@@ -49,6 +49,8 @@ private slots:
     void saveRefusesSpecialFiles_data();
     void saveRefusesSpecialFiles();
     void saveThroughLinkKeepsLink();
+    void saveOntoBrokenLinkSaysWhy_data();
+    void saveOntoBrokenLinkSaysWhy();
     void saveInLockedFolderWritesInPlace();
     void failedSaveInPlaceSaysFileMayBeIncomplete();
 };
@@ -307,7 +309,7 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
     QVERIFY2(message.text.contains(QStringLiteral("ist der Datenträger voll?")), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.")), qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
     // No empty or partial file, no temporary file left behind.
     QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
@@ -391,6 +393,54 @@ void SavePatternFileTest::saveThroughLinkKeepsLink()
              (QStringList{QStringLiteral("verweis.LED"), QStringLiteral("ziel.LED")}));
 }
 
+void SavePatternFileTest::saveOntoBrokenLinkSaysWhy_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // relative to the test's folder
+    QTest::addColumn<QString>("reason");     // %1: the test's folder
+
+    QTest::newRow("link into a missing folder")
+        << "fehlt/ziel.LED"
+        << "„%1/verweis.LED“ verweist auf „%1/fehlt/ziel.LED“. Den Ordner „%1/fehlt“ gibt es nicht.";
+    QTest::newRow("link to itself")
+        << "verweis.LED"
+        << "„%1/verweis.LED“ führt über symbolische Links im Kreis (oder über zu viele Links "
+           "hintereinander); dahinter ist keine Datei zu erreichen.";
+}
+
+// Not a full disk, as the last guess would have it: the reason the system
+// gives for the name. The link stays as it was.
+void SavePatternFileTest::saveOntoBrokenLinkSaysWhy()
+{
+    QFETCH(QString, linkTarget);
+    QFETCH(QString, reason);
+
+    const QString link = inFolder(QStringLiteral("verweis.LED"));
+    if (!QFile::link(inFolder(linkTarget), link))
+        QSKIP("no symbolic links here");
+    takeOverWithLedsOn({1, 10});
+    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+
+    // Nothing is there to be replaced, so nothing is asked before the message.
+    m_answerer->chooseFile(link);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(Command::Save);
+
+    QCOMPARE(m_answerer->seen().size(), 2);
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.title, QStringLiteral("Muster speichern"));
+    reason.replace(QLatin1String("%1"), m_folder->path());
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(reason)), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("Datenträger voll")), qPrintable(message.text));
+    // The system's own words follow, as the system has them in the user's language.
+    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFile::symLinkTarget(link), inFolder(linkTarget));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("verweis.LED")});
+}
+
 // A file that may be written, in a folder that allows no new file: the save
 // writes into the file itself.
 void SavePatternFileTest::saveInLockedFolderWritesInPlace()
@@ -462,7 +512,7 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
     QVERIFY2(message.text.contains(QStringLiteral("womöglich unvollständig")), qPrintable(message.text));
-    QVERIFY2(!message.text.contains(QStringLiteral("ist unverändert")), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("bleibt unverändert")), qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
 #endif
 }

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -26,6 +27,10 @@ SeenDialog describe(QWidget *modal)
         seen.informativeText = box->informativeText();
         seen.buttonCount = int(box->buttons().size());
         seen.standardButtons = int(box->standardButtons());
+        for (QAbstractButton *button : box->buttons())
+            seen.buttonTexts.append(button->text());
+        if (box->defaultButton())
+            seen.defaultButtonText = box->defaultButton()->text();
     }
     return seen;
 }

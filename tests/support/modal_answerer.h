@@ -26,6 +26,8 @@ struct SeenDialog
     QString informativeText;
     int buttonCount = 0;
     int standardButtons = 0; // QMessageBox::StandardButtons
+    QStringList buttonTexts; // in the order they were added
+    QString defaultButtonText;
 };
 
 // Answers the modal dialogs that a command shows while it runs, one after

@@ -20,3 +20,38 @@ inline QByteArray contentOf(const QString &path)
         return QByteArray("<cannot read ") + QFile::encodeName(path) + '>';
     return file.readAll();
 }
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
+
+// A file named by the bytes of `nativeName`, which need not be valid UTF-8
+// (no QString could name such a file), holding `bytes`; removed again with
+// the object, since QTemporaryDir cannot remove what it cannot name.
+class FileNamedByBytes
+{
+public:
+    FileNamedByBytes(QByteArray nativeName, const QByteArray &bytes)
+        : m_name(std::move(nativeName))
+    {
+        const int fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return;
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        m_made = ::close(fd) == 0 && written;
+    }
+    ~FileNamedByBytes() { ::unlink(m_name.constData()); }
+    FileNamedByBytes(const FileNamedByBytes &) = delete;
+    FileNamedByBytes &operator=(const FileNamedByBytes &) = delete;
+
+    bool isMade() const { return m_made; }
+    const QByteArray &name() const { return m_name; }
+
+private:
+    QByteArray m_name;
+    bool m_made = false;
+};
+#endif

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,8 @@ private slots:
     void takenAnywhereOnTheWindow();
     void textDroppedOnATextBoxStaysItsOwn();
     void aDragThatCannotCopyIsRefused();
+    void addressListIsReadAsItsBytes_data();
+    void addressListIsReadAsItsBytes();
 };
 
 void PatternFileDropTest::init()
@@ -157,7 +160,7 @@ void PatternFileDropTest::onlyOneLocalRegularFileIsTaken()
 
     const auto mime = mimeDataOf(carried, m_folder->path());
     const QString expected = taken.isEmpty() ? QString() : m_folder->filePath(taken);
-    QCOMPARE(patternFileOf(mime.get()), expected);
+    QCOMPARE(patternFileOf(mime.get()), QFile::encodeName(expected));
 
     // Over the grid's LEDs the drag reaches the window itself.
     QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
@@ -174,7 +177,7 @@ void PatternFileDropTest::onlyOneLocalRegularFileIsTaken()
     // Handed on from the event loop, after the drop has ended.
     QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), expected);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QFile::encodeName(expected));
 }
 
 void PatternFileDropTest::takenAnywhereOnTheWindow_data()
@@ -211,7 +214,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     QVERIFY(steps.entered);
     QVERIFY(steps.dropped);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), path("muster.LED"));
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QFile::encodeName(path("muster.LED")));
     // The file's name was not typed into a text box.
     QCOMPARE(m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|' + m_form->programLines(),
              textBefore);
@@ -240,6 +243,52 @@ void PatternFileDropTest::aDragThatCannotCopyIsRefused()
     QTest::qWait(50);
     QCOMPARE(spy.count(), 0);
     QVERIFY(QFile::exists(path("muster.LED")));
+}
+
+void PatternFileDropTest::addressListIsReadAsItsBytes_data()
+{
+    // The raw text/uri-list a file manager sends, after "file://" and the
+    // test's folder; the name taken, as bytes, empty when refused.
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("taken");
+
+    QTest::newRow("a name that is no UTF-8") << QByteArray("/bad%FF.LED\r\n") << QByteArray("bad\xff.LED");
+    QTest::newRow("Latin-1 umlaut, no line end") << QByteArray("/gr%FCn.LED") << QByteArray("gr\xfcn.LED");
+    QTest::newRow("UTF-8 umlaut and a blank")
+        << QByteArray("/Lauflicht%20gr%C3%BCn.LED\r\n") << QByteArray("Lauflicht gr\xc3\xbcn.LED");
+    QTest::newRow("a comment line besides the file")
+        << QByteArray("/bad%FF.LED\r\n# von einem Dateimanager\r\n") << QByteArray("bad\xff.LED");
+    QTest::newRow("the same name undecoded is another file") << QByteArray("/bad%25FF.LED\r\n") << QByteArray();
+}
+
+void PatternFileDropTest::addressListIsReadAsItsBytes()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("names as bytes are made with open(2)");
+#else
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, taken);
+
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    std::vector<std::unique_ptr<FileNamedByBytes>> files;
+    for (const QByteArray &name : {QByteArray("bad\xff.LED"), QByteArray("gr\xfcn.LED"),
+                                   QByteArray("Lauflicht gr\xc3\xbcn.LED")}) {
+        files.push_back(std::make_unique<FileNamedByBytes>(folder + '/' + name, " 1\r\n 2\r\n"));
+        QVERIFY(files.back()->isMade());
+    }
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), "file://" + folder.toPercentEncoding("/") + list);
+    const QByteArray expected = taken.isEmpty() ? QByteArray() : folder + '/' + taken;
+    QCOMPARE(patternFileOf(&mime), expected);
+
+    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form.get(), &mime);
+    QCOMPARE(steps.dropped, !taken.isEmpty());
+    if (taken.isEmpty())
+        return;
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), expected);
+#endif
 }
 
 QTEST_MAIN(PatternFileDropTest)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class Form1;
+
+// Before the window's pattern is thrown away (its window closed): when the
+// pattern is not in a file, asks "Das Muster ist nicht gespeichert. Soll es
+// gespeichert werden?" with "Speichern", "Verwerfen" and "Abbrechen" (the
+// default). "Speichern" takes the grid over first when it was drawn but not
+// taken over, then runs the save command with its dialog. Returns whether
+// the pattern may go: true when it is in a file, saved now or discarded;
+// false for "Abbrechen", a cancelled save dialog or a failed save.
+bool mayDiscardPattern(Form1 &form);
+
+// Asks mayDiscardPattern() whenever the window is about to close, and keeps
+// it open when the answer is no. Closing because the application quits (a
+// signal that ends the program) does not ask: nobody may be there to
+// answer.
+class CloseQuestion : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CloseQuestion(Form1 &form);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Set from the application's Quit event until the windows have closed.
+    void setQuitting(bool quitting) { m_quitting = quitting; }
+
+private:
+    Form1 &m_form;
+    bool m_quitting = false;
+};
