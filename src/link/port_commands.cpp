@@ -61,10 +61,11 @@ void openPort(Form1 &form, PortThread &port, const PortListing &found)
         library.TIMEINIT();
         library.DTR(1);
         library.RTS(1);
-        // The library may outlive the window.
-        library.whenPortLost(port.noticeOnWindowThread([window = QPointer<Form1>(&form)] {
+        // A lost port is named as it was opened, whatever the box says by
+        // then. The library may outlive the window.
+        library.whenPortLost(port.noticeOnWindowThread([window = QPointer<Form1>(&form), portText] {
             if (window)
-                showPortStatus(*window, Closed);
+                window->setPortStatus(QStringLiteral("COM ") + portText + Closed);
         }));
         opened = true;
     });

@@ -12,8 +12,8 @@ class PortThread;
 // that cannot be opened is reported by the message box "Schnittstelle nicht
 // verfügbar", which says below why, with the ports that `found` lists, and
 // by one line on stderr; Label1 then keeps its text. Should the port's device
-// go away later, Label1 reports "COM <Text1> geschlossen". Waits for the
-// frames queued before it.
+// go away later, Label1 reports "COM <name> geschlossen" with the name the
+// port was opened under. Waits for the frames queued before it.
 void openPort(Form1 &form, PortThread &port, const PortListing &found);
 
 // Command5, "CLOSE COM": once the queued frames are out, drops DTR, closes

@@ -218,10 +218,27 @@ void PortCommandsTest::lostPortShowsClosedForm()
     QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
     window.port->forget();
 
+    // The box names another port by now: the label names the lost one.
+    window.typePortText(QStringLiteral("USB7"));
     window.port->loseDevice();
     QTRY_COMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB0 geschlossen")));
     // Only the label: the library has closed the port itself.
     QCOMPARE(window.port->calls(), QStringList{});
+
+    // Opened anew under the name now in the box, the port is named so
+    // when it is lost.
+    window.click(Command::OpenPort);
+    QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB7 geöffnet.")));
+    window.port->loseDevice();
+    QTRY_COMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB7 geschlossen")));
+
+    // A notice still on its way when another port opens is out of date.
+    window.click(Command::OpenPort);
+    window.port->loseDevice();
+    window.typePortText(QStringLiteral("ACM1"));
+    window.click(Command::OpenPort);
+    QTest::qWait(50);
+    QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM ACM1 geöffnet.")));
 
     // A notice after the window has gone finds nothing to change.
     window.form.reset();

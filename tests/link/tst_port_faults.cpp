@@ -145,6 +145,8 @@ void PortFaultsTest::vanishedPortShowsClosed()
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
 
+    // Typed but not opened: the label still names the lost port.
+    window.typePortText(QStringLiteral("USB7"));
     line.closeFarEnd();
     const QString closed = QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
     QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
