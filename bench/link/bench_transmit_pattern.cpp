@@ -56,6 +56,7 @@ private slots:
 private:
     // Every measured run, over all repetitions that -median asks for.
     std::vector<double> m_transmitRuns;
+    std::vector<double> m_clickRuns; // until the click returns to the window
     std::vector<double> m_pauseRuns;
 };
 
@@ -83,6 +84,7 @@ void TransmitPatternBench::transmitCommandOverPseudoTerminal()
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(form->command(Form1::Command::Transmit), Qt::LeftButton);
+        m_clickRuns.push_back(clock.nsecsElapsed() / 1e6);
         // The board's side takes the frame, so that the line never fills.
         received = line.receive(24, 1000);
         // Returns once the frame's last pause is over.
@@ -109,6 +111,7 @@ void TransmitPatternBench::cleanupTestCase()
 {
     reportAgainstFloor("transmit command over a pseudo-terminal", m_transmitRuns);
     reportAgainstFloor("24 x DELAY 2 alone", m_pauseRuns);
+    reportAgainstFloor("the click alone, until the window goes on", m_clickRuns);
 }
 
 QTEST_MAIN(TransmitPatternBench)
