@@ -10,6 +10,7 @@
 #include "port_commands.h"
 #include "port_listing.h"
 #include "port_suggestions.h"
+#include "port_thread.h"
 #include "serial_port_library.h"
 #include "window_icon.h"
 
@@ -85,8 +86,13 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     Form1 *window = form.get();
     auto *history = new PatternHistory(window);
 
-    // Every button's command, in one place. The lambdas hold the port
-    // library for as long as the window lives.
+    // The port library runs on a thread of its own, for as long as the
+    // window lives; at the window's end the queued frames still go out.
+    auto *port = new PortThread(std::move(portLibrary), window);
+    QObject::connect(port, &PortThread::lineStalled, window,
+                     [window] { reportStalledLine(*window); });
+
+    // Every button's command, in one place.
     QObject::connect(window->command(Form1::Command::TakeOver), &QPushButton::clicked, window,
                      [window, history] {
                          history->record(QStringLiteral("Werte übernehmen"),
@@ -98,13 +104,13 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                          [window] { window->clearBytesAndPattern(); });
                      });
     QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
-                     [window, portLibrary] { transmitPattern(*window, *portLibrary); });
+                     [window, port] { transmitPattern(*window, *port); });
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
-                     [window, portLibrary, portListing] {
-                         openPort(*window, *portLibrary, *portListing);
+                     [window, port, portListing] {
+                         openPort(*window, *port, *portListing);
                      });
     QObject::connect(window->command(Form1::Command::ClosePort), &QPushButton::clicked, window,
-                     [window, portLibrary] { closePort(*window, *portLibrary); });
+                     [window, port] { closePort(*window, *port); });
     QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
     QObject::connect(window->command(Form1::Command::Load), &QPushButton::clicked, window,

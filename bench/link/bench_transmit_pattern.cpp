@@ -1,8 +1,12 @@
 // Wall time of the transmit command ("Muster an Controller übertragen")
-// over a pseudo-terminal, against its floor: 24 pauses of 2 ms, 48 ms.
+// over a pseudo-terminal, from the click until the 24 bytes have arrived at
+// the far end and the pause after the last one is over, against its floor:
+// 24 pauses of 2 ms, 48 ms. The click itself returns at once; the bytes go
+// out from the port's own thread.
 
 #include "create_form1.h"
 #include "form1.h"
+#include "port_thread.h"
 #include "pseudo_terminal.h"
 #include "serial_port_library.h"
 
@@ -52,6 +56,7 @@ private slots:
 private:
     // Every measured run, over all repetitions that -median asks for.
     std::vector<double> m_transmitRuns;
+    std::vector<double> m_clickRuns; // until the click returns to the window
     std::vector<double> m_pauseRuns;
 };
 
@@ -72,14 +77,19 @@ void TransmitPatternBench::transmitCommandOverPseudoTerminal()
     QTest::mouseClick(form->command(Form1::Command::TakeOver), Qt::LeftButton);
     QCOMPARE(form->byteList()->rowCount(), 24);
 
+    auto *port = form->findChild<PortThread *>();
+    QVERIFY(port);
     QByteArray received;
     QBENCHMARK {
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(form->command(Form1::Command::Transmit), Qt::LeftButton);
-        m_transmitRuns.push_back(clock.nsecsElapsed() / 1e6);
+        m_clickRuns.push_back(clock.nsecsElapsed() / 1e6);
         // The board's side takes the frame, so that the line never fills.
         received = line.receive(24, 1000);
+        // Returns once the frame's last pause is over.
+        port->runAndWait([](PortLibrary &) {});
+        m_transmitRuns.push_back(clock.nsecsElapsed() / 1e6);
     }
     QCOMPARE(received.size(), 24);
     QCOMPARE(received.left(2), QByteArray("\x01\x02"));
@@ -101,6 +111,7 @@ void TransmitPatternBench::cleanupTestCase()
 {
     reportAgainstFloor("transmit command over a pseudo-terminal", m_transmitRuns);
     reportAgainstFloor("24 x DELAY 2 alone", m_pauseRuns);
+    reportAgainstFloor("the click alone, until the window goes on", m_clickRuns);
 }
 
 QTEST_MAIN(TransmitPatternBench)

@@ -6,6 +6,7 @@
 #include "open_failure_text.h"
 #include "port_library.h"
 #include "port_listing.h"
+#include "port_thread.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -45,39 +46,65 @@ void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortList
 
 } // namespace
 
-void openPort(Form1 &form, PortLibrary &port, const PortListing &found)
+void openPort(Form1 &form, PortThread &port, const PortListing &found)
 {
-    if (port.OPENCOM(portDefinition(form.text1()->text())) == 0) {
-        showPortUnavailable(form, port.lastOpenFailure(), found);
+    const QString portText = form.text1()->text();
+    const QByteArray definition = portDefinition(portText);
+    bool opened = false;
+    OpenFailure failure;
+    port.runAndWait([&](PortLibrary &library) {
+        if (library.OPENCOM(definition) == 0) {
+            failure = library.lastOpenFailure();
+            return;
+        }
+        library.TIMEOUTS(300);
+        library.TIMEINIT();
+        library.DTR(1);
+        library.RTS(1);
+        // A lost port is named as it was opened, whatever the box says by
+        // then. The library may outlive the window.
+        library.whenPortLost(port.noticeOnWindowThread([window = QPointer<Form1>(&form), portText] {
+            if (window)
+                window->setPortStatus(QStringLiteral("COM ") + portText + Closed);
+        }));
+        opened = true;
+    });
+    if (!opened) {
+        showPortUnavailable(form, failure, found);
         return;
     }
-    port.TIMEOUTS(300);
-    port.TIMEINIT();
-    port.DTR(1);
-    port.RTS(1);
+    port.forgetStall();
     showPortStatus(form, Opened);
-    // The library may outlive the window.
-    port.whenPortLost([window = QPointer<Form1>(&form)] {
-        if (window)
-            showPortStatus(*window, Closed);
-    });
 }
 
-void closePort(Form1 &form, PortLibrary &port)
+void closePort(Form1 &form, PortThread &port)
 {
-    // RTS is left as it is.
-    port.DTR(0);
-    port.CLOSECOM();
+    port.runAndWait([](PortLibrary &library) {
+        // RTS is left as it is.
+        library.DTR(0);
+        library.CLOSECOM();
+    });
     showPortStatus(form, Closed);
 }
 
-void transmitPattern(Form1 &form, PortLibrary &port)
+void transmitPattern(Form1 &form, PortThread &port)
 {
     // Always the full frame: missing entries go out as 0, further ones not
-    // at all. The board needs the pause after each byte.
+    // at all. What the window does after the click does not change it.
     const QStringList entries = form.byteList()->stringList();
-    for (int position = 1; position <= ByteListLength; ++position) {
-        port.SENDBYTE(entryValue(entries, position));
-        port.DELAY(2);
-    }
+    Frame frame;
+    frame.reserve(ByteListLength);
+    for (int position = 1; position <= ByteListLength; ++position)
+        frame.append(entryValue(entries, position));
+    // With two frames queued already, the click sends nothing.
+    port.queueFrame(std::move(frame));
+}
+
+void reportStalledLine(Form1 &form)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                    QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde "
+                                   "nicht übertragen."),
+                    QMessageBox::Ok, &form);
+    box.exec();
 }

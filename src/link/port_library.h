@@ -3,6 +3,7 @@
 #include "open_failure.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 
 #include <cstdint>
 #include <functional>
@@ -43,4 +44,14 @@ public:
     // pulled, the far end of a pseudo-terminal closed) and the port has been
     // closed for it. An empty function stops the notices.
     virtual void whenPortLost(std::function<void()> lost) { (void)lost; }
+
+    // For a frame that must not wait longer than its time limit.
+
+    // SENDBYTE waits for room on the line until this deadline at the latest,
+    // besides its own time-out; QDeadlineTimer::Forever lifts the limit.
+    virtual void limitSendingUntil(QDeadlineTimer deadline) { (void)deadline; }
+    // True when a SENDBYTE gave up waiting and its byte still waits for room.
+    virtual bool holdsUnsentBytes() const { return false; }
+    // Drops what waits to go out, so that it never leaves late.
+    virtual void dropUnsentBytes() {}
 };

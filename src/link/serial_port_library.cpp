@@ -299,8 +299,17 @@ void SerialPortLibrary::SENDBYTE(std::int16_t value)
         return;
     const char byte = static_cast<char>(value & 0xFF);
     m_port->write(&byte, 1);
-    if (!handOverPendingBytes(QDeadlineTimer(m_sendTimeout)))
+    if (!handOverPendingBytes(std::min(QDeadlineTimer(m_sendTimeout), m_sendingLimit)))
         closeLostPort(LossSeenBy::Send);
+}
+
+void SerialPortLibrary::dropUnsentBytes()
+{
+    if (!isOpen())
+        return;
+    // Both QSerialPort's buffer and the driver's queue.
+    m_port->clear(QSerialPort::Output);
+    m_port->clearError();
 }
 
 void SerialPortLibrary::DELAY(double milliseconds)

@@ -45,6 +45,9 @@ public:
 
     OpenFailure lastOpenFailure() const override { return m_lastFailure; }
     void whenPortLost(std::function<void()> lost) override { m_portLost = std::move(lost); }
+    void limitSendingUntil(QDeadlineTimer deadline) override { m_sendingLimit = deadline; }
+    bool holdsUnsentBytes() const override { return isOpen() && m_port->bytesToWrite() > 0; }
+    void dropUnsentBytes() override;
 
 private:
     bool isOpen() const { return m_port && m_port->isOpen(); }
@@ -64,6 +67,7 @@ private:
     // Wakes the window when the device hangs up while nothing is sent.
     std::unique_ptr<QSocketNotifier> m_hangUpWatch;
     int m_sendTimeout = DefaultSendTimeout;
+    QDeadlineTimer m_sendingLimit{QDeadlineTimer::Forever};
     OpenFailure m_lastFailure;
     std::function<void()> m_portLost;
 };

@@ -1,5 +1,7 @@
 // The open, close and transmit commands, driven by clicks on the window's
-// real buttons, against a port library that records every call.
+// real buttons, against a port library that records every call. Open and
+// close return when their calls are made; a transmit returns at once and
+// its calls follow on the port's thread.
 
 #include "form1.h"
 #include "form1_fixture.h"
@@ -13,7 +15,9 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,15 @@ QStringList transmitCalls(const QList<int> &bytes)
     return calls;
 }
 
+// Lets the held frame go a moment after the window's next command has
+// started to wait for it (the command blocks the test's thread).
+std::thread letSendingGoSoon(RecordingPortLibrary &port)
+{
+    return std::thread([&port] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port.letSendingGo();
+    });
+}
 
 } // namespace
 
@@ -68,6 +81,9 @@ private slots:
     void transmitSendsEntryValues_data();
     void transmitSendsEntryValues();
     void transmitSendsTakenOverPattern();
+    void transmitTakesListAtClickAndQueuesOneMore();
+    void portCommandsWaitForQueuedFrame_data();
+    void portCommandsWaitForQueuedFrame();
 };
 
 void PortCommandsTest::openUsesPortTextAsTyped_data()
@@ -202,10 +218,27 @@ void PortCommandsTest::lostPortShowsClosedForm()
     QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB0 geöffnet.")));
     window.port->forget();
 
+    // The box names another port by now: the label names the lost one.
+    window.typePortText(QStringLiteral("USB7"));
     window.port->loseDevice();
-    QCOMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB0 geschlossen")));
+    QTRY_COMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB0 geschlossen")));
     // Only the label: the library has closed the port itself.
     QCOMPARE(window.port->calls(), QStringList{});
+
+    // Opened anew under the name now in the box, the port is named so
+    // when it is lost.
+    window.click(Command::OpenPort);
+    QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM USB7 geöffnet.")));
+    window.port->loseDevice();
+    QTRY_COMPARE(window.label1Texts(), threeTimes(QStringLiteral("COM USB7 geschlossen")));
+
+    // A notice still on its way when another port opens is out of date.
+    window.click(Command::OpenPort);
+    window.port->loseDevice();
+    window.typePortText(QStringLiteral("ACM1"));
+    window.click(Command::OpenPort);
+    QTest::qWait(50);
+    QCOMPARE(window.label1Texts(), threeTimes(QString::fromUtf8("COM ACM1 geöffnet.")));
 
     // A notice after the window has gone finds nothing to change.
     window.form.reset();
@@ -270,7 +303,7 @@ void PortCommandsTest::transmitSendsEntryValues()
     window.form->byteList()->setStringList(entries);
     window.click(Command::Transmit);
 
-    QCOMPARE(window.port->calls(), transmitCalls(bytes));
+    QTRY_COMPARE(window.port->calls(), transmitCalls(bytes));
     QCOMPARE(window.form->byteList()->stringList(), entries);
 }
 
@@ -285,7 +318,71 @@ void PortCommandsTest::transmitSendsTakenOverPattern()
 
     window.click(Command::Transmit);
 
-    QCOMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + QList<int>(22, 0)));
+    QTRY_COMPARE(window.port->calls(), transmitCalls(QList<int>{1, 2} + QList<int>(22, 0)));
+}
+
+void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
+{
+    Window window;
+    window.click(Command::OpenPort);
+    window.port->forget();
+    const QStringList first{QStringLiteral(" 7"), QStringLiteral(" 8")};
+    window.form->byteList()->setStringList(first);
+
+    // The first frame cannot go out yet; the second waits behind it with
+    // the list as it stood at its own click; a third click finds no room.
+    window.port->holdSending();
+    window.click(Command::Transmit);
+    window.click(Command::Clear);
+    window.click(Command::Transmit);
+    window.form->byteList()->setStringList({QStringLiteral(" 9")});
+    window.click(Command::Transmit);
+    QTest::qWait(20);
+    QCOMPARE(window.port->calls(), QStringList{});
+    window.port->letSendingGo();
+
+    QTRY_COMPARE(window.port->calls(),
+                 transmitCalls(QList<int>{7, 8} + QList<int>(22, 0)) + transmitCalls(QList<int>(24, 0)));
+    // Once they are out, the next click is sent again.
+    window.port->forget();
+    window.click(Command::Transmit);
+    QTRY_COMPARE(window.port->calls(), transmitCalls(QList<int>{9} + QList<int>(23, 0)));
+}
+
+void PortCommandsTest::portCommandsWaitForQueuedFrame_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("callsAfterFrame");
+
+    QTest::newRow("CLOSE COM") << "close" << closingCalls;
+    QTest::newRow("OPEN  COM")
+        << "open" << QStringList{QStringLiteral("OPENCOM COM3:9600,N,8,1")} + openingCalls;
+    // The program's end closes the port as QSerialPort's close did.
+    QTest::newRow("window closed") << "end" << QStringList{QStringLiteral("CLOSECOM")};
+}
+
+void PortCommandsTest::portCommandsWaitForQueuedFrame()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, callsAfterFrame);
+
+    Window window;
+    window.click(Command::OpenPort);
+    window.port->forget();
+
+    window.port->holdSending();
+    window.click(Command::Transmit);
+    std::thread release = letSendingGoSoon(*window.port);
+    if (action == QStringLiteral("close"))
+        window.click(Command::ClosePort);
+    else if (action == QStringLiteral("open"))
+        window.click(Command::OpenPort);
+    else
+        window.form.reset();
+    release.join();
+
+    // The frame whole, and only then the command's own calls.
+    QCOMPARE(window.port->calls(), transmitCalls(QList<int>(24, 0)) + callsAfterFrame);
 }
 
 QTEST_MAIN(PortCommandsTest)

@@ -6,9 +6,12 @@
 #include "form1_fixture.h"
 #include "hang_guard.h"
 #include "modal_answerer.h"
+#include "port_library.h"
+#include "port_thread.h"
 #include "pseudo_terminal.h"
 #include "serial_port_library.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -46,7 +50,22 @@ struct Window : Form1Fixture::WindowOnPorts<SerialPortLibrary>
             return QString();
         return answerer.seen().constFirst().informativeText;
     }
+
+    // Returns once the port's thread has done everything queued so far.
+    void waitForPort() const
+    {
+        form->findChild<PortThread *>()->runAndWait([](PortLibrary &) {});
+    }
 };
+
+// Reads from the far end until nothing more comes for a while.
+QByteArray drain(PseudoTerminal &line)
+{
+    QByteArray all;
+    for (QByteArray chunk = line.receiveAll(200); !chunk.isEmpty(); chunk = line.receiveAll(200))
+        all += chunk;
+    return all;
+}
 
 QStringList threeTimes(const QString &text)
 {
@@ -76,6 +95,9 @@ private slots:
     void failedSecondOpenKeepsWorkingPort_data();
     void failedSecondOpenKeepsWorkingPort();
     void vanishedPortShowsClosed();
+    void frameGoesOutWholeWhateverFollows_data();
+    void frameGoesOutWholeWhateverFollows();
+    void stuckLineKeepsWindowAnsweringAndTellsOnce();
     void failureBoxNamesRealReason_data();
     void failureBoxNamesRealReason();
 };
@@ -123,6 +145,8 @@ void PortFaultsTest::vanishedPortShowsClosed()
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
 
+    // Typed but not opened: the label still names the lost port.
+    window.typePortText(QStringLiteral("USB7"));
     line.closeFarEnd();
     const QString closed = QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
     QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
@@ -142,6 +166,119 @@ void PortFaultsTest::vanishedPortShowsClosed()
     const QByteArray frame = fillByteList(*window.form);
     window.click(Command::Transmit);
     QCOMPARE(other.receive(24), frame);
+}
+
+void PortFaultsTest::frameGoesOutWholeWhateverFollows_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("frames");
+
+    QTest::newRow("a second click") << "transmit" << 2;
+    QTest::newRow("clear") << "clear" << 1;
+    QTest::newRow("take-over of another pattern") << "take over" << 1;
+    QTest::newRow("CLOSE COM") << "close" << 1;
+    QTest::newRow("OPEN  COM on another line") << "open" << 1;
+    QTest::newRow("the window closed") << "end" << 1;
+}
+
+void PortFaultsTest::frameGoesOutWholeWhateverFollows()
+{
+    QFETCH(QString, next);
+    QFETCH(int, frames);
+
+    PseudoTerminal line;
+    PseudoTerminal other;
+    Window window;
+    window.typePortText(line.devicePath());
+    QCOMPARE(window.openAnsweringFailure(), QString());
+    const QByteArray frame = fillByteList(*window.form);
+
+    // Right behind the click, while the frame goes out.
+    window.click(Command::Transmit);
+    if (next == QStringLiteral("transmit")) {
+        window.click(Command::Transmit);
+    } else if (next == QStringLiteral("clear")) {
+        window.click(Command::Clear);
+    } else if (next == QStringLiteral("take over")) {
+        Form1Fixture::clickLeds(*window.form, {5, 6});
+        window.click(Command::TakeOver);
+    } else if (next == QStringLiteral("close")) {
+        window.click(Command::ClosePort);
+    } else if (next == QStringLiteral("open")) {
+        window.typePortText(other.devicePath());
+        QCOMPARE(window.openAnsweringFailure(), QString());
+    } else {
+        window.form.reset();
+    }
+
+    QCOMPARE(line.receive(24 * frames), frame.repeated(frames));
+    QCOMPARE(line.receiveAll(200), QByteArray());
+    QCOMPARE(other.receiveAll(0), QByteArray());
+}
+
+void PortFaultsTest::stuckLineKeepsWindowAnsweringAndTellsOnce()
+{
+    PseudoTerminal line;
+    Window window;
+    window.typePortText(line.devicePath());
+    QCOMPARE(window.openAnsweringFailure(), QString());
+    const QString opened = QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    const QByteArray frame = fillByteList(*window.form);
+    QVERIFY(line.fillQueue() > 0);
+
+    ModalAnswerer answerer;
+    answerer.clickMessageBox(QMessageBox::Ok);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+    bool answeredBeforeBox = false;
+    {
+        HangGuard guard(10s, "transmit on a stuck line");
+        window.click(Command::Transmit);
+    }
+    // The window's thread goes on while the frame waits for the line: this
+    // runs before the frame's end brings the box.
+    QTimer::singleShot(0, [&] {
+        answeredBeforeBox = !QApplication::activeModalWidget() && answerer.seen().isEmpty();
+    });
+    QTRY_COMPARE(answerer.seen().size(), 1);
+    QVERIFY(answeredBeforeBox);
+    QVERIFY(ticks > 0);
+    const SeenDialog &box = answerer.seen().constFirst();
+    QCOMPARE(box.text, QString::fromUtf8("Die Schnittstelle nimmt keine Daten an. Das Muster wurde "
+                                         "nicht übertragen."));
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+
+    // Further frames on the same stall are dropped without a word. Each
+    // drop empties the line's queue, so the test fills it again each time.
+    for (int frameOnStall = 2; frameOnStall <= 3; ++frameOnStall) {
+        QVERIFY(line.fillQueue() > 0);
+        window.click(Command::Transmit);
+        window.waitForPort();
+    }
+    QTest::qWait(50);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.unexpected(), QStringList{});
+    QCOMPARE(window.label1Texts(), threeTimes(opened));
+
+    // The far end takes what is queued; no byte of a dropped frame follows.
+    const QByteArray drained = drain(line);
+    QCOMPARE(drained.count('x'), drained.size());
+
+    // The port is still open: the next frame arrives exactly.
+    window.click(Command::Transmit);
+    QCOMPARE(line.receive(24), frame);
+    QCOMPARE(line.receiveAll(200), QByteArray());
+    QCOMPARE(window.label1Texts(), threeTimes(opened));
+
+    // Bytes flowed again, so a new stall is told again.
+    QVERIFY(line.fillQueue() > 0);
+    answerer.clickMessageBox(QMessageBox::Ok);
+    window.click(Command::Transmit);
+    QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(answerer.pendingAnswers(), 0);
 }
 
 void PortFaultsTest::failureBoxNamesRealReason_data()

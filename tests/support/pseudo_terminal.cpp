@@ -69,11 +69,19 @@ qint64 PseudoTerminal::fillQueue()
     qint64 queued = 0;
     const QByteArray filler(512, 'x');
     const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        const ssize_t written = ::write(m_deviceEnd, filler.constData(), filler.size());
-        if (written < 0)
-            break; // EAGAIN: the queue is full
-        queued += written;
+    // The far end's line discipline takes over queued bytes a moment after
+    // they were written and so makes room again: full means that a pass
+    // after a short wait finds no room either.
+    for (bool roomFound = true; roomFound && !deadline.hasExpired();) {
+        roomFound = false;
+        while (!deadline.hasExpired()) {
+            const ssize_t written = ::write(m_deviceEnd, filler.constData(), filler.size());
+            if (written < 0)
+                break; // EAGAIN: no room at the moment
+            queued += written;
+            roomFound = true;
+        }
+        ::usleep(20000);
     }
     ::fcntl(m_deviceEnd, F_SETFL, flags);
     return queued;

@@ -1,43 +1,118 @@
 #include "recording_port_library.h"
 
+QStringList RecordingPortLibrary::calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+void RecordingPortLibrary::forget()
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
+QList<QByteArray> RecordingPortLibrary::definitions() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_definitions;
+}
+
+void RecordingPortLibrary::setFailure(const OpenFailure &failure)
+{
+    std::lock_guard lock(m_mutex);
+    m_failure = failure;
+}
+
+void RecordingPortLibrary::loseDevice()
+{
+    std::function<void()> lost;
+    {
+        std::lock_guard lock(m_mutex);
+        lost = m_lost;
+    }
+    if (lost)
+        lost();
+}
+
+void RecordingPortLibrary::holdSending()
+{
+    std::lock_guard lock(m_mutex);
+    m_sendingHeld = true;
+}
+
+void RecordingPortLibrary::letSendingGo()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_sendingHeld = false;
+    }
+    m_sendingGoes.notify_all();
+}
+
+void RecordingPortLibrary::record(const QString &call)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls << call;
+}
+
 std::int16_t RecordingPortLibrary::OPENCOM(const QByteArray &definition)
 {
-    m_definitions << definition;
-    m_calls << QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition);
+    {
+        std::lock_guard lock(m_mutex);
+        m_definitions << definition;
+    }
+    record(QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition));
     return m_openResult;
 }
 
 void RecordingPortLibrary::CLOSECOM()
 {
-    m_calls << QStringLiteral("CLOSECOM");
+    record(QStringLiteral("CLOSECOM"));
 }
 
 void RecordingPortLibrary::TIMEOUTS(std::int16_t milliseconds)
 {
-    m_calls << QStringLiteral("TIMEOUTS %1").arg(milliseconds);
+    record(QStringLiteral("TIMEOUTS %1").arg(milliseconds));
 }
 
 void RecordingPortLibrary::TIMEINIT()
 {
-    m_calls << QStringLiteral("TIMEINIT");
+    record(QStringLiteral("TIMEINIT"));
 }
 
 void RecordingPortLibrary::DTR(std::int16_t on)
 {
-    m_calls << QStringLiteral("DTR %1").arg(on);
+    record(QStringLiteral("DTR %1").arg(on));
 }
 
 void RecordingPortLibrary::RTS(std::int16_t on)
 {
-    m_calls << QStringLiteral("RTS %1").arg(on);
+    record(QStringLiteral("RTS %1").arg(on));
 }
 
 void RecordingPortLibrary::SENDBYTE(std::int16_t value)
 {
-    m_calls << QStringLiteral("SENDBYTE %1").arg(value);
+    {
+        std::unique_lock lock(m_mutex);
+        m_sendingGoes.wait(lock, [this] { return !m_sendingHeld; });
+    }
+    record(QStringLiteral("SENDBYTE %1").arg(value));
 }
 
 void RecordingPortLibrary::DELAY(double milliseconds)
 {
-    m_calls << QStringLiteral("DELAY %1").arg(milliseconds);
+    record(QStringLiteral("DELAY %1").arg(milliseconds));
+}
+
+OpenFailure RecordingPortLibrary::lastOpenFailure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+void RecordingPortLibrary::whenPortLost(std::function<void()> lost)
+{
+    std::lock_guard lock(m_mutex);
+    m_lost = std::move(lost);
 }

@@ -4,27 +4,33 @@
 
 #include <QStringList>
 
+#include <condition_variable>
+#include <mutex>
+
 // A port library that only writes down each call with its arguments, in
 // order, as text such as "OPENCOM COM3:9600,N,8,1", "DTR 1" or "DELAY 2".
+// The window calls it on the port's thread while the test reads it on its
+// own, so every member is guarded.
 class RecordingPortLibrary : public PortLibrary
 {
 public:
     // What OPENCOM answers; 0 stands for a port that cannot be opened.
     explicit RecordingPortLibrary(std::int16_t openResult = 1) : m_openResult(openResult) {}
 
-    QStringList calls() const { return m_calls; }
-    void forget() { m_calls.clear(); }
+    QStringList calls() const;
+    void forget();
     // The definitions handed to OPENCOM, byte for byte.
-    QList<QByteArray> definitions() const { return m_definitions; }
+    QList<QByteArray> definitions() const;
 
     // What lastOpenFailure() tells after a failed OPENCOM.
-    void setFailure(const OpenFailure &failure) { m_failure = failure; }
+    void setFailure(const OpenFailure &failure);
     // The device goes away: the function given to whenPortLost runs.
-    void loseDevice()
-    {
-        if (m_lost)
-            m_lost();
-    }
+    void loseDevice();
+
+    // From holdSending() to letSendingGo(), SENDBYTE waits before it writes
+    // its call down, as on a line that takes nothing.
+    void holdSending();
+    void letSendingGo();
 
     std::int16_t OPENCOM(const QByteArray &definition) override;
     void CLOSECOM() override;
@@ -35,11 +41,16 @@ public:
     void SENDBYTE(std::int16_t value) override;
     void DELAY(double milliseconds) override;
 
-    OpenFailure lastOpenFailure() const override { return m_failure; }
-    void whenPortLost(std::function<void()> lost) override { m_lost = std::move(lost); }
+    OpenFailure lastOpenFailure() const override;
+    void whenPortLost(std::function<void()> lost) override;
 
 private:
-    std::int16_t m_openResult;
+    void record(const QString &call);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_sendingGoes;
+    bool m_sendingHeld = false;
+    const std::int16_t m_openResult;
     QStringList m_calls;
     QList<QByteArray> m_definitions;
     OpenFailure m_failure;

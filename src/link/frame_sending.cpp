@@ -1,0 +1,25 @@
+#include "frame_sending.h"
+
+#include "port_library.h"
+
+#include <QDeadlineTimer>
+
+bool sendFrame(PortLibrary &port, const Frame &frame, int timeLimitMs)
+{
+    // Only the waiting for the line is limited: on a line that takes the
+    // bytes, a frame whose pauses overrun on a busy machine still goes out.
+    port.limitSendingUntil(QDeadlineTimer(timeLimitMs));
+    bool sent = true;
+    for (const std::int16_t value : frame) {
+        port.SENDBYTE(value);
+        if (port.holdsUnsentBytes()) {
+            sent = false;
+            break;
+        }
+        port.DELAY(PauseAfterByte);
+    }
+    port.limitSendingUntil(QDeadlineTimer(QDeadlineTimer::Forever));
+    if (!sent)
+        port.dropUnsentBytes();
+    return sent;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+#include <cstdint>
+
+class PortLibrary;
+
+// The values of one frame, in the order they go out; SENDBYTE sends the low
+// 8 bits of each.
+using Frame = QList<std::int16_t>;
+
+// The pause the board needs after each byte, in milliseconds.
+constexpr double PauseAfterByte = 2.0;
+
+// Sends `frame` on the open port: SENDBYTE, then DELAY with the pause, for
+// each value. The waiting for room on the line ends `timeLimitMs` after the
+// start, for the frame as a whole. Returns false when a byte found no room
+// by then: the rest of the frame is not sent, and what waits to go out is
+// dropped, so that the frame never leaves late. On a closed port every call
+// does nothing, and the frame counts as sent.
+bool sendFrame(PortLibrary &port, const Frame &frame, int timeLimitMs);

@@ -1,0 +1,73 @@
+#include "port_thread.h"
+
+#include "port_library.h"
+
+PortThread::PortThread(std::shared_ptr<PortLibrary> library, QObject *parent)
+    : QObject(parent)
+    , m_library(std::move(library))
+{
+    m_thread.setObjectName(QStringLiteral("port"));
+    m_worker.moveToThread(&m_thread);
+}
+
+PortThread::~PortThread()
+{
+    if (!m_thread.isRunning())
+        return; // the port was never used
+    runAndWait([](PortLibrary &library) {
+        library.whenPortLost(nullptr);
+        library.CLOSECOM();
+    });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void PortThread::startIfNeeded()
+{
+    if (!m_thread.isRunning())
+        m_thread.start();
+}
+
+void PortThread::runAndWait(const std::function<void(PortLibrary &)> &work)
+{
+    startIfNeeded();
+    QMetaObject::invokeMethod(
+        &m_worker, [this, &work] { work(*m_library); }, Qt::BlockingQueuedConnection);
+}
+
+bool PortThread::queueFrame(Frame frame)
+{
+    // Counted up here, on the window's thread alone, and down on the port's.
+    if (m_queuedFrames.load() >= MostQueuedFrames)
+        return false;
+    ++m_queuedFrames;
+    startIfNeeded();
+    QMetaObject::invokeMethod(
+        &m_worker, [this, frame = std::move(frame)] { sendQueuedFrame(frame); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void PortThread::sendQueuedFrame(const Frame &frame)
+{
+    const bool sent = sendFrame(*m_library, frame, FrameTimeLimit);
+    --m_queuedFrames;
+    if (sent)
+        m_stallReported = false;
+    else if (!m_stallReported.exchange(true))
+        emit lineStalled(); // queued to the window's thread
+}
+
+std::function<void()> PortThread::noticeOnWindowThread(std::function<void()> notice)
+{
+    const int wrapped = ++m_latestNotice;
+    return [this, wrapped, notice = std::move(notice)] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, wrapped, notice] {
+                if (wrapped == m_latestNotice.load())
+                    notice();
+            },
+            Qt::QueuedConnection);
+    };
+}
