@@ -16,9 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareProgram();
 
-    const auto form = createForm1();
+    const auto form = createForm1(commandLine.patternFile);
     form->show();
-    if (!commandLine.patternFile.isEmpty())
-        openPatternFile(*form, commandLine.patternFile);
     return QApplication::exec();
 }
