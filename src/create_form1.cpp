@@ -12,11 +12,12 @@
 #include "port_suggestions.h"
 #include "port_thread.h"
 #include "serial_port_library.h"
+#include "text_box_keys.h"
 #include "window_icon.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QUndoStack>
+#include <QTimer>
 
 namespace {
 
@@ -26,11 +27,30 @@ QString stepActionText(const QString &verb, const QString &step)
     return step.isEmpty() ? verb : verb + QStringLiteral(": ") + step;
 }
 
-QAction *stepAction(Form1 *window, const QString &name, const QString &verb)
+// The verbs as Qt's German translation has them in the text boxes' own
+// context menus, so that theirs and the window's agree.
+const QString UndoVerb = QStringLiteral("Rückgängig");
+const QString RedoVerb = QStringLiteral("Wiederherstellen");
+
+QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
+                    const QList<QKeySequence> &keys)
 {
     auto *action = new QAction(verb, window);
     action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setEnabled(false);
+    window->addAction(action);
     return action;
+}
+
+// Qt's standard keys, and Ctrl+Y besides for redo wherever it is not one.
+QList<QKeySequence> redoKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
 }
 
 // Undo and redo over the window's pattern: every change the user makes to
@@ -40,51 +60,59 @@ void wireUndo(Form1 *window, PatternHistory *history)
     // A click, a stroke or the Space key on an LED.
     for (int n = 1; n <= Leds::Count; ++n) {
         auto *led = qobject_cast<LedToggle *>(window->check(n));
-        QObject::connect(led, &LedToggle::editStarted, history, &PatternHistory::beginStep);
-        QObject::connect(led, &LedToggle::editFinished, history,
-                         [history] { history->finishStep(QStringLiteral("LEDs schalten")); });
+        QObject::connect(led, &LedToggle::editStarted, history,
+                         [history] { history->beginStep(LedToggle::editStepName()); });
+        QObject::connect(led, &LedToggle::editFinished, history, &PatternHistory::finishStep);
     }
+    // The history ended a stroke before it undid or recorded anything else.
+    QObject::connect(history, &PatternHistory::openStepEnded, window,
+                     [window] { LedToggle::endStrokesIn(*window); });
 
-    // Window-wide keys; a focused text box takes its own undo keys first and
-    // so keeps undoing the typing.
-    QUndoStack *stack = history->undoStack();
-    QAction *undo = stepAction(window, QStringLiteral("undo"), QStringLiteral("Rückgängig"));
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    undo->setEnabled(stack->canUndo());
-    QObject::connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
-    QObject::connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    QObject::connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &step) {
-        undo->setText(stepActionText(QStringLiteral("Rückgängig"), step));
+    QAction *undo = stepAction(window, QStringLiteral("undo"), UndoVerb,
+                               QKeySequence::keyBindings(QKeySequence::Undo));
+    QAction *redo = stepAction(window, QStringLiteral("redo"), RedoVerb, redoKeys());
+    QObject::connect(undo, &QAction::triggered, history, &PatternHistory::undo);
+    QObject::connect(redo, &QAction::triggered, history, &PatternHistory::redo);
+    QObject::connect(history, &PatternHistory::changed, window, [history, undo, redo] {
+        undo->setEnabled(history->canUndo());
+        undo->setText(stepActionText(UndoVerb, history->undoText()));
+        redo->setEnabled(history->canRedo());
+        redo->setText(stepActionText(RedoVerb, history->redoText()));
     });
-    QAction *redo = stepAction(window, QStringLiteral("redo"), QStringLiteral("Wiederholen"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    redo->setEnabled(stack->canRedo());
-    QObject::connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
-    QObject::connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    QObject::connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &step) {
-        redo->setText(stepActionText(QStringLiteral("Wiederholen"), step));
-    });
-    window->addAction(undo);
-    window->addAction(redo);
 
-    addGridTools(
-        *window,
-        [history](const QString &text, const std::function<void()> &change) {
-            history->record(text, change);
-        },
-        {undo, redo});
+    addGridTools(*window, *history, {undo, redo});
+    // In a text box these keys are the box's; installed once every action
+    // of the window has its keys.
+    new TextBoxKeys(window);
+}
+
+// Loads the file at `path` into the window as the load command loads the
+// file chosen in its dialog, as one step of the undo history: for a file
+// dropped on the window or named on the command line.
+void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
+{
+    history.record(form.stepName(Form1::Command::Load),
+                   [&form, &nativeName] { loadPatternFrom(form, nativeName); });
 }
 
 } // namespace
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
-                                   std::shared_ptr<PortListing> portListing)
+                                   std::shared_ptr<PortListing> portListing,
+                                   const QByteArray &patternFile)
 {
     auto form = std::make_unique<Form1>();
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
     auto *history = new PatternHistory(window);
+    // The steps that the buttons make, recorded by the history.
+    const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
+        QObject::connect(window->command(command), &QPushButton::clicked, window,
+                         [window, history, command, change] {
+                             history->record(window->stepName(command),
+                                             [window, change] { change(*window); });
+                         });
+    };
 
     // The port library runs on a thread of its own, for as long as the
     // window lives; at the window's end the queued frames still go out.
@@ -93,16 +121,8 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { reportStalledLine(*window); });
 
     // Every button's command, in one place.
-    QObject::connect(window->command(Form1::Command::TakeOver), &QPushButton::clicked, window,
-                     [window, history] {
-                         history->record(QStringLiteral("Werte übernehmen"),
-                                         [window] { takeOver(*window); });
-                     });
-    QObject::connect(window->command(Form1::Command::Clear), &QPushButton::clicked, window,
-                     [window, history] {
-                         history->record(QStringLiteral("Bytes und Muster löschen"),
-                                         [window] { window->clearBytesAndPattern(); });
-                     });
+    asStep(Form1::Command::TakeOver, takeOver);
+    asStep(Form1::Command::Clear, [](Form1 &form) { form.clearBytesAndPattern(); });
     QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
                      [window, port] { transmitPattern(*window, *port); });
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
@@ -113,12 +133,20 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window, port] { closePort(*window, *port); });
     QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
-    QObject::connect(window->command(Form1::Command::Load), &QPushButton::clicked, window,
-                     [window] { loadAsOneStep(*window, [window] { loadPattern(*window); }); });
+    asStep(Form1::Command::Load, loadPattern);
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.
     QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window](const QByteArray &nativeName) { openPatternFile(*window, nativeName); });
+                     [window, history](const QByteArray &nativeName) {
+                         openPatternFile(*window, *history, nativeName);
+                     });
+    // A file named on the command line, once the window is shown and the
+    // event loop runs, so that a message about it stands over the window.
+    if (!patternFile.isEmpty()) {
+        QTimer::singleShot(0, window, [window, history, patternFile] {
+            openPatternFile(*window, *history, patternFile);
+        });
+    }
     QObject::connect(window->check121(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
     // Closing the window asks before an unsaved pattern is lost.
@@ -129,19 +157,17 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     return form;
 }
 
-bool openPatternFile(Form1 &form, const QByteArray &nativeName)
-{
-    bool loaded = false;
-    loadAsOneStep(form, [&] { loaded = loadPatternFrom(form, nativeName); });
-    return loaded;
-}
-
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
 {
     return createForm1(std::move(portLibrary), makeSystemPortListing());
 }
 
+std::unique_ptr<Form1> createForm1(const QByteArray &patternFile)
+{
+    return createForm1(makeSerialPortLibrary(), makeSystemPortListing(), patternFile);
+}
+
 std::unique_ptr<Form1> createForm1()
 {
-    return createForm1(makeSerialPortLibrary());
+    return createForm1(QByteArray());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
+#include <QByteArray>
 
-class QByteArray;
+#include <memory>
 
 class Form1;
 class PortLibrary;
@@ -12,18 +12,18 @@ class PortListing;
 // main() and the tests build the window through this one function. The
 // window shares the port library and the port listing with the caller, so
 // that a test can hand in a recording library and ports of its own.
+// A `patternFile` (its name's bytes as the file system spells it) is loaded into the window once the event loop runs, as
+// the load command loads the file chosen in its dialog, as one step of the
+// window's undo history; a file that cannot be loaded brings the load
+// command's message.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
-                                   std::shared_ptr<PortListing> portListing);
-
-// Loads the file named `nativeName` (its name's bytes as the file system
-// spells it) into the window as the load command loads the file chosen in
-// its dialog, as one step of the window's undo history; for a file dropped
-// on the window or named on the command line. Returns false, after the load
-// command's message, when the file cannot be loaded.
-bool openPatternFile(Form1 &form, const QByteArray &nativeName);
+                                   std::shared_ptr<PortListing> portListing,
+                                   const QByteArray &patternFile = QByteArray());
 
 // As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);
 
-// The window on the real serial port layer.
+// The window on the real serial port layer, with the ports the system
+// reports: the program's own, with the file named on its command line.
+std::unique_ptr<Form1> createForm1(const QByteArray &patternFile);
 std::unique_ptr<Form1> createForm1();

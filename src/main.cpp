@@ -19,9 +19,7 @@ int main(int argc, char *argv[])
     QApplication app(qtArguments.argc(), qtArguments.argv());
     prepareProgram();
 
-    const auto form = createForm1();
+    const auto form = createForm1(commandLine.patternFile);
     form->show();
-    if (!commandLine.patternFile.isEmpty())
-        openPatternFile(*form, commandLine.patternFile);
     return QApplication::exec();
 }

@@ -1,7 +1,8 @@
-// What an undo history without a limit holds on to: a long session of LED
-// clicks, each followed by a take-over, so that every step carries a new
-// byte list and new program lines. Prints one line:
-//   40000 steps: 5000 ms, peak 60.0 MB before, 70.0 MB after (+10.0 MB, 262 bytes a step)
+// What the undo history holds on to: a long session of LED clicks, each
+// followed by a take-over, so that every step carries a new byte list and
+// new program lines. Prints one line:
+//   40000 steps: 5000 ms, peak 60.0 MB before, 70.0 MB after (+10.0 MB, 262 bytes a step),
+//   history counts 9.0 MB
 #include "create_form1.h"
 #include "form1.h"
 #include "pattern_history.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
-#include <QUndoStack>
 
 #include <cstdio>
 
@@ -37,11 +37,14 @@ int main(int argc, char *argv[])
     const qint64 ms = timer.elapsed();
     const double after = peakMegabytes();
 
-    const int steps = PatternHistory::of(*form)->undoStack()->count();
+    // The session stays below the history's memory bound: every step is kept.
+    const auto *history = form->findChild<PatternHistory *>();
+    const int steps = history ? history->undoCount() : 0;
     if (steps != 2 * rounds)
         return 1;
-    std::printf("%d steps: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB, %.0f bytes a step)\n",
+    std::printf("%d steps: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB, %.0f bytes a step), "
+                "history counts %.1f MB\n",
                 steps, static_cast<long long>(ms), before, after, after - before,
-                (after - before) * 1024 * 1024 / steps);
+                (after - before) * 1024 * 1024 / steps, history->heldBytes() / (1024.0 * 1024.0));
     return 0;
 }

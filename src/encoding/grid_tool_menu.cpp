@@ -2,7 +2,9 @@
 
 #include "form1.h"
 #include "grid_tools.h"
+#include "led_toggle.h"
 #include "pattern_commands.h"
+#include "pattern_history.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,7 +22,7 @@ bool overTheGrid(const Form1 &form, const QPoint &point)
 
 } // namespace
 
-void addGridTools(Form1 &form, const StepRunner &runStep, const QList<QAction *> &moreEntries)
+void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &moreEntries)
 {
     const struct
     {
@@ -57,8 +59,8 @@ void addGridTools(Form1 &form, const StepRunner &runStep, const QList<QAction *>
         action->setShortcut(entry.shortcut);
         const Tool tool = entry.tool;
         const QString text = entry.text;
-        QObject::connect(action, &QAction::triggered, &form, [window, tool, text, runStep] {
-            runStep(text, [window, tool] { writeGrid(*window, tool(readGrid(*window))); });
+        QObject::connect(action, &QAction::triggered, &form, [window, &history, tool, text] {
+            history.record(text, [window, tool] { writeGrid(*window, tool(readGrid(*window))); });
         });
         form.addAction(action);
         entries << action;
@@ -78,6 +80,11 @@ void addGridTools(Form1 &form, const StepRunner &runStep, const QList<QAction *>
                          if (!menu) {
                              menu = new QMenu(window);
                              menu->setObjectName(QStringLiteral("GridMenu"));
+                             // The menu takes the mouse: a stroke still under
+                             // way ends here, never to see its release.
+                             QObject::connect(menu, &QMenu::aboutToShow, window, [window] {
+                                 LedToggle::endStrokesIn(*window);
+                             });
                              for (QAction *action : entries) {
                                  if (action)
                                      menu->addAction(action);

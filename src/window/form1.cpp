@@ -96,19 +96,24 @@ void Form1::buildControls()
     m_text1 = place(new QLineEdit(QStringLiteral("3"), this), "Text1", Text1);
     m_text1->setFont(windowFont(12, true));
 
+    // A command that changes the pattern is a step of the undo history,
+    // named after its button.
     const struct
     {
         const char *name;
         Twips where;
         QString caption;
+        QString stepName;
     } commands[CommandCount] = {
-        {"Command1", Command1, QStringLiteral("Werte für Muster  in Liste  übern.")},
-        {"Command2", Command2, QStringLiteral("Bytes und Muster löschen")},
-        {"Command3", Command3, QStringLiteral("Muster an Controller übertragen")},
-        {"Command4", Command4, QStringLiteral("OPEN  COM")},
-        {"Command5", Command5, QStringLiteral("CLOSE COM")},
-        {"Command6", Command6, QStringLiteral("Muster speichern")},
-        {"Command7", Command7, QStringLiteral("Muster laden")},
+        {"Command1", Command1, QStringLiteral("Werte für Muster  in Liste  übern."),
+         QStringLiteral("Werte übernehmen")},
+        {"Command2", Command2, QStringLiteral("Bytes und Muster löschen"),
+         QStringLiteral("Bytes und Muster löschen")},
+        {"Command3", Command3, QStringLiteral("Muster an Controller übertragen"), QString()},
+        {"Command4", Command4, QStringLiteral("OPEN  COM"), QString()},
+        {"Command5", Command5, QStringLiteral("CLOSE COM"), QString()},
+        {"Command6", Command6, QStringLiteral("Muster speichern"), QString()},
+        {"Command7", Command7, QStringLiteral("Muster laden"), QStringLiteral("Muster laden")},
     };
     for (int i = 0; i < CommandCount; ++i) {
         auto *button = new WrappingPushButton(commands[i].caption, this);
@@ -116,6 +121,7 @@ void Form1::buildControls()
             place(button, commands[i].name, commands[i].where);
         button->setFont(boldFont());
         button->setAutoDefault(false);
+        m_stepNames[static_cast<std::size_t>(i)] = commands[i].stepName;
     }
 
     m_check121 = place(new WrappingPushButton(
@@ -189,6 +195,11 @@ void Form1::setLedStates(const Leds::States &states)
 QPushButton *Form1::check121() const
 {
     return m_check121;
+}
+
+QString Form1::stepName(Command which) const
+{
+    return m_stepNames[static_cast<std::size_t>(which) - 1];
 }
 
 QPushButton *Form1::command(Command which) const

@@ -44,6 +44,9 @@ public:
     QPushButton *check121() const;
     // Command1 to Command7.
     QPushButton *command(Command which) const;
+    // The name of the undo step that a command makes (the take-over, the
+    // clear, the load); empty for the others.
+    QString stepName(Command which) const;
 
     QLineEdit *text1() const;      // serial port number
     QLineEdit *text2() const;      // shows the pattern folder; nothing reads it
@@ -89,6 +92,7 @@ private:
 
     std::array<QPushButton *, Leds::Count> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};
+    std::array<QString, CommandCount> m_stepNames;
     QPushButton *m_check121 = nullptr;
     QLineEdit *m_text1 = nullptr;
     QLineEdit *m_text2 = nullptr;

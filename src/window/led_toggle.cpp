@@ -2,6 +2,7 @@
 
 #include "button_caption.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -121,6 +122,38 @@ void LedToggle::mouseReleaseEvent(QMouseEvent *event)
         emit clicked(isChecked());
     emit editFinished();
     event->accept();
+}
+
+void LedToggle::endStroke()
+{
+    if (!m_stroking)
+        return;
+    m_stroking = false;
+    setDown(false);
+    emit released();
+    emit editFinished();
+}
+
+void LedToggle::endStrokesIn(const QWidget &grid)
+{
+    const QList<LedToggle *> leds = grid.findChildren<LedToggle *>(Qt::FindDirectChildrenOnly);
+    for (LedToggle *led : leds)
+        led->endStroke();
+}
+
+void LedToggle::focusOutEvent(QFocusEvent *event)
+{
+    // A popup (the grid menu) or another window now has the mouse grab.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        endStroke();
+    QPushButton::focusOutEvent(event);
+}
+
+void LedToggle::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        endStroke();
+    QPushButton::changeEvent(event);
 }
 
 void LedToggle::paintAlong(QPoint from, QPoint to)

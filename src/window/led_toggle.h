@@ -15,7 +15,8 @@ class QMouseEvent;
 // Pressing the mouse on an LED switches it at once; moving on with the
 // button held paints every further LED of the grid under the pointer with
 // that new state, until the button is released. A press and release on the
-// one LED is an ordinary click. The arrow keys move the focus to the
+// one LED is an ordinary click. A popup or another window taking the mouse
+// ends the stroke where it stands. The arrow keys move the focus to the
 // neighbouring LED as the board stands, and stop at its edges.
 class LedToggle : public QPushButton
 {
@@ -30,6 +31,17 @@ public:
     int column() const { return Leds::columnOf(m_ledNumber); }
     int row() const { return Leds::rowOf(m_ledNumber); }
 
+    // The name of the step in the undo history that a click, a stroke or
+    // the Space key on the LEDs makes.
+    static QString editStepName() { return QStringLiteral("LEDs schalten"); }
+
+    // Ends a stroke under way as if the button had been released there:
+    // for when something else takes the mouse (a popup, another window),
+    // so that the release never comes here.
+    void endStroke();
+    // The same for every LED among `grid`'s children.
+    static void endStrokesIn(const QWidget &grid);
+
 signals:
     // Around every change that the user makes to the LEDs from this toggle:
     // a click, a stroke of the mouse over several LEDs, or the Space key.
@@ -42,6 +54,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void nextCheckState() override;
 
 private:

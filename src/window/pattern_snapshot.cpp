@@ -1,37 +1,62 @@
 #include "pattern_snapshot.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStringListModel>
+
+namespace {
+
+// glibc's malloc keeps a word before each block and rounds it up to 16.
+constexpr qsizetype blockBytes(qsizetype payload)
+{
+    return (payload + 8 + 15) / 16 * 16;
+}
+
+} // namespace
 
 PatternSnapshot takeSnapshot(const Form1 &form)
 {
     PatternSnapshot snapshot;
-    snapshot.leds = form.ledStates();
+    const Leds::States states = form.ledStates();
+    for (std::size_t i = 0; i < states.size(); ++i)
+        snapshot.leds[i] = states[i];
     snapshot.entries = form.byteList()->stringList();
     snapshot.programLines = form.programLines();
+    snapshot.lastFile = form.label2()->text();
     snapshot.programLinesShown = form.check121()->isChecked();
     return snapshot;
 }
 
-SnapshotParts partsThatDiffer(const PatternSnapshot &a, const PatternSnapshot &b)
+void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot)
 {
-    SnapshotParts parts;
-    parts.leds = a.leds != b.leds;
-    parts.entries = a.entries != b.entries;
-    parts.programLines = a.programLines != b.programLines;
-    parts.programLinesShown = a.programLinesShown != b.programLinesShown;
-    return parts;
+    const Leds::States states = form.ledStates();
+    Leds::States wanted{};
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        wanted[i] = snapshot.leds[i];
+    if (states != wanted)
+        form.setLedStates(wanted);
+    if (form.byteList()->stringList() != snapshot.entries)
+        form.byteList()->setStringList(snapshot.entries);
+    if (form.programLines() != snapshot.programLines)
+        form.setProgramLines(snapshot.programLines);
+    if (form.label2()->text() != snapshot.lastFile)
+        form.label2()->setText(snapshot.lastFile);
 }
 
-void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, const SnapshotParts &parts)
+qsizetype heapBytes(const QString &text)
 {
-    if (parts.leds)
-        form.setLedStates(snapshot.leds);
-    if (parts.entries && form.byteList()->stringList() != snapshot.entries)
-        form.byteList()->setStringList(snapshot.entries);
-    if (parts.programLines && form.programLines() != snapshot.programLines)
-        form.setProgramLines(snapshot.programLines);
-    // Through the toggle's own handler, which shows or hides Text3.
-    if (parts.programLinesShown)
-        form.check121()->setChecked(snapshot.programLinesShown);
+    if (text.isEmpty())
+        return 0;
+    // A header of 16 bytes, the characters and their terminating zero.
+    return blockBytes(16 + (text.capacity() + 1) * qsizetype(sizeof(QChar)));
+}
+
+qsizetype heapBytes(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return 0;
+    qsizetype bytes = blockBytes(16 + entries.capacity() * qsizetype(sizeof(QString)));
+    for (const QString &entry : entries)
+        bytes += heapBytes(entry);
+    return bytes;
 }

@@ -5,43 +5,39 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <bitset>
 
 // What the window holds of a pattern at one moment: the LED toggles, the
-// entries of the byte list and the program lines, and whether the program
-// lines are shown. Files on disk and the port are not part of it.
+// entries of the byte list, the program lines exactly as they stand (typing
+// included), the file named in Label2, and whether the program lines are
+// shown. Files on disk and the port are not part of it.
 struct PatternSnapshot
 {
-    Leds::States leds{};
+    // Bit n - 1 is LED n: 16 bytes instead of 120 flags in every step.
+    std::bitset<Leds::Count> leds;
     QStringList entries;
     QString programLines;
+    QString lastFile;
     bool programLinesShown = false;
 
-    friend bool operator==(const PatternSnapshot &a, const PatternSnapshot &b)
+    // The same pattern, byte list, lines and Label2, whether or not the
+    // lines are shown.
+    bool sameContents(const PatternSnapshot &other) const
     {
-        return a.leds == b.leds && a.programLinesShown == b.programLinesShown
-            && a.entries == b.entries && a.programLines == b.programLines;
-    }
-    friend bool operator!=(const PatternSnapshot &a, const PatternSnapshot &b)
-    {
-        return !(a == b);
+        return leds == other.leds && entries == other.entries
+            && programLines == other.programLines && lastFile == other.lastFile;
     }
 };
 
 PatternSnapshot takeSnapshot(const Form1 &form);
 
-// The parts of the window that differ between two snapshots.
-struct SnapshotParts
-{
-    bool leds = false;
-    bool entries = false;
-    bool programLines = false;
-    bool programLinesShown = false;
-};
-SnapshotParts partsThatDiffer(const PatternSnapshot &a, const PatternSnapshot &b);
+// Sets the LEDs, the byte list, the program lines and Label2 of the window
+// to `snapshot`. Controls that already hold their part are left untouched,
+// so that a text box keeps its own typing history. Whether the lines are
+// shown is left to the caller.
+void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot);
 
-// Sets `parts` of the window to `snapshot`; the other parts stay as the
-// user has left them since (the typing in Text3, the program-lines toggle).
-// Controls that already hold their part are left untouched, so that a text
-// box keeps its own typing history.
-void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot, const SnapshotParts &parts);
+// About how many bytes of the heap the texts take: the list's array, each
+// entry's characters and the allocator's share of every block.
+qsizetype heapBytes(const QStringList &entries);
+qsizetype heapBytes(const QString &text);

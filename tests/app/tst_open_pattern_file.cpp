@@ -279,7 +279,7 @@ void OpenPatternFileTest::nameThatIsNoUtf8IsOpened()
         QVERIFY(::chdir(oldFolder.constData()) == 0);
         QVERIFY(!commandLine.exits);
         QCOMPARE(commandLine.patternFile, file.name());
-        QVERIFY(openPatternFile(*form, commandLine.patternFile));
+        QVERIFY(loadPatternFrom(*form, commandLine.patternFile));
     }
     checkLoaded(*form, QFile::decodeName(file.name()));
 #endif
@@ -291,7 +291,7 @@ void OpenPatternFileTest::missingNameThatIsNoUtf8IsReported()
     const CommandLine commandLine = parseCommandLine(QList<QByteArray>{"mustergenerator", name});
     const auto form = shownForm1();
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    QVERIFY(!openPatternFile(*form, commandLine.patternFile));
+    QVERIFY(!loadPatternFrom(*form, commandLine.patternFile));
     QCOMPARE(m_answerer->seen().size(), 1);
     const SeenDialog &box = m_answerer->seen().constFirst();
     // The name as far as it can be shown, the byte that is no character as "\uFFFD".

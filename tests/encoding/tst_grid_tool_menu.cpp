@@ -140,9 +140,72 @@ private slots:
                               QStringLiteral("Alle LEDs aus")}));
         // The last step was a click on an LED; nothing is undone yet.
         QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
-                                            QStringLiteral("Wiederholen")}));
+                                            QStringLiteral("Wiederherstellen")}));
         QVERIFY(!menu->actions().last()->isEnabled());
         menu->close();
+    }
+
+    void keysInATextBoxAreTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const struct
+        {
+            const char *name;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {
+            {"Ctrl+I", Qt::Key_I, Qt::ControlModifier},
+            {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier},
+            {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier},
+            {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+            {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+            {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        };
+        for (const char *box : {"Text1", "Text2", "Text3"}) {
+            for (const auto &key : keys)
+                QTest::addRow("%s in %s", key.name, box)
+                    << QString::fromLatin1(box) << key.key << int(key.modifiers);
+        }
+    }
+    void keysInATextBoxAreTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        // A step to undo and one to redo, so that either key would show.
+        click(m_form->check(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        const Words grid = gridWords(*m_form);
+        click(m_form->check121()); // shows Text3
+        auto *widget = m_form->findChild<QWidget *>(box);
+        QVERIFY(widget);
+        widget->setFocus();
+        QVERIFY(widget->hasFocus());
+
+        QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(gridWords(*m_form), grid);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        // Outside the box the key acts on the grid again.
+        m_form->check(57)->setFocus();
+        QTest::keyClick(m_form->check(57), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(gridWords(*m_form) != grid);
+    }
+
+    void theMenuWorksWhileATextBoxHasTheFocus()
+    {
+        // Between two LEDs: the right click leaves the focus in the box.
+        m_form->text1()->setFocus();
+        QMenu *menu = openMenuAt(m_form->check(1)->geometry().center() + QPoint(16, 0));
+        QVERIFY(menu);
+        QAction *invert = m_form->findChild<QAction *>(QStringLiteral("invertPattern"));
+        QVERIFY(invert);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(invert).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(gridWords(*m_form),
+                 (Words{506, 1023, 1023, 1023, 1023, 959, 1023, 1023, 1023, 1023, 1023, 1022}));
+        QCOMPARE(QApplication::focusWidget(), m_form->text1());
     }
 
     void noMenuAwayFromTheGrid()

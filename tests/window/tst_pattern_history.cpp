@@ -4,12 +4,15 @@
 
 #include "form1_fixture.h"
 #include "modal_answerer.h"
+#include "pattern_history.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 using namespace Form1Fixture;
@@ -171,6 +174,7 @@ private slots:
         click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {120});
         const Seen before = seen(*m_form);
+        const QString fileBefore = m_form->label2()->text();
 
         ModalAnswerer answerer;
         answerer.chooseFile(path);
@@ -185,18 +189,21 @@ private slots:
         m_form->check(1)->setFocus();
         undoKey();
         QCOMPARE(seen(*m_form), before);
-        // Files and labels are not part of the history.
-        QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+        // Label2 names no file the window does not hold; the file stays.
+        QCOMPARE(m_form->label2()->text(), fileBefore);
         QVERIFY(QFile::exists(path));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(seen(*m_form), loaded);
+        QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
     }
 
-    void undoKeepsWhatTheStepDidNotChange()
+    void typingIsAStepOfItsOwn()
     {
-        // Lines typed by hand after a click stay when the click is undone.
+        // Lines typed by hand after a click are undone before the click,
+        // and come back with redo.
         clickLeds(*m_form, {1});
         click(m_form->command(Form1::Command::TakeOver));
+        const QString takenOver = m_form->programLines();
         click(m_form->check121());
         click(m_form->check(5));
         m_form->text3()->setFocus();
@@ -206,14 +213,176 @@ private slots:
         QVERIFY(typed.endsWith(QStringLiteral("Leds(12) = 0 ' von Hand")));
 
         m_form->check(1)->setFocus();
-        undoKey();
+        undoKey(); // the typing, all of it at once
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 5}));
+        QCOMPARE(m_form->programLines(), takenOver);
+        undoKey(); // the click
         QCOMPARE(ledsOn(*m_form), (QList<int>{1}));
-        QCOMPARE(m_form->programLines(), typed);
+        QCOMPARE(m_form->programLines(), takenOver);
         QVERIFY(m_form->text3()->isVisible());
-        // The take-over's undo does set the lines back.
-        undoKey();
+        undoKey(); // the take-over
         QVERIFY(m_form->programLines().isEmpty());
         QVERIFY(entries(*m_form).isEmpty());
+        for (int i = 0; i < 3; ++i)
+            redoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 5}));
+        QCOMPARE(m_form->programLines(), typed);
+    }
+
+    void aStepKeepsTheTypingBeforeIt()
+    {
+        // Take over, show the lines, comment a line, click an LED, then
+        // undo to the start and redo to the end: the comment is there.
+        clickLeds(*m_form, {12, 13});
+        click(m_form->command(Form1::Command::TakeOver));
+        click(m_form->check121());
+        m_form->text3()->setFocus();
+        m_form->text3()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->text3(), QStringLiteral("' mein Kommentar"));
+        const QString commented = m_form->programLines();
+        QVERIFY(commented.endsWith(QStringLiteral("' mein Kommentar")));
+        click(m_form->check(6));
+        QCOMPARE(m_form->programLines(), commented);
+
+        m_form->check(1)->setFocus();
+        QList<QString> linesOnTheWayBack;
+        while (undoAction()->isEnabled()) {
+            undoKey();
+            linesOnTheWayBack << m_form->programLines();
+        }
+        // The click, the typing, the take-over, and the two clicks before.
+        QCOMPARE(linesOnTheWayBack.size(), 5);
+        QCOMPARE(linesOnTheWayBack.first(), commented);
+        QVERIFY(ledsOn(*m_form).isEmpty());
+        while (redoAction()->isEnabled())
+            redoKey();
+        QCOMPARE(m_form->programLines(), commented);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{6, 12, 13}));
+    }
+
+    void aStrokeCutShortIsAStepAndTheNextOnesToo_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("grid menu opened and closed") << "menu";
+        QTest::newRow("another window activated") << "window";
+        QTest::newRow("undo while the button is held") << "undo";
+    }
+    void aStrokeCutShortIsAStepAndTheNextOnesToo()
+    {
+        QFETCH(QString, cut);
+        QWindow *window = m_form->windowHandle();
+        const auto centre = [this](int led) { return m_form->check(led)->geometry().center(); };
+        QTest::mousePress(window, Qt::LeftButton, {}, centre(6));
+        QTest::mouseMove(window, centre(16), 20);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{6, 16}));
+
+        QWidget other;
+        if (cut == QLatin1String("menu")) {
+            QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre(16));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        } else if (cut == QLatin1String("window")) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        } else {
+            undoKey(); // the stroke so far is a step, and is undone
+            QVERIFY(ledsOn(*m_form).isEmpty());
+            redoKey();
+        }
+        // The stroke is over: moving on paints nothing more, the release
+        // is no click.
+        QTest::mouseMove(window, centre(26), 20);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre(26));
+        QCOMPARE(ledsOn(*m_form), (QList<int>{6, 16}));
+
+        m_form->check(1)->setFocus();
+        click(m_form->check(7));
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{6, 16}));
+        undoKey();
+        QVERIFY(ledsOn(*m_form).isEmpty());
+        QVERIFY(!undoAction()->isEnabled());
+        redoKey();
+        QCOMPARE(ledsOn(*m_form), (QList<int>{6, 16}));
+    }
+
+    void aLoadLargerThanTheBoundLeavesNothingToUndo()
+    {
+        // 8 MiB of one-digit entries: about 200 MB of texts in the list.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("gross.LED"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(" 1\r\n").repeated(2 * 1024 * 1024)) == 8 * 1024 * 1024);
+        file.close();
+        clickLeds(*m_form, {3});
+        undoKey();
+        QVERIFY(redoAction()->isEnabled());
+
+        emit m_form->patternFileDropped(QFile::encodeName(path));
+        QCOMPARE(entries(*m_form).size(), 2 * 1024 * 1024);
+        const QList<int> loadedLeds = ledsOn(*m_form);
+        QVERIFY(!undoAction()->isEnabled());
+        QVERIFY(!redoAction()->isEnabled());
+        // Later steps are undone as always, back to the load.
+        click(m_form->check(50));
+        QVERIFY(undoAction()->isEnabled());
+        undoKey();
+        QCOMPARE(ledsOn(*m_form), loadedLeds);
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
+    void theOldestStepsGoFirstBeyondTheBound()
+    {
+        // A window of its own with a small history: each step brings a new
+        // list of about 20 kB.
+        Form1 form;
+        PatternHistory history(&form, 100 * 1024);
+        const auto listOf = [](int step) {
+            return QStringList(200, QStringLiteral("%1 entry of some forty characters or so").arg(step));
+        };
+        for (int step = 1; step <= 20; ++step)
+            history.record(QStringLiteral("Liste"), [&] { form.byteList()->setStringList(listOf(step)); });
+        QVERIFY(history.heldBytes() <= history.memoryBound());
+        QVERIFY2(history.undoCount() >= 3 && history.undoCount() < 10,
+                 qPrintable(QString::number(history.undoCount())));
+        const int kept = history.undoCount();
+        while (history.canUndo())
+            history.undo();
+        QCOMPARE(form.byteList()->stringList(), listOf(20 - kept));
+        while (history.canRedo())
+            history.redo();
+        QCOMPARE(form.byteList()->stringList(), listOf(20));
+    }
+
+    void aStepLargerThanTheBoundKeepsNothingBeforeIt()
+    {
+        Form1 form;
+        PatternHistory history(&form, 100 * 1024);
+        history.record(QStringLiteral("a"), [&] { form.check(1)->setChecked(true); });
+        history.record(QStringLiteral("b"), [&] { form.check(2)->setChecked(true); });
+        history.undo();
+        QVERIFY(history.canUndo());
+        QVERIFY(history.canRedo());
+
+        history.record(QStringLiteral("gross"), [&] {
+            form.byteList()->setStringList(QStringList(5000, QStringLiteral("a longer entry")));
+        });
+        QVERIFY(!history.canUndo());
+        QVERIFY(!history.canRedo());
+        QCOMPARE(ledsOn(form), (QList<int>{1}));
+        // The window still shows the large list; steps after it are kept.
+        history.record(QStringLiteral("c"), [&] { form.check(3)->setChecked(true); });
+        QCOMPARE(history.undoCount(), 1);
+        history.undo();
+        QCOMPARE(ledsOn(form), (QList<int>{1}));
+        QCOMPARE(form.byteList()->rowCount(), 5000);
     }
 
     void aCommandThatChangesNothingIsNoStep()
@@ -298,6 +467,12 @@ private:
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     }
+    void redoKey()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    }
+    QAction *undoAction() const { return m_form->findChild<QAction *>(QStringLiteral("undo")); }
+    QAction *redoAction() const { return m_form->findChild<QAction *>(QStringLiteral("redo")); }
 
     QTemporaryDir m_home;
     std::unique_ptr<Form1> m_form;
