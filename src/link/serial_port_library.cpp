@@ -62,6 +62,7 @@ SerialPortLibrary::~SerialPortLibrary()
     // Ending the program does nothing to the line beyond what QSerialPort's
     // own close does; in particular nothing is waited for.
     m_portLost = nullptr;
+    m_watchRest.reset();
     m_hangUpWatch.reset();
     m_port.reset();
 }
@@ -207,6 +208,11 @@ void SerialPortLibrary::watchForLoss()
     if (!QCoreApplication::instance())
         return;
     m_hangUpWatch = std::make_unique<QSocketNotifier>(m_port->handle(), QSocketNotifier::Read);
+    m_watchRest = std::make_unique<QTimer>();
+    m_watchRest->setSingleShot(true);
+    m_watchRest->setInterval(WatchRest);
+    QObject::connect(m_watchRest.get(), &QTimer::timeout, m_hangUpWatch.get(),
+                     [this] { m_hangUpWatch->setEnabled(true); });
     QObject::connect(m_hangUpWatch.get(), &QSocketNotifier::activated, m_hangUpWatch.get(), [this] {
         pollfd request{m_port->handle(), POLLIN, 0};
         if (::poll(&request, 1, 0) <= 0)
@@ -215,14 +221,21 @@ void SerialPortLibrary::watchForLoss()
             closeLostPort(LossSeenBy::HangUpWatch);
             return;
         }
-        // Bytes from the board: nothing reads them, so they are dropped.
-        // A device that stays readable anyway is no longer watched; its loss
-        // is then found on the next send.
-        ::tcflush(m_port->handle(), TCIFLUSH);
-        request.revents = 0;
-        if (::poll(&request, 1, 0) > 0 && !(request.revents & (POLLHUP | POLLERR | POLLNVAL)))
-            m_hangUpWatch->setEnabled(false);
+        dropIncomingBytes();
     });
+#endif
+}
+
+// Bytes from the far end: nothing reads them, so they are dropped where
+// the driver holds them and never reach this program's memory. The watch
+// then rests, so that a line that keeps sending, or a device that stays
+// readable, wakes the event loop a few times a second rather than always.
+void SerialPortLibrary::dropIncomingBytes()
+{
+#ifndef Q_OS_WIN
+    ::tcflush(m_port->handle(), TCIFLUSH);
+    m_hangUpWatch->setEnabled(false);
+    m_watchRest->start();
 #endif
 }
 
@@ -231,6 +244,7 @@ void SerialPortLibrary::closeLostPort(LossSeenBy seenBy)
 {
     if (!m_port)
         return;
+    m_watchRest.reset();
     // An object whose own signal or event is running goes later.
     if (seenBy == LossSeenBy::HangUpWatch && m_hangUpWatch) {
         m_hangUpWatch->setEnabled(false);
@@ -260,6 +274,7 @@ void SerialPortLibrary::CLOSECOM()
         while (bytesInDriverQueue() > 0 && !deadline.hasExpired())
             QThread::msleep(1);
     }
+    m_watchRest.reset();
     m_hangUpWatch.reset();
     m_port->close();
     m_port.reset();

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
     static constexpr int CloseDrainLimit = 100;
     // DELAY pauses no longer than this, whatever it is given.
     static constexpr double LongestDelay = 65535.0;
+    // How long the watch for a lost device rests after dropping bytes that
+    // came in, so that a far end that never stops sending does not keep the
+    // event loop busy; a hang-up is seen at the latest this much later.
+    static constexpr int WatchRest = 100;
 
     SerialPortLibrary() = default;
     ~SerialPortLibrary() override;
@@ -57,6 +62,7 @@ private:
     std::int16_t changeSettings(const PortDefinition &settings);
     void classifyOpenError(const QSerialPort &port, int systemError);
     void watchForLoss();
+    void dropIncomingBytes();
     enum class LossSeenBy { Send, HangUpWatch, Port };
     void closeLostPort(LossSeenBy seenBy);
     bool handOverPendingBytes(QDeadlineTimer deadline);
@@ -66,6 +72,8 @@ private:
     QString m_device;                    // the path the open port was opened by
     // Wakes the window when the device hangs up while nothing is sent.
     std::unique_ptr<QSocketNotifier> m_hangUpWatch;
+    // Switches the watch on again after its rest.
+    std::unique_ptr<QTimer> m_watchRest;
     int m_sendTimeout = DefaultSendTimeout;
     QDeadlineTimer m_sendingLimit{QDeadlineTimer::Forever};
     OpenFailure m_lastFailure;

@@ -1,3 +1,4 @@
+#include "far_end_stream.h"
 #include "hang_guard.h"
 #include "pseudo_terminal.h"
 #include "serial_port_library.h"
@@ -23,6 +24,16 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// The memory this process holds now, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
 
 int openDescriptorCount()
 {
@@ -158,6 +169,7 @@ private slots:
     void lostDeviceClosesPortAndTells_data();
     void lostDeviceClosesPortAndTells();
     void lostDeviceOpensAgainWhenBack();
+    void lostDeviceSeenWhileFarEndSends();
     void closeLetsLastBytesLeave();
     void closedPortSendsNothing();
     void sendWaitsNoLongerThanTimeOut();
@@ -672,6 +684,36 @@ void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
     QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
     port.SENDBYTE(4);
     QCOMPARE(again.receiveAll(200), QByteArray("\x04"));
+}
+
+void SerialPortLibraryTest::lostDeviceSeenWhileFarEndSends()
+{
+    PseudoTerminal line;
+    SerialPortLibrary port;
+    int notices = 0;
+    port.whenPortLost([&notices] { ++notices; });
+    QVERIFY(port.OPENCOM(line.definition()) != 0);
+    prepareLine(port);
+
+    // The line holds some 16 kB; far more must pass, so what comes in is
+    // dropped all along, and none of it stays in this process.
+    FarEndStream stream(line.farEndDescriptor());
+    QTRY_VERIFY_WITH_TIMEOUT(stream.written() > 64 * 1024, 30000);
+    const qint64 residentBefore = residentBytes();
+    const long long writtenBefore = stream.written();
+    QTRY_VERIFY_WITH_TIMEOUT(stream.written() > writtenBefore + 512 * 1024, 30000);
+    const qint64 growth = residentBytes() - residentBefore;
+    QVERIFY2(growth < 128 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(growth)));
+    QCOMPARE(notices, 0);
+    port.SENDBYTE(5); // and the port still sends
+    stream.stop();
+    QVERIFY(line.receiveAll(300).endsWith('\x05'));
+
+    FarEndStream again(line.farEndDescriptor());
+    QTRY_VERIFY(again.written() > 0);
+    again.stop();
+    line.closeFarEnd(); // the far end goes while the line is full
+    QTRY_COMPARE(notices, 1);
 }
 
 void SerialPortLibraryTest::closeLetsLastBytesLeave()
