@@ -106,8 +106,11 @@ std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
 std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
 {
     auto port = std::make_unique<QSerialPort>();
+    // QSerialPort names its lock after the name it is given: given the
+    // device itself, a link and its target cannot be opened twice.
+    const QString device = deviceBehind(settings.device);
     // Set before opening, so that the port never runs with other settings.
-    port->setPortName(settings.device);
+    port->setPortName(device);
     applySettings(*port, settings);
 
     // Write-only: nothing is ever read from the board. QSerialPort locks the

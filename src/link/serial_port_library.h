@@ -22,6 +22,10 @@ struct PortDefinition;
 // is closed only once the new one is open. Opening the device that is
 // already open changes its settings without closing it. When the device
 // goes away while open, the port is closed and whenPortLost's function runs.
+//
+// The device is locked by the path its name leads to, so that a link (such
+// as one made by socat) and the device behind it are one port; messages
+// keep the name as given.
 class SerialPortLibrary : public PortLibrary
 {
 public:

@@ -311,6 +311,8 @@ void PortFaultsTest::failureBoxNamesRealReason_data()
     QTest::newRow("not a terminal") << "/dev/null" << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("held by another port")
         << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+    QTest::newRow("held by another port, typed as a link to it")
+        << "busy link" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
 }
 
 void PortFaultsTest::failureBoxNamesRealReason()
@@ -331,6 +333,10 @@ void PortFaultsTest::failureBoxNamesRealReason()
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (kind == QStringLiteral("busy")) {
         device = line.devicePath();
+        QVERIFY(holder.OPENCOM(line.definition()) != 0);
+    } else if (kind == QStringLiteral("busy link")) {
+        device = folder.filePath(QStringLiteral("ttyBoard"));
+        QVERIFY(QFile::link(line.devicePath(), device));
         QVERIFY(holder.OPENCOM(line.definition()) != 0);
     }
 

@@ -164,6 +164,8 @@ private slots:
     void refusesTerminalsThatAreNoLine();
     void refusesOwnTerminal();
     void tellsDeviceHeldByAnotherPort();
+    void tellsDeviceHeldUnderAnotherName_data();
+    void tellsDeviceHeldUnderAnotherName();
     void tellsReasonAsUnprivilegedUser_data();
     void tellsReasonAsUnprivilegedUser();
     void lostDeviceClosesPortAndTells_data();
@@ -577,6 +579,59 @@ void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()
 
     holder.CLOSECOM();
     QVERIFY(port.OPENCOM(line.definition()) != 0);
+}
+
+// Root passes TIOCEXCL, so for root only the lock keeps a second copy
+// away: it must go by the device, not by the name typed.
+void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName_data()
+{
+    QTest::addColumn<QString>("holderName"); // "link", "other link" or "path"
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<bool>("inAnotherProcess");
+
+    QTest::newRow("link, then the device behind it") << "link" << "path" << false;
+    QTest::newRow("the device, then a link to it") << "path" << "link" << false;
+    QTest::newRow("two links to one device") << "link" << "other link" << false;
+    QTest::newRow("link, then the device, by a second copy") << "link" << "path" << true;
+    QTest::newRow("the device, then a link, by a second copy") << "path" << "link" << true;
+}
+
+void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName()
+{
+    QFETCH(QString, holderName);
+    QFETCH(QString, secondName);
+    QFETCH(bool, inAnotherProcess);
+
+    PseudoTerminal line;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto pathFor = [&](const QString &name) {
+        return name == QStringLiteral("path") ? line.devicePath() : folder.filePath(name);
+    };
+    QVERIFY(QFile::link(line.devicePath(), folder.filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("link")),
+                        folder.filePath(QStringLiteral("other link"))));
+
+    SerialPortLibrary holder;
+    QVERIFY(holder.OPENCOM(definitionFor(pathFor(holderName))) != 0);
+
+    const QString second = pathFor(secondName);
+    if (inAnotherProcess) {
+        QCOMPARE(runProbe({QString::fromLocal8Bit(definitionFor(second))}),
+                 QStringList{QStringLiteral("0 InUse ")});
+    } else {
+        SerialPortLibrary port;
+        QCOMPARE(port.OPENCOM(definitionFor(second)), 0);
+        QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::InUse);
+        QCOMPARE(port.lastOpenFailure().device, second); // as typed
+    }
+
+    // Only the holder sends; once it lets go, the other name opens.
+    holder.SENDBYTE(9);
+    QCOMPARE(line.receiveAll(200), QByteArray("\x09"));
+    holder.CLOSECOM();
+    SerialPortLibrary port;
+    QVERIFY(port.OPENCOM(definitionFor(second)) != 0);
 }
 
 void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser_data()
