@@ -25,7 +25,9 @@ struct PortDefinition;
 //
 // The device is locked by the path its name leads to, so that a link (such
 // as one made by socat) and the device behind it are one port; messages
-// keep the name as given.
+// keep the name as given. While a port is open, its line settings from
+// before and its lock file are recorded for a signal handler
+// (PortLeftOpen), so that a program ended by a signal gives the line back.
 class SerialPortLibrary : public PortLibrary
 {
 public:
@@ -67,6 +69,7 @@ private:
     void classifyOpenError(const QSerialPort &port, int systemError);
     void watchForLoss();
     void dropIncomingBytes();
+    void forgetOpenPort();
     enum class LossSeenBy { Send, HangUpWatch, Port };
     void closeLostPort(LossSeenBy seenBy);
     bool handOverPendingBytes(QDeadlineTimer deadline);
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_hangUpWatch;
     // Switches the watch on again after its rest.
     std::unique_ptr<QTimer> m_watchRest;
+    int m_leftOpenRecord = -1; // the open port's PortLeftOpen record
     int m_sendTimeout = DefaultSendTimeout;
     QDeadlineTimer m_sendingLimit{QDeadlineTimer::Forever};
     OpenFailure m_lastFailure;
