@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "create_form1.h"
+#include "ending_signals.h"
 #include "form1.h"
 #include "program_start.h"
 #include "qt_arguments.h"
@@ -19,7 +20,20 @@ int main(int argc, char *argv[])
     QApplication app(qtArguments.argc(), qtArguments.argv());
     prepareProgram();
 
-    const auto form = createForm1(commandLine.patternFile);
+    // Logout, shutdown, a closed terminal or Ctrl+C end the event loop
+    // without closing the window: closing it could ask a question that
+    // nobody is there to answer. Unsaved edits are lost, as when killed.
+    EndingSignals endingSignals;
+    QObject::connect(&endingSignals, &EndingSignals::endRequested, &app,
+                     [] { QCoreApplication::exit(); });
+
+    auto form = createForm1(commandLine.patternFile);
     form->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+
+    // The window takes the port layer with it: the port closes, its line
+    // settings come back and its lock goes.
+    form.reset();
+    endingSignals.endAsSignalled();
+    return status;
 }

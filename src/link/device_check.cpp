@@ -106,6 +106,16 @@ OpenFailure checkPortDevice(const QString &path)
     return failure;
 }
 
+QString deviceBehind(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path;
+#else
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+#endif
+}
+
 bool isSameDevice(const QString &first, const QString &second)
 {
 #ifdef Q_OS_WIN

@@ -24,6 +24,12 @@
 // paths, and every name passes.
 OpenFailure checkPortDevice(const QString &path);
 
+// The device a port name leads to: links followed, "." and ".." resolved,
+// as realpath() gives it; the name itself when it leads nowhere. The lock
+// goes by it, so that a link made by socat and the pseudo-terminal behind
+// it are one device. On Windows the name itself.
+QString deviceBehind(const QString &path);
+
 // True when both paths lead to the same device, such as a link made by
 // socat and the pseudo-terminal it points to.
 bool isSameDevice(const QString &first, const QString &second);

@@ -2,8 +2,10 @@
 
 #include "device_check.h"
 #include "port_definition.h"
+#include "port_left_open.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -17,9 +19,11 @@
 #endif
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -55,15 +59,75 @@ bool applySettings(QSerialPort &port, const PortDefinition &settings)
     return ok;
 }
 
+#ifndef Q_OS_WIN
+// The line settings a device has before this program changes them, read
+// through a descriptor of its own. It is held until QSerialPort has opened
+// the device too, so that letting it go is never the device's last close
+// (which would drop DTR).
+class LineBefore
+{
+public:
+    explicit LineBefore(const QString &device)
+        : m_descriptor(::open(QFile::encodeName(device).constData(),
+                              O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+    {
+        m_known = m_descriptor >= 0 && ::tcgetattr(m_descriptor, &m_settings) == 0;
+    }
+    ~LineBefore()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    LineBefore(const LineBefore &) = delete;
+    LineBefore &operator=(const LineBefore &) = delete;
+
+    const termios *settings() const { return m_known ? &m_settings : nullptr; }
+
+private:
+    int m_descriptor;
+    bool m_known = false;
+    termios m_settings{};
+};
+
+// QSerialPort locks the device by the UUCP rule, a file "LCK.." and the
+// name below /dev with '/' as '_', in the first lock folder it may use, and
+// keeps the path to itself. Ours is the one of those files that holds this
+// process's number on its first line; empty when there is none.
+QByteArray ownLockFile(const QString &device)
+{
+    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QByteArray ownNumber = QByteArray::number(qint64(::getpid()));
+    for (const char *folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                               "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        QFile lock(QLatin1String(folder) + QLatin1String("/LCK..") + name);
+        if (lock.open(QIODevice::ReadOnly) && lock.readLine(64).trimmed() == ownNumber)
+            return QFile::encodeName(lock.fileName());
+    }
+    return QByteArray();
+}
+#endif
+
 } // namespace
 
 SerialPortLibrary::~SerialPortLibrary()
 {
     // Ending the program does nothing to the line beyond what QSerialPort's
-    // own close does; in particular nothing is waited for.
+    // own close does (the old settings back, the lock removed); in
+    // particular nothing is waited for.
     m_portLost = nullptr;
+    forgetOpenPort();
+    m_watchRest.reset();
     m_hangUpWatch.reset();
     m_port.reset();
+}
+
+// Before the port is closed the normal way: a signal handler must not
+// touch a descriptor or lock file that may soon be someone else's.
+void SerialPortLibrary::forgetOpenPort()
+{
+    PortLeftOpen::withdraw(m_leftOpenRecord);
+    m_leftOpenRecord = -1;
 }
 
 std::int16_t SerialPortLibrary::refuse(OpenFailureReason reason, const QString &device,
@@ -105,10 +169,16 @@ std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
 std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
 {
     auto port = std::make_unique<QSerialPort>();
+    // QSerialPort names its lock after the name it is given: given the
+    // device itself, a link and its target cannot be opened twice.
+    const QString device = deviceBehind(settings.device);
     // Set before opening, so that the port never runs with other settings.
-    port->setPortName(settings.device);
+    port->setPortName(device);
     applySettings(*port, settings);
 
+#ifndef Q_OS_WIN
+    const LineBefore lineBefore(device);
+#endif
     // Write-only: nothing is ever read from the board. QSerialPort locks the
     // device so that two programs do not write to one board at once.
     errno = 0;
@@ -123,6 +193,10 @@ std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
     CLOSECOM();
     m_port = std::move(port);
     m_device = settings.device;
+#ifndef Q_OS_WIN
+    m_leftOpenRecord = PortLeftOpen::record(int(m_port->handle()), lineBefore.settings(),
+                                            ownLockFile(device).constData());
+#endif
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
                      [this](QSerialPort::SerialPortError error) {
                          // Queued: the port may be in the middle of a call of
@@ -207,6 +281,11 @@ void SerialPortLibrary::watchForLoss()
     if (!QCoreApplication::instance())
         return;
     m_hangUpWatch = std::make_unique<QSocketNotifier>(m_port->handle(), QSocketNotifier::Read);
+    m_watchRest = std::make_unique<QTimer>();
+    m_watchRest->setSingleShot(true);
+    m_watchRest->setInterval(WatchRest);
+    QObject::connect(m_watchRest.get(), &QTimer::timeout, m_hangUpWatch.get(),
+                     [this] { m_hangUpWatch->setEnabled(true); });
     QObject::connect(m_hangUpWatch.get(), &QSocketNotifier::activated, m_hangUpWatch.get(), [this] {
         pollfd request{m_port->handle(), POLLIN, 0};
         if (::poll(&request, 1, 0) <= 0)
@@ -215,14 +294,21 @@ void SerialPortLibrary::watchForLoss()
             closeLostPort(LossSeenBy::HangUpWatch);
             return;
         }
-        // Bytes from the board: nothing reads them, so they are dropped.
-        // A device that stays readable anyway is no longer watched; its loss
-        // is then found on the next send.
-        ::tcflush(m_port->handle(), TCIFLUSH);
-        request.revents = 0;
-        if (::poll(&request, 1, 0) > 0 && !(request.revents & (POLLHUP | POLLERR | POLLNVAL)))
-            m_hangUpWatch->setEnabled(false);
+        dropIncomingBytes();
     });
+#endif
+}
+
+// Bytes from the far end: nothing reads them, so they are dropped where
+// the driver holds them and never reach this program's memory. The watch
+// then rests, so that a line that keeps sending, or a device that stays
+// readable, wakes the event loop a few times a second rather than always.
+void SerialPortLibrary::dropIncomingBytes()
+{
+#ifndef Q_OS_WIN
+    ::tcflush(m_port->handle(), TCIFLUSH);
+    m_hangUpWatch->setEnabled(false);
+    m_watchRest->start();
 #endif
 }
 
@@ -231,6 +317,8 @@ void SerialPortLibrary::closeLostPort(LossSeenBy seenBy)
 {
     if (!m_port)
         return;
+    forgetOpenPort();
+    m_watchRest.reset();
     // An object whose own signal or event is running goes later.
     if (seenBy == LossSeenBy::HangUpWatch && m_hangUpWatch) {
         m_hangUpWatch->setEnabled(false);
@@ -260,6 +348,8 @@ void SerialPortLibrary::CLOSECOM()
         while (bytesInDriverQueue() > 0 && !deadline.hasExpired())
             QThread::msleep(1);
     }
+    forgetOpenPort();
+    m_watchRest.reset();
     m_hangUpWatch.reset();
     m_port->close();
     m_port.reset();

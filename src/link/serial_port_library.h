@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 
@@ -21,6 +22,12 @@ struct PortDefinition;
 // is closed only once the new one is open. Opening the device that is
 // already open changes its settings without closing it. When the device
 // goes away while open, the port is closed and whenPortLost's function runs.
+//
+// The device is locked by the path its name leads to, so that a link (such
+// as one made by socat) and the device behind it are one port; messages
+// keep the name as given. While a port is open, its line settings from
+// before and its lock file are recorded for a signal handler
+// (PortLeftOpen), so that a program ended by a signal gives the line back.
 class SerialPortLibrary : public PortLibrary
 {
 public:
@@ -30,6 +37,10 @@ public:
     static constexpr int CloseDrainLimit = 100;
     // DELAY pauses no longer than this, whatever it is given.
     static constexpr double LongestDelay = 65535.0;
+    // How long the watch for a lost device rests after dropping bytes that
+    // came in, so that a far end that never stops sending does not keep the
+    // event loop busy; a hang-up is seen at the latest this much later.
+    static constexpr int WatchRest = 100;
 
     SerialPortLibrary() = default;
     ~SerialPortLibrary() override;
@@ -57,6 +68,8 @@ private:
     std::int16_t changeSettings(const PortDefinition &settings);
     void classifyOpenError(const QSerialPort &port, int systemError);
     void watchForLoss();
+    void dropIncomingBytes();
+    void forgetOpenPort();
     enum class LossSeenBy { Send, HangUpWatch, Port };
     void closeLostPort(LossSeenBy seenBy);
     bool handOverPendingBytes(QDeadlineTimer deadline);
@@ -66,6 +79,9 @@ private:
     QString m_device;                    // the path the open port was opened by
     // Wakes the window when the device hangs up while nothing is sent.
     std::unique_ptr<QSocketNotifier> m_hangUpWatch;
+    // Switches the watch on again after its rest.
+    std::unique_ptr<QTimer> m_watchRest;
+    int m_leftOpenRecord = -1; // the open port's PortLeftOpen record
     int m_sendTimeout = DefaultSendTimeout;
     QDeadlineTimer m_sendingLimit{QDeadlineTimer::Forever};
     OpenFailure m_lastFailure;

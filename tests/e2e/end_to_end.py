@@ -20,6 +20,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import traceback
 
@@ -40,6 +41,7 @@ WINDOW_LIMIT = 60.0
 DIALOG_LIMIT = 20.0
 FILE_LIMIT = 20.0
 FRAME_LIMIT = 10.0
+ENDING_LIMIT = 10.0
 # After the frame, how long the board's side listens for stray extra bytes.
 QUIET_TIME = 0.5
 
@@ -114,6 +116,7 @@ class Run:
                                os.path.join(self.folder, "socat.log"))
         self.program_log = os.path.join(self.folder, "program.log")
         self.app = None
+        self.device = None
         self.board = None
         self.ui = None
 
@@ -230,6 +233,8 @@ class Run:
         self.display.start()
         self.ui = Xdotool(self.display.name)
         self.modem.start()
+        # The program locks the device behind the link.
+        self.device = os.path.realpath(self.modem.program_end)
         # Open before the program sends, as the board is listening all along.
         self.board = serial.Serial(self.modem.board_end, baudrate=9600,
                                    bytesize=8, parity="N", stopbits=1, timeout=0.2)
@@ -271,6 +276,53 @@ class Run:
         self.click(origin, layout.COMMAND5_CLOSE_PORT)
         self.require_program_running("the port was closed")
 
+        self.end_by_signal_with_port_open(origin, form)
+
+    def end_by_signal_with_port_open(self, origin, form):
+        """SIGTERM with the port open and an edit not saved: the program asks
+        nothing, gives the line its settings back and removes its lock."""
+        device = os.path.realpath(self.modem.program_end)
+        # Held from before the open: the program opens the line exclusively.
+        line = os.open(device, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            before = termios.tcgetattr(line)
+            self.click(origin, layout.COMMAND4_OPEN_PORT)
+            lock = self.wait_for_lock(device, form)
+            opened = termios.tcgetattr(line)
+            if opened[5] != termios.B9600:
+                raise TestFailure(f"the line runs at speed code {opened[5]} once open, "
+                                  "not 9600 baud")
+            self.click(origin, layout.led_toggle(LEDS_CLICKED[0]))
+
+            self.app.send_signal(signal.SIGTERM)
+            try:
+                status = self.app.wait(timeout=ENDING_LIMIT)
+            except subprocess.TimeoutExpired:
+                raise TestFailure(f"the program did not end within {ENDING_LIMIT:.0f} s "
+                                  "of SIGTERM; " + self.describe_windows()) from None
+            if status != -signal.SIGTERM:
+                raise TestFailure(f"the program ended with {status} on SIGTERM, "
+                                  "not by the signal")
+            if os.path.exists(lock):
+                raise TestFailure(f"the program's lock {lock} is left behind")
+            if termios.tcgetattr(line) != before:
+                raise TestFailure(f"the line keeps {termios.tcgetattr(line)},\n"
+                                  f"it had {before} before the program opened it")
+        finally:
+            os.close(line)
+        print("ended by SIGTERM with the port open: lock removed, line settings back")
+
+    def wait_for_lock(self, device, form):
+        deadline = time.monotonic() + FILE_LIMIT
+        while time.monotonic() < deadline:
+            locks = lock_files_of(device)
+            if locks:
+                return locks[0]
+            self.require_program_running("the test waited for the port's lock")
+            time.sleep(0.1)
+        raise TestFailure(f"no lock file for {device} appeared within {FILE_LIMIT:.0f} s "
+                          "of clicking \"OPEN  COM\"; " + self.describe_windows())
+
     def report_failure(self):
         """What there is to see after a failure: the screen and the
         program's own output."""
@@ -293,17 +345,21 @@ class Run:
 
     def remove_port_lock(self):
         # A program that is killed with its port open leaves its lock file.
-        for folder in ("/run/lock", "/var/lock", "/tmp"):
+        if self.device is None:
+            return
+        for lock in lock_files_of(self.device):
             try:
-                names = os.listdir(folder)
+                os.remove(lock)
             except OSError:
-                continue
-            for name in names:
-                if name.startswith("LCK..") and self.token in name:
-                    try:
-                        os.remove(os.path.join(folder, name))
-                    except OSError:
-                        pass
+                pass
+
+
+def lock_files_of(device):
+    """The lock files of a device below /dev that exist ("LCK.." and the name
+    below /dev with "/" as "_")."""
+    name = "LCK.." + device[len("/dev/"):].replace("/", "_")
+    paths = (os.path.join(folder, name) for folder in ("/var/lock", "/run/lock", "/tmp"))
+    return [path for path in paths if os.path.exists(path)]
 
 
 def on_total_limit(signal_number, frame):

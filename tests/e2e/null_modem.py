@@ -18,8 +18,8 @@ class NullModem:
     START_LIMIT = 15.0
 
     def __init__(self, folder, name, log_path):
-        # The names carry the run's own token: the program locks a port by
-        # its name, and runs side by side must not share a lock.
+        # The names carry the run's own token, so that runs side by side
+        # never share a link.
         self.program_end = os.path.join(folder, f"{name}-program")
         self.board_end = os.path.join(folder, f"{name}-board")
         self.log_path = log_path

@@ -2,6 +2,7 @@
 // with the real port layer, against pseudo-terminals that fail the way
 // boards and adapters do.
 
+#include "far_end_stream.h"
 #include "form1.h"
 #include "form1_fixture.h"
 #include "hang_guard.h"
@@ -94,6 +95,7 @@ class PortFaultsTest : public QObject
 private slots:
     void failedSecondOpenKeepsWorkingPort_data();
     void failedSecondOpenKeepsWorkingPort();
+    void vanishedPortShowsClosed_data();
     void vanishedPortShowsClosed();
     void frameGoesOutWholeWhateverFollows_data();
     void frameGoesOutWholeWhateverFollows();
@@ -138,13 +140,28 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
     QCOMPARE(line.receive(24), frame);
 }
 
+void PortFaultsTest::vanishedPortShowsClosed_data()
+{
+    QTest::addColumn<bool>("farEndSending");
+
+    QTest::newRow("quiet line") << false;
+    QTest::newRow("far end sending all along") << true;
+}
+
 void PortFaultsTest::vanishedPortShowsClosed()
 {
+    QFETCH(bool, farEndSending);
+
     PseudoTerminal line;
     Window window;
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
 
+    if (farEndSending) {
+        // Long enough for the line to fill up and be emptied many times.
+        FarEndStream stream(line.farEndDescriptor());
+        QTRY_VERIFY(stream.written() > 64 * 1024);
+    }
     // Typed but not opened: the label still names the lost port.
     window.typePortText(QStringLiteral("USB7"));
     line.closeFarEnd();
@@ -294,6 +311,8 @@ void PortFaultsTest::failureBoxNamesRealReason_data()
     QTest::newRow("not a terminal") << "/dev/null" << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("held by another port")
         << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+    QTest::newRow("held by another port, typed as a link to it")
+        << "busy link" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
 }
 
 void PortFaultsTest::failureBoxNamesRealReason()
@@ -314,6 +333,10 @@ void PortFaultsTest::failureBoxNamesRealReason()
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (kind == QStringLiteral("busy")) {
         device = line.devicePath();
+        QVERIFY(holder.OPENCOM(line.definition()) != 0);
+    } else if (kind == QStringLiteral("busy link")) {
+        device = folder.filePath(QStringLiteral("ttyBoard"));
+        QVERIFY(QFile::link(line.devicePath(), device));
         QVERIFY(holder.OPENCOM(line.definition()) != 0);
     }
 

@@ -1,3 +1,4 @@
+#include "far_end_stream.h"
 #include "hang_guard.h"
 #include "pseudo_terminal.h"
 #include "serial_port_library.h"
@@ -23,6 +24,16 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// The memory this process holds now, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
 
 int openDescriptorCount()
 {
@@ -153,11 +164,14 @@ private slots:
     void refusesTerminalsThatAreNoLine();
     void refusesOwnTerminal();
     void tellsDeviceHeldByAnotherPort();
+    void tellsDeviceHeldUnderAnotherName_data();
+    void tellsDeviceHeldUnderAnotherName();
     void tellsReasonAsUnprivilegedUser_data();
     void tellsReasonAsUnprivilegedUser();
     void lostDeviceClosesPortAndTells_data();
     void lostDeviceClosesPortAndTells();
     void lostDeviceOpensAgainWhenBack();
+    void lostDeviceSeenWhileFarEndSends();
     void closeLetsLastBytesLeave();
     void closedPortSendsNothing();
     void sendWaitsNoLongerThanTimeOut();
@@ -567,6 +581,59 @@ void SerialPortLibraryTest::tellsDeviceHeldByAnotherPort()
     QVERIFY(port.OPENCOM(line.definition()) != 0);
 }
 
+// Root passes TIOCEXCL, so for root only the lock keeps a second copy
+// away: it must go by the device, not by the name typed.
+void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName_data()
+{
+    QTest::addColumn<QString>("holderName"); // "link", "other link" or "path"
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<bool>("inAnotherProcess");
+
+    QTest::newRow("link, then the device behind it") << "link" << "path" << false;
+    QTest::newRow("the device, then a link to it") << "path" << "link" << false;
+    QTest::newRow("two links to one device") << "link" << "other link" << false;
+    QTest::newRow("link, then the device, by a second copy") << "link" << "path" << true;
+    QTest::newRow("the device, then a link, by a second copy") << "path" << "link" << true;
+}
+
+void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName()
+{
+    QFETCH(QString, holderName);
+    QFETCH(QString, secondName);
+    QFETCH(bool, inAnotherProcess);
+
+    PseudoTerminal line;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto pathFor = [&](const QString &name) {
+        return name == QStringLiteral("path") ? line.devicePath() : folder.filePath(name);
+    };
+    QVERIFY(QFile::link(line.devicePath(), folder.filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("link")),
+                        folder.filePath(QStringLiteral("other link"))));
+
+    SerialPortLibrary holder;
+    QVERIFY(holder.OPENCOM(definitionFor(pathFor(holderName))) != 0);
+
+    const QString second = pathFor(secondName);
+    if (inAnotherProcess) {
+        QCOMPARE(runProbe({QString::fromLocal8Bit(definitionFor(second))}),
+                 QStringList{QStringLiteral("0 InUse ")});
+    } else {
+        SerialPortLibrary port;
+        QCOMPARE(port.OPENCOM(definitionFor(second)), 0);
+        QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::InUse);
+        QCOMPARE(port.lastOpenFailure().device, second); // as typed
+    }
+
+    // Only the holder sends; once it lets go, the other name opens.
+    holder.SENDBYTE(9);
+    QCOMPARE(line.receiveAll(200), QByteArray("\x09"));
+    holder.CLOSECOM();
+    SerialPortLibrary port;
+    QVERIFY(port.OPENCOM(definitionFor(second)) != 0);
+}
+
 void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser_data()
 {
     QTest::addColumn<QString>("kind");
@@ -672,6 +739,36 @@ void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
     QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
     port.SENDBYTE(4);
     QCOMPARE(again.receiveAll(200), QByteArray("\x04"));
+}
+
+void SerialPortLibraryTest::lostDeviceSeenWhileFarEndSends()
+{
+    PseudoTerminal line;
+    SerialPortLibrary port;
+    int notices = 0;
+    port.whenPortLost([&notices] { ++notices; });
+    QVERIFY(port.OPENCOM(line.definition()) != 0);
+    prepareLine(port);
+
+    // The line holds some 16 kB; far more must pass, so what comes in is
+    // dropped all along, and none of it stays in this process.
+    FarEndStream stream(line.farEndDescriptor());
+    QTRY_VERIFY_WITH_TIMEOUT(stream.written() > 64 * 1024, 30000);
+    const qint64 residentBefore = residentBytes();
+    const long long writtenBefore = stream.written();
+    QTRY_VERIFY_WITH_TIMEOUT(stream.written() > writtenBefore + 512 * 1024, 30000);
+    const qint64 growth = residentBytes() - residentBefore;
+    QVERIFY2(growth < 128 * 1024, qPrintable(QStringLiteral("grew by %1 bytes").arg(growth)));
+    QCOMPARE(notices, 0);
+    port.SENDBYTE(5); // and the port still sends
+    stream.stop();
+    QVERIFY(line.receiveAll(300).endsWith('\x05'));
+
+    FarEndStream again(line.farEndDescriptor());
+    QTRY_VERIFY(again.written() > 0);
+    again.stop();
+    line.closeFarEnd(); // the far end goes while the line is full
+    QTRY_COMPARE(notices, 1);
 }
 
 void SerialPortLibraryTest::closeLetsLastBytesLeave()

@@ -19,6 +19,10 @@ public:
 
     bool isOpen() const { return m_farEnd >= 0 && m_deviceEnd >= 0; }
 
+    // The far end's descriptor (non-blocking), for a test that plays the
+    // other side of the line itself; -1 once closed.
+    int farEndDescriptor() const { return m_farEnd; }
+
     // The device path, such as "/dev/pts/3".
     QString devicePath() const { return m_devicePath; }
     // "COM" + device path + ":" + settings, as handed to OPENCOM.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+
+// Ends the program in order when it is asked to by a signal: SIGTERM
+// (logout, shutdown), SIGHUP (its terminal closed) or SIGINT (Ctrl+C).
+//
+// The first of them reaches the event loop through a pipe and emits
+// endRequested(). Nothing may ask a question then: nobody may be there to
+// answer it. The program ends its event loop, closes its port the normal
+// way and calls endAsSignalled(). A further signal before that, when the
+// event loop is busy or the end is stuck, gives back every port left open
+// (PortLeftOpen) from inside the handler and ends the process at once.
+//
+// A signal that the program was started ignoring (nohup, a background job)
+// stays ignored. The window and the command-line modes use it alike; one at
+// a time.
+class EndingSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Catches the signals from now on; needs the application object.
+    explicit EndingSignals(QObject *parent = nullptr);
+    // Gives the signals back their earlier handling.
+    ~EndingSignals() override;
+    EndingSignals(const EndingSignals &) = delete;
+    EndingSignals &operator=(const EndingSignals &) = delete;
+
+    // The signal that asked the program to end, or 0 while none came.
+    static int receivedSignal();
+
+    // Ends the process by the signal that asked it to end, with that
+    // signal's own action, so that whoever started the program (a shell, the
+    // session) sees how it ended. Call it once everything is closed. Returns
+    // at once when no signal came.
+    void endAsSignalled();
+
+signals:
+    void endRequested(int signalNumber);
+
+private:
+    void takeWakeUp();
+
+    std::unique_ptr<QSocketNotifier> m_wakeUp;
+};
