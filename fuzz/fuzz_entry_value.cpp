@@ -4,7 +4,7 @@
 // are read) and again as UTF-8 (characters beyond Latin-1). Its first four
 // bytes also give a value for the number-text check.
 
-#include "number_text.h"
+#include "pattern/number_text.h"
 
 #include "fuzz_check.h"
 

@@ -2,7 +2,7 @@
 //
 // The input is the whole file.
 
-#include "pattern_file.h"
+#include "files/pattern_file.h"
 
 #include "fuzz_check.h"
 

@@ -2,8 +2,8 @@
 //
 // The input is the byte list, one entry per line.
 
-#include "byte_list.h"
-#include "number_text.h"
+#include "pattern/byte_list.h"
+#include "pattern/number_text.h"
 
 #include "fuzz_check.h"
 #include "fuzz_entries.h"

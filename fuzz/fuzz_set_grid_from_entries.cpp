@@ -6,11 +6,11 @@
 // pattern and its program lines to a stale text, so that a toggle or a line
 // left unset shows.
 
-#include "byte_list.h"
-#include "create_form1.h"
-#include "form1.h"
-#include "pattern_commands.h"
-#include "program_lines.h"
+#include "commands/create_form1.h"
+#include "commands/take_over.h"
+#include "pattern/byte_list.h"
+#include "pattern/program_lines.h"
+#include "window/form1.h"
 
 #include "fuzz_check.h"
 #include "fuzz_entries.h"
@@ -62,15 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList entries = entriesFromInput(data, size);
     const Pattern expected = patternFromEntries(entries);
 
-    writeGrid(*form, inverted(expected));
+    form->setLedStates(inverted(expected));
     form->setProgramLines(QStringLiteral("stale"));
     form->byteList()->setStringList(entries);
 
     setGridFromEntries(*form);
 
     for (int led = 1; led <= Leds::Count; ++led)
-        FUZZ_CHECK(form->check(led)->isChecked() == expected[static_cast<std::size_t>(led - 1)]);
-    FUZZ_CHECK(readGrid(*form) == expected);
+        FUZZ_CHECK(form->led(led)->isChecked() == expected[static_cast<std::size_t>(led - 1)]);
+    FUZZ_CHECK(form->ledStates() == expected);
     FUZZ_CHECK(form->programLines() == programLines(expected));
     // The byte list keeps the entries' texts.
     FUZZ_CHECK(form->byteList()->stringList() == entries);

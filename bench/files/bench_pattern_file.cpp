@@ -5,9 +5,9 @@
 // fast the window answers afterwards.
 #include "pattern_file_fixture.h"
 
-#include "form1.h"
-#include "pattern_file.h"
-#include "pattern_file_commands.h"
+#include "commands/pattern_file_commands.h"
+#include "files/pattern_file.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QListView>
@@ -181,11 +181,11 @@ void PatternFileBench::answerAfterLongLine()
     QVERIFY(loadPatternFrom(form, path));
     QApplication::processEvents();
 
-    QListView *list = form.list1();
+    QListView *list = form.byteListBox();
     const QPoint entry = list->visualRect(form.byteList()->index(0)).center();
     QBENCHMARK {
         if (action == QLatin1String("led"))
-            QTest::mouseClick(form.check(50), Qt::LeftButton);
+            QTest::mouseClick(form.led(50), Qt::LeftButton);
         else if (action == QLatin1String("entry"))
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
         else

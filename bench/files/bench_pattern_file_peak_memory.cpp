@@ -5,9 +5,9 @@
 //   1000000 lines, 4000000 bytes: 250 ms, peak 60.0 MB before, 130.0 MB after (+70.0 MB)
 #include "pattern_file_fixture.h"
 
-#include "form1.h"
-#include "pattern_file_commands.h"
+#include "commands/pattern_file_commands.h"
 #include "peak_memory.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // while it is filled again, each also after it was narrowed by typing.
 
 #include "given_port_listing.h"
-#include "port_definition.h"
-#include "port_suggestions.h"
+#include "link/port_definition.h"
+#include "window/port_box_completer.h"
 
 #include <QLineEdit>
 #include <QTest>

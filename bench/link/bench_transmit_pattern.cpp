@@ -4,11 +4,11 @@
 // 24 pauses of 2 ms, 48 ms. The click itself returns at once; the bytes go
 // out from the port's own thread.
 
-#include "create_form1.h"
-#include "form1.h"
-#include "port_thread.h"
+#include "commands/create_form1.h"
+#include "link/port_thread.h"
+#include "link/serial_port_library.h"
 #include "pseudo_terminal.h"
-#include "serial_port_library.h"
+#include "window/form1.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -67,13 +67,13 @@ void TransmitPatternBench::transmitCommandOverPseudoTerminal()
     auto form = createForm1(); // the real serial port layer
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->text1()->setText(line.devicePath());
+    form->portBox()->setText(line.devicePath());
     QTest::mouseClick(form->command(Form1::Command::OpenPort), Qt::LeftButton);
-    QVERIFY(form->label1()->text().endsWith(QString::fromUtf8(" geöffnet.")));
+    QVERIFY(form->portStatusLabel()->text().endsWith(QString::fromUtf8(" geöffnet.")));
 
     // A pattern from a take-over: LEDs 1 and 10 of column 1, all of column 12.
     for (int led : {1, 10, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120})
-        QTest::mouseClick(form->check(led), Qt::LeftButton);
+        QTest::mouseClick(form->led(led), Qt::LeftButton);
     QTest::mouseClick(form->command(Form1::Command::TakeOver), Qt::LeftButton);
     QCOMPARE(form->byteList()->rowCount(), 24);
 

@@ -1,8 +1,8 @@
 // Building the window and showing it for the first time; repainting its
 // push buttons, whose wrapped captions are laid out once and kept.
 
-#include "create_form1.h"
-#include "form1.h"
+#include "commands/create_form1.h"
+#include "window/form1.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -26,7 +26,7 @@ private slots:
         auto form = createForm1();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QList<QPushButton *> buttons{form->check121()};
+        QList<QPushButton *> buttons{form->programLinesToggle()};
         for (int n = 1; n <= Form1::CommandCount; ++n)
             buttons << form->command(static_cast<Form1::Command>(n));
         QBENCHMARK {

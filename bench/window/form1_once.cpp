@@ -1,9 +1,9 @@
 // Starts the program as main() does, lets its window paint once, and exits.
 
-#include "create_form1.h"
-#include "form1.h"
-#include "program_start.h"
+#include "app/program_start.h"
+#include "commands/create_form1.h"
 #include "quit_after_first_paint.h"
+#include "window/form1.h"
 
 #include <QApplication>
 

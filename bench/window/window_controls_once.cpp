@@ -5,9 +5,9 @@
 // and ended like form1_once. What this one costs beyond the bare window,
 // any program pays that shows these controls as Qt's own.
 
-#include "form1_layout.h"
-#include "led_numbering.h"
+#include "pattern/led_numbering.h"
 #include "quit_after_first_paint.h"
+#include "window/form1_layout.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,11 +5,11 @@
 // beyond this one is the cost of its controls; what this one costs beyond
 // the bare window, any program that shows these texts pays.
 
-#include "window_font.h"
-#include "form1_layout.h"
-#include "led_numbering.h"
-#include "program_start.h"
+#include "app/program_start.h"
+#include "pattern/led_numbering.h"
 #include "quit_after_first_paint.h"
+#include "window/form1_layout.h"
+#include "window/window_font.h"
 
 #include <QApplication>
 #include <QPainter>

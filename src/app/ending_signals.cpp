@@ -1,6 +1,6 @@
-#include "ending_signals.h"
+#include "app/ending_signals.h"
 
-#include "port_left_open.h"
+#include "link/port_left_open.h"
 
 #include <QSocketNotifier>
 

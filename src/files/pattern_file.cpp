@@ -1,4 +1,4 @@
-#include "pattern_file.h"
+#include "files/pattern_file.h"
 
 #include <algorithm>
 

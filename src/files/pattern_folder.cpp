@@ -1,4 +1,4 @@
-#include "pattern_folder.h"
+#include "files/pattern_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "window_icon.h"
+#include "icon/window_icon.h"
 
 #include <QImage>
 #include <QPixmap>

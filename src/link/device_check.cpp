@@ -1,4 +1,4 @@
-#include "device_check.h"
+#include "link/device_check.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "frame_sending.h"
+#include "link/frame_sending.h"
 
-#include "port_library.h"
+#include "link/port_library.h"
 
 #include <QDeadlineTimer>
 

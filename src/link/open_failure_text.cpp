@@ -1,4 +1,4 @@
-#include "open_failure_text.h"
+#include "link/open_failure_text.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "open_failure.h"
-#include "port_definition.h"
-#include "port_listing.h"
+#include "link/open_failure.h"
+#include "link/port_definition.h"
+#include "link/port_listing.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "port_definition.h"
+#include "link/port_definition.h"
 
 #include <QList>
 

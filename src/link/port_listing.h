@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port_definition.h"
+#include "link/port_definition.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "port_thread.h"
+#include "link/port_thread.h"
 
-#include "port_library.h"
+#include "link/port_library.h"
 
 PortThread::PortThread(std::shared_ptr<PortLibrary> library, QObject *parent)
     : QObject(parent)

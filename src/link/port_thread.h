@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame_sending.h"
+#include "link/frame_sending.h"
 
 #include <QObject>
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "serial_port_library.h"
+#include "link/serial_port_library.h"
 
-#include "device_check.h"
-#include "port_definition.h"
-#include "port_left_open.h"
+#include "link/device_check.h"
+#include "link/port_definition.h"
+#include "link/port_left_open.h"
 
 #include <QCoreApplication>
 #include <QFile>

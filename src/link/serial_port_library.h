@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port_library.h"
+#include "link/port_library.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>

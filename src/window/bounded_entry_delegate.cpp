@@ -1,4 +1,4 @@
-#include "bounded_entry_delegate.h"
+#include "window/bounded_entry_delegate.h"
 
 BoundedEntryDelegate::BoundedEntryDelegate(QObject *parent)
     : QStyledItemDelegate(parent)

@@ -1,6 +1,6 @@
-#include "button_caption.h"
+#include "window/button_caption.h"
 
-#include "focus_mark.h"
+#include "window/focus_mark.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "focus_mark.h"
+#include "window/focus_mark.h"
 
 #include <QPainter>
 #include <QRect>

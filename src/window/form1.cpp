@@ -1,12 +1,12 @@
-#include "form1.h"
+#include "window/form1.h"
 
-#include "bounded_entry_delegate.h"
-#include "common_dialog.h"
-#include "form1_layout.h"
-#include "led_toggle.h"
-#include "pattern_file_drop.h"
-#include "window_font.h"
-#include "wrapping_push_button.h"
+#include "window/bounded_entry_delegate.h"
+#include "window/common_dialog.h"
+#include "window/form1_layout.h"
+#include "window/led_toggle.h"
+#include "window/pattern_file_drop.h"
+#include "window/window_font.h"
+#include "window/wrapping_push_button.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ Form1::Form1(QWidget *parent)
     setTabOrder();
     nameControlsForScreenReaders();
 
-    m_text3->hide();
+    m_programLinesBox->hide();
     m_leds[0]->setFocus();
     takePatternFileDrops();
 }
@@ -78,23 +78,23 @@ void Form1::buildControls()
 
     // Created bottom of the stack first: the byte list lies under Text3.
     m_byteList = new QStringListModel(this);
-    m_list1 = place(new QListView(this), "List1", List1);
-    m_list1->setModel(m_byteList);
-    m_list1->setItemDelegate(new BoundedEntryDelegate(m_list1));
-    m_list1->setUniformItemSizes(true);
-    m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_byteListBox = place(new QListView(this), "List1", List1);
+    m_byteListBox->setModel(m_byteList);
+    m_byteListBox->setItemDelegate(new BoundedEntryDelegate(m_byteListBox));
+    m_byteListBox->setUniformItemSizes(true);
+    m_byteListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_byteListBox->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    m_text3 = place(new QPlainTextEdit(this), "Text3", Text3);
-    m_text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text3->setTabChangesFocus(true);
+    m_programLinesBox = place(new QPlainTextEdit(this), "Text3", Text3);
+    m_programLinesBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_programLinesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_programLinesBox->setTabChangesFocus(true);
 
-    m_text2 = place(new QLineEdit(QStringLiteral("C:\\LEDs\\"), this), "Text2", Text2);
-    m_text2->setFont(boldFont());
+    m_folderBox = place(new QLineEdit(QStringLiteral("C:\\LEDs\\"), this), "Text2", Text2);
+    m_folderBox->setFont(boldFont());
 
-    m_text1 = place(new QLineEdit(QStringLiteral("3"), this), "Text1", Text1);
-    m_text1->setFont(windowFont(12, true));
+    m_portBox = place(new QLineEdit(QStringLiteral("3"), this), "Text1", Text1);
+    m_portBox->setFont(windowFont(12, true));
 
     // A command that changes the pattern is a step of the undo history,
     // named after its button.
@@ -124,24 +124,24 @@ void Form1::buildControls()
         m_stepNames[static_cast<std::size_t>(i)] = commands[i].stepName;
     }
 
-    m_check121 = place(new WrappingPushButton(
+    m_programLinesToggle = place(new WrappingPushButton(
                            QStringLiteral("Programmzeilen für neues Muster aneigen"), this),
                        "Check121", Check121);
-    m_check121->setCheckable(true);
-    m_check121->setFont(boldFont());
-    m_check121->setAutoDefault(false);
+    m_programLinesToggle->setCheckable(true);
+    m_programLinesToggle->setFont(boldFont());
+    m_programLinesToggle->setAutoDefault(false);
 
-    m_label3 = place(new QLabel(QStringLiteral(
+    m_titleLabel = place(new QLabel(QStringLiteral(
                                     "Mustergenerator für die Leuchtdioden der Velkor-Platine"),
                                 this),
                      "Label3", Label3);
-    m_label3->setFont(windowFont(9.75, true));
-    m_label2 = place(new QLabel(QStringLiteral("C:\\LEDs\\"), this), "Label2", Label2);
-    m_label2->setFont(boldFont());
-    m_label1 = place(new QLabel(this), "Label1", Label1);
-    m_label1->setFont(boldFont());
+    m_titleLabel->setFont(windowFont(9.75, true));
+    m_lastFileLabel = place(new QLabel(QStringLiteral("C:\\LEDs\\"), this), "Label2", Label2);
+    m_lastFileLabel->setFont(boldFont());
+    m_portStatusLabel = place(new QLabel(this), "Label1", Label1);
+    m_portStatusLabel->setFont(boldFont());
     setPortStatus(QStringLiteral("COM"));
-    for (QLabel *label : {m_label1, m_label2, m_label3})
+    for (QLabel *label : {m_portStatusLabel, m_lastFileLabel, m_titleLabel})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_cmDialog1 = new CommonDialog(this);
@@ -164,37 +164,37 @@ void Form1::setTabOrder()
     QList<QWidget *> order;
     for (QPushButton *led : m_leds)
         order << led;
-    order << m_list1 << command(Command::TakeOver) << command(Command::Clear)
-          << command(Command::Transmit) << m_text1 << command(Command::OpenPort)
+    order << m_byteListBox << command(Command::TakeOver) << command(Command::Clear)
+          << command(Command::Transmit) << m_portBox << command(Command::OpenPort)
           << command(Command::ClosePort) << command(Command::Save) << command(Command::Load)
-          << m_text2 << m_text3 << m_check121;
+          << m_folderBox << m_programLinesBox << m_programLinesToggle;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-QPushButton *Form1::check(int n) const
+LedToggle *Form1::led(int n) const
 {
     Q_ASSERT(n >= 1 && n <= Leds::Count);
     return m_leds[static_cast<std::size_t>(n - 1)];
 }
 
-Leds::States Form1::ledStates() const
+Pattern Form1::ledStates() const
 {
-    Leds::States states{};
+    Pattern states{};
     for (std::size_t i = 0; i < states.size(); ++i)
         states[i] = m_leds[i]->isChecked();
     return states;
 }
 
-void Form1::setLedStates(const Leds::States &states)
+void Form1::setLedStates(const Pattern &states)
 {
     for (std::size_t i = 0; i < states.size(); ++i)
         m_leds[i]->setChecked(states[i]);
 }
 
-QPushButton *Form1::check121() const
+QPushButton *Form1::programLinesToggle() const
 {
-    return m_check121;
+    return m_programLinesToggle;
 }
 
 QString Form1::stepName(Command which) const
@@ -209,34 +209,34 @@ QPushButton *Form1::command(Command which) const
     return m_commands[static_cast<std::size_t>(n - 1)];
 }
 
-QLineEdit *Form1::text1() const { return m_text1; }
-QLineEdit *Form1::text2() const { return m_text2; }
-QPlainTextEdit *Form1::text3() const { return m_text3; }
-QLabel *Form1::label1() const { return m_label1; }
+QLineEdit *Form1::portBox() const { return m_portBox; }
+QLineEdit *Form1::folderBox() const { return m_folderBox; }
+QPlainTextEdit *Form1::programLinesBox() const { return m_programLinesBox; }
+QLabel *Form1::portStatusLabel() const { return m_portStatusLabel; }
 
 void Form1::setPortStatus(const QString &status)
 {
     // The label is narrower than a port named by a path: its whole text is
     // also its tooltip and what screen readers read out.
-    m_label1->setText(status);
-    m_label1->setToolTip(status);
-    m_label1->setAccessibleDescription(status);
+    m_portStatusLabel->setText(status);
+    m_portStatusLabel->setToolTip(status);
+    m_portStatusLabel->setAccessibleDescription(status);
 }
-QLabel *Form1::label2() const { return m_label2; }
-QLabel *Form1::label3() const { return m_label3; }
-QListView *Form1::list1() const { return m_list1; }
+QLabel *Form1::lastFileLabel() const { return m_lastFileLabel; }
+QLabel *Form1::titleLabel() const { return m_titleLabel; }
+QListView *Form1::byteListBox() const { return m_byteListBox; }
 CommonDialog *Form1::cmDialog1() const { return m_cmDialog1; }
 QStringListModel *Form1::byteList() const { return m_byteList; }
 
 QString Form1::programLines() const
 {
     // The text box keeps lines as paragraphs; the program's lines end in CR LF.
-    return m_text3->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return m_programLinesBox->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 void Form1::setProgramLines(const QString &lines)
 {
-    m_text3->setPlainText(QString(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    m_programLinesBox->setPlainText(QString(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void Form1::clearBytesAndPattern()
@@ -255,15 +255,15 @@ void Form1::clearBytesAndPattern()
 
 void Form1::showProgramLines(bool shown)
 {
-    m_text3->setVisible(shown);
+    m_programLinesBox->setVisible(shown);
 }
 
 void Form1::nameControlsForScreenReaders()
 {
     // The boxes have no caption of their own; the buttons and LEDs are read
     // by theirs, and each LED tells its place on the board itself.
-    m_list1->setAccessibleName(QStringLiteral("Byteliste"));
-    m_text1->setAccessibleName(QStringLiteral("Schnittstelle"));
-    m_text2->setAccessibleName(QStringLiteral("Musterordner"));
-    m_text3->setAccessibleName(QStringLiteral("Programmzeilen"));
+    m_byteListBox->setAccessibleName(QStringLiteral("Byteliste"));
+    m_portBox->setAccessibleName(QStringLiteral("Schnittstelle"));
+    m_folderBox->setAccessibleName(QStringLiteral("Musterordner"));
+    m_programLinesBox->setAccessibleName(QStringLiteral("Programmzeilen"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "led_numbering.h"
+#include "pattern/led_numbering.h"
+#include "window/led_toggle.h"
 
 #include <QWidget>
 
@@ -35,29 +36,29 @@ public:
     ~Form1() override;
 
     // Check1 to Check120: the LED toggles, n from 1 to 120.
-    QPushButton *check(int n) const;
+    LedToggle *led(int n) const;
     // The states of Check1 to Check120 (element n - 1 is Check n), read or
     // set all at once; setting them triggers nothing else.
-    Leds::States ledStates() const;
-    void setLedStates(const Leds::States &states);
+    Pattern ledStates() const;
+    void setLedStates(const Pattern &states);
     // Check121: shows or hides the program lines.
-    QPushButton *check121() const;
+    QPushButton *programLinesToggle() const;
     // Command1 to Command7.
     QPushButton *command(Command which) const;
     // The name of the undo step that a command makes (the take-over, the
     // clear, the load); empty for the others.
     QString stepName(Command which) const;
 
-    QLineEdit *text1() const;      // serial port number
-    QLineEdit *text2() const;      // shows the pattern folder; nothing reads it
-    QPlainTextEdit *text3() const; // program lines
-    QLabel *label1() const;        // serial port status
+    QLineEdit *portBox() const;      // serial port number
+    QLineEdit *folderBox() const;      // shows the pattern folder; nothing reads it
+    QPlainTextEdit *programLinesBox() const; // program lines
+    QLabel *portStatusLabel() const;        // serial port status
     // Sets Label1, whose whole text is also its tooltip and accessible
     // description, so that a long port name can be read.
     void setPortStatus(const QString &status);
-    QLabel *label2() const;        // path of the last file saved or loaded
-    QLabel *label3() const;        // title
-    QListView *list1() const;      // the byte list box
+    QLabel *lastFileLabel() const;        // path of the last file saved or loaded
+    QLabel *titleLabel() const;        // title
+    QListView *byteListBox() const;      // the byte list box
     CommonDialog *cmDialog1() const;
 
     // The entries of the byte list, shown by List1. Entries stay in the
@@ -90,17 +91,17 @@ private:
     void nameControlsForScreenReaders();
     void takePatternFileDrops();
 
-    std::array<QPushButton *, Leds::Count> m_leds{};
+    std::array<LedToggle *, Leds::Count> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};
     std::array<QString, CommandCount> m_stepNames;
-    QPushButton *m_check121 = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_text2 = nullptr;
-    QPlainTextEdit *m_text3 = nullptr;
-    QLabel *m_label1 = nullptr;
-    QLabel *m_label2 = nullptr;
-    QLabel *m_label3 = nullptr;
-    QListView *m_list1 = nullptr;
+    QPushButton *m_programLinesToggle = nullptr;
+    QLineEdit *m_portBox = nullptr;
+    QLineEdit *m_folderBox = nullptr;
+    QPlainTextEdit *m_programLinesBox = nullptr;
+    QLabel *m_portStatusLabel = nullptr;
+    QLabel *m_lastFileLabel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QListView *m_byteListBox = nullptr;
     QStringListModel *m_byteList = nullptr;
     CommonDialog *m_cmDialog1 = nullptr;
 };

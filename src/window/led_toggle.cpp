@@ -1,6 +1,6 @@
-#include "led_toggle.h"
+#include "window/led_toggle.h"
 
-#include "button_caption.h"
+#include "window/button_caption.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

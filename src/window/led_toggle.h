@@ -1,6 +1,6 @@
 #pragma once
 
-#include "led_numbering.h"
+#include "pattern/led_numbering.h"
 
 #include <QPushButton>
 

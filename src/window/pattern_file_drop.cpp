@@ -1,4 +1,4 @@
-#include "pattern_file_drop.h"
+#include "window/pattern_file_drop.h"
 
 #include <QDropEvent>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "wrapping_push_button.h"
+#include "window/wrapping_push_button.h"
 
-#include "button_caption.h"
-#include "focus_mark.h"
+#include "window/button_caption.h"
+#include "window/focus_mark.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -7,8 +7,8 @@
 // not open). With --busy the program then never returns to its event loop,
 // as one stuck in a long call: a first signal cannot end it, a second must.
 
-#include "ending_signals.h"
-#include "serial_port_library.h"
+#include "app/ending_signals.h"
+#include "link/serial_port_library.h"
 
 #include <QCoreApplication>
 

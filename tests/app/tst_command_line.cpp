@@ -1,6 +1,6 @@
 // What the program's arguments ask for, decided without any window.
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <QDir>
 #include <QTest>

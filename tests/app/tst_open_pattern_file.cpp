@@ -4,18 +4,18 @@
 // the name; a file that cannot be read is reported in the load command's
 // message box and leaves the window as it started.
 
-#include "form1_fixture.h"
 #include "file_permissions.h"
+#include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "test_files.h"
 
-#include "column_values.h"
-#include "command_line.h"
-#include "file_problem.h"
-#include "pattern_file_commands.h"
-#include "program_lines.h"
-#include "create_form1.h"
+#include "app/command_line.h"
+#include "commands/create_form1.h"
+#include "commands/pattern_file_commands.h"
+#include "files/file_failure_text.h"
+#include "pattern/column_values.h"
+#include "pattern/program_lines.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -50,14 +50,14 @@ QString stateOf(const Form1 &form)
         leds << QString::number(led);
     return QStringLiteral("entries [%1] leds [%2] lines [%3] Label2 [%4]")
         .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')),
-             form.programLines(), form.label2()->text());
+             form.programLines(), form.lastFileLabel()->text());
 }
 
 void dropFile(Form1 &form, const QString &path)
 {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPointF where = QPointF(form.check(57)->geometry().center());
+    const QPointF where = QPointF(form.led(57)->geometry().center());
     QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &enter);
     QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -123,7 +123,7 @@ void OpenPatternFileTest::checkLoaded(const Form1 &form, const QString &file) co
     QCOMPARE(entries(form), expected);
     QCOMPARE(ledsOn(form), PatternLeds);
     QCOMPARE(form.programLines(), programLines(patternOf(PatternLeds)));
-    QCOMPARE(form.label2()->text(), QDir::toNativeSeparators(file));
+    QCOMPARE(form.lastFileLabel()->text(), QDir::toNativeSeparators(file));
 }
 
 void OpenPatternFileTest::checkRefused(const Form1 &form, const QString &file) const
@@ -134,7 +134,7 @@ void OpenPatternFileTest::checkRefused(const Form1 &form, const QString &file) c
     QCOMPARE(box.title, QStringLiteral("Muster laden"));
     // The load command's own text, with the reason found on the disk.
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(file)), qPrintable(box.text));
-    QVERIFY2(box.text.contains(FileProblem::whyLoadFailed(file)), qPrintable(box.text));
+    QVERIFY2(box.text.contains(FileFailureText::whyLoadFailed(file)), qPrintable(box.text));
     QCOMPARE(stateOf(form), m_startState);
 }
 
@@ -207,7 +207,7 @@ void OpenPatternFileTest::droppedFileIsLoaded()
 {
     const auto form = shownForm1();
     dropFile(*form, path(QStringLiteral("muster.LED")));
-    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    QTRY_COMPARE(form->lastFileLabel()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
     checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
@@ -218,7 +218,7 @@ void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
     click(form->command(Form1::Command::TakeOver)); // take over
     QCOMPARE(ledsOn(*form), (QList<int>{5, 6, 7}));
     dropFile(*form, path(QStringLiteral("muster.LED")));
-    QTRY_COMPARE(form->label2()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    QTRY_COMPARE(form->lastFileLabel()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
     checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
@@ -263,7 +263,7 @@ void OpenPatternFileTest::nameThatIsNoUtf8IsOpened()
         QMimeData mime;
         mime.setData(QStringLiteral("text/uri-list"), "file://" + file.name().toPercentEncoding("/") + "\r\n");
         QCOMPARE(mime.data(QStringLiteral("text/uri-list")).count("%FF"), 1);
-        const QPointF where = QPointF(form->check(57)->geometry().center());
+        const QPointF where = QPointF(form->led(57)->geometry().center());
         QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.get(), &enter);
         QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

@@ -2,7 +2,7 @@
 // program's name alone, so that names among the program's arguments that
 // look like Qt's own options ("-reverse" after "--") change nothing.
 
-#include "qt_arguments.h"
+#include "app/qt_arguments.h"
 
 #include <QApplication>
 #include <QTest>

@@ -39,7 +39,7 @@ void PatternFileCommandsFixture::click(Command command)
 void PatternFileCommandsFixture::takeOverWithLedsOn(const QList<int> &leds)
 {
     for (int led : leds)
-        m_form->check(led)->setChecked(true);
+        m_form->led(led)->setChecked(true);
     click(Command::TakeOver);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form1.h"
 #include "modal_answerer.h"
+#include "window/form1.h"
 
 #include <QList>
 #include <QObject>

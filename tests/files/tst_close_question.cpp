@@ -3,11 +3,11 @@
 // as the program builds it, with its own dialogs answered as a user would.
 #include "pattern_file_commands_fixture.h"
 
-#include "form1.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "test_files.h"
+#include "window/form1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ void CloseQuestionTest::prepare(const QString &steps)
 {
     for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step.startsWith(QLatin1String("led"))) {
-            Form1Fixture::click(m_form->check(step.mid(3).toInt()));
+            Form1Fixture::click(m_form->led(step.mid(3).toInt()));
         } else if (step == QLatin1String("take")) {
             click(Command::TakeOver);
         } else if (step == QLatin1String("clear")) {
@@ -75,8 +75,8 @@ void CloseQuestionTest::prepare(const QString &steps)
                 m_answerer->clickMessageBox(QMessageBox::Yes);
             click(Command::Save);
         } else if (step == QLatin1String("type")) {
-            m_form->check121()->setChecked(true);
-            QTest::keyClicks(m_form->text3(), QStringLiteral("' mein Kommentar"));
+            m_form->programLinesToggle()->setChecked(true);
+            QTest::keyClicks(m_form->programLinesBox(), QStringLiteral("' mein Kommentar"));
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }

@@ -3,17 +3,17 @@
 // message boxes are answered as a user would answer them.
 #include "pattern_file_commands_fixture.h"
 
-#include "bounded_entry_delegate.h"
-#include "common_dialog.h"
-#include "number_text.h"
+#include "commands/take_over.h"
 #include "file_permissions.h"
-#include "form1.h"
 #include "modal_answerer.h"
-#include "pattern_commands.h"
-#include "program_lines.h"
-#include "sample_patterns.h"
 #include "non_regular_files.h"
+#include "pattern/number_text.h"
+#include "pattern/program_lines.h"
+#include "sample_patterns.h"
 #include "test_files.h"
+#include "window/bounded_entry_delegate.h"
+#include "window/common_dialog.h"
+#include "window/form1.h"
 #include "window_state.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ void LoadPatternFileTest::expectLoadRefused(const QString &path, const QStringLi
                                             std::function<void()> whenChosen)
 {
     takeOverWithLedsOn({2, 33, 119});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/geladen.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(path, std::move(whenChosen));
@@ -139,16 +139,16 @@ void LoadPatternFileTest::loadSetsListGridAndProgramLines()
     click(Command::Load);
 
     QCOMPARE(m_form->byteList()->stringList(), entries);
-    QCOMPARE(readGrid(*m_form), patternOf(ledsOn));
+    QCOMPARE(m_form->ledStates(), patternOf(ledsOn));
     QCOMPARE(m_form->programLines(), programLines(patternOf(ledsOn)));
-    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
 }
 
 void LoadPatternFileTest::cancelledLoadChangesNothing()
 {
     takeOverWithLedsOn({3, 44, 120});
-    m_form->check(50)->setChecked(true); // the grid differs from the list now
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->led(50)->setChecked(true); // the grid differs from the list now
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->cancelFileDialog();
@@ -303,9 +303,9 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     QCOMPARE(entryValue(entries, 1), std::int16_t(259));
     // Of 259 the low byte holds 3 (LEDs 1 and 2); entry 2, " 1", is LED 9,
     // entry 3, " 2", LED 12.
-    QCOMPARE(readGrid(*m_form), patternOf({1, 2, 9, 12}));
+    QCOMPARE(m_form->ledStates(), patternOf({1, 2, 9, 12}));
 
-    auto *delegate = qobject_cast<QStyledItemDelegate *>(m_form->list1()->itemDelegate());
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(m_form->byteListBox()->itemDelegate());
     QVERIFY(delegate);
     const QModelIndex first = m_form->byteList()->index(0);
     const QString shown = delegate->displayText(first.data(), QLocale());
@@ -313,7 +313,7 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     QVERIFY(entries[0].startsWith(shown.chopped(1)));
     QCOMPARE(shown.back(), QChar(0x2026));
     QCOMPARE(delegate->displayText(m_form->byteList()->index(1).data(), QLocale()), QStringLiteral(" 1"));
-    m_form->list1()->viewport()->repaint();
+    m_form->byteListBox()->viewport()->repaint();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("kopie.LED")));
     click(Command::Save);
@@ -330,17 +330,17 @@ void LoadPatternFileTest::takeOverSaveClearLoadRestores()
     click(Command::Save);
     click(Command::Clear);
     QVERIFY(m_form->byteList()->stringList().isEmpty());
-    QCOMPARE(readGrid(*m_form), Pattern{});
+    QCOMPARE(m_form->ledStates(), Pattern{});
 
     const QString path = inFolder(QStringLiteral("lauf.LED"));
-    m_form->label2()->setText(QStringLiteral("C:\\LEDs\\"));
+    m_form->lastFileLabel()->setText(QStringLiteral("C:\\LEDs\\"));
     m_answerer->chooseFile(path);
     click(Command::Load);
 
     QCOMPARE(m_form->byteList()->stringList(), before.entries);
-    QCOMPARE(readGrid(*m_form), patternOf(leds));
+    QCOMPARE(m_form->ledStates(), patternOf(leds));
     QCOMPARE(m_form->programLines(), before.programLines);
-    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
 }
 
 void LoadPatternFileTest::everyByteSurvivesLoadAndSave()

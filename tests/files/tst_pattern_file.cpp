@@ -1,6 +1,6 @@
 // The pattern file format: the bytes saved from a byte list and the entries
 // read back from a file's bytes.
-#include "pattern_file.h"
+#include "files/pattern_file.h"
 #include "sample_patterns.h"
 
 #include <QTest>

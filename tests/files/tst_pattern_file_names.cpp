@@ -1,7 +1,7 @@
 // Where pattern files go: the name the save command writes to, and the
 // folder the dialogs open in.
-#include "pattern_file.h"
-#include "pattern_folder.h"
+#include "files/pattern_file.h"
+#include "files/pattern_folder.h"
 
 #include <QDir>
 #include <QFile>

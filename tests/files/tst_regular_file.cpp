@@ -1,6 +1,6 @@
 // Reading a named file whole, only when it is a regular file within the size
 // limit, on small files made for each case.
-#include "regular_file.h"
+#include "files/regular_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,12 +5,12 @@
 
 #include "as_ordinary_user.h"
 #include "file_permissions.h"
-#include "form1.h"
 #include "modal_answerer.h"
+#include "non_regular_files.h"
 #include "sample_patterns.h"
 #include "small_disk.h"
-#include "non_regular_files.h"
 #include "test_files.h"
+#include "window/form1.h"
 #include "window_state.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ void SavePatternFileTest::saveWritesTheByteList()
         takeOverWithLedsOn(ledsOn);
     else
         for (int led : ledsOn)
-            m_form->check(led)->setChecked(true);
+            m_form->led(led)->setChecked(true);
     const QStringList entriesBefore = m_form->byteList()->stringList();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("muster")));
@@ -87,7 +87,7 @@ void SavePatternFileTest::saveWritesTheByteList()
 
     const QString path = inFolder(QStringLiteral("muster.LED"));
     QCOMPARE(contentOf(path), file);
-    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
     QCOMPARE(m_form->byteList()->stringList(), entriesBefore);
 }
 
@@ -122,7 +122,7 @@ void SavePatternFileTest::saveNames()
 
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(contentOf(inFolder(written)), leds1And10File());
-    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(inFolder(written)));
+    QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(inFolder(written)));
 }
 
 void SavePatternFileTest::cancelledSaveWritesNothing()
@@ -176,7 +176,7 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
         QVERIFY(QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     takeOverWithLedsOn({5, 6, 7});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(inFolder(chosen));
@@ -236,7 +236,7 @@ void SavePatternFileTest::overwriteQuestionNamesWrittenFile()
     if (!existing.isEmpty())
         QVERIFY(writeFile(inFolder(existing), stale));
     takeOverWithLedsOn({1, 10});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(inFolder(chosen));
@@ -263,7 +263,7 @@ void SavePatternFileTest::overwriteQuestionNamesWrittenFile()
         QCOMPARE(WindowState(*m_form), before);
     } else {
         QCOMPARE(contentOf(inFolder(written)), leds1And10File());
-        QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(inFolder(written)));
+        QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(inFolder(written)));
     }
     if (existing != written && !existing.isEmpty())
         QCOMPARE(contentOf(inFolder(existing)), stale);
@@ -295,7 +295,7 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     takeOverWithLedsOn({1, 10});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(path);
@@ -352,7 +352,7 @@ void SavePatternFileTest::saveRefusesSpecialFiles()
     const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 
     takeOverWithLedsOn({1, 10});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     // Nothing is asked: the target is not a file that could be replaced.
@@ -418,7 +418,7 @@ void SavePatternFileTest::saveOntoBrokenLinkSaysWhy()
     if (!QFile::link(inFolder(linkTarget), link))
         QSKIP("no symbolic links here");
     takeOverWithLedsOn({1, 10});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     // Nothing is there to be replaced, so nothing is asked before the message.
@@ -472,7 +472,7 @@ void SavePatternFileTest::saveInLockedFolderWritesInPlace()
     QCOMPARE(contentOf(path), leds1And10File());
     QCOMPARE(inodeOf(path), inode);
     QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alt.LED")});
-    QCOMPARE(m_form->label2()->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
 #endif
 }
 
@@ -496,7 +496,7 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
 
     // An entry larger than the whole disk.
     m_form->byteList()->setStringList({QString(100'000, QLatin1Char('7'))});
-    m_form->label2()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
     {
         const AsOrdinaryUser user;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "column_values.h"
-#include "form1.h"
-#include "pattern_commands.h"
+#include "commands/take_over.h"
+#include "pattern/column_values.h"
+#include "window/form1.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -20,9 +20,9 @@ struct WindowState
 
     explicit WindowState(const Form1 &form)
         : entries(form.byteList()->stringList())
-        , grid(readGrid(form))
+        , grid(form.ledStates())
         , programLines(form.programLines())
-        , label2(form.label2()->text())
+        , label2(form.lastFileLabel()->text())
     {
     }
     bool operator==(const WindowState &other) const

@@ -1,7 +1,7 @@
 // The window icon holds, at every size, exactly what the SVG icon shows
 // there: colours in their channels, rows the right way up, nothing missing.
 
-#include "window_icon.h"
+#include "icon/window_icon.h"
 
 #include <QImage>
 #include <QPainter>

@@ -10,7 +10,7 @@
 // line: the result of OPENCOM (0 or 1), the reason of the failure, and the
 // group the failure names.
 
-#include "serial_port_library.h"
+#include "link/serial_port_library.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 // The text below "Schnittstelle nicht verfügbar": device, reason, found ports.
 
-#include "open_failure_text.h"
+#include "link/open_failure_text.h"
 
 #include <QTest>
 

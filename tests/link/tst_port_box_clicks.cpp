@@ -4,11 +4,11 @@
 // window runs on the xcb platform of a private Xvfb here, and the keys and
 // clicks are real X input sent with xdotool.
 
-#include "form1.h"
 #include "form1_fixture.h"
 #include "given_port_listing.h"
 #include "private_x_display.h"
 #include "recording_port_library.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,7 +28,7 @@ enum class ClickTarget { Led, OpenPort };
 
 QWidget *targetWidget(const Form1 &form, ClickTarget target)
 {
-    return target == ClickTarget::Led ? static_cast<QWidget *>(form.check(57))
+    return target == ClickTarget::Led ? static_cast<QWidget *>(form.led(57))
                                       : form.command(Form1::Command::OpenPort);
 }
 
@@ -74,7 +74,7 @@ struct RealWindow
     // Clicks into the port box and replaces its text by typing.
     bool typeIntoPortBox(const QString &text)
     {
-        return click(form->text1())
+        return click(form->portBox())
             && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
             && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
     }
@@ -118,30 +118,30 @@ void PortBoxClicksTest::theClickAfterTypingReachesItsTarget()
     RealWindow window;
     // "1" is the name of a port the list would offer.
     QVERIFY(window.typeIntoPortBox(QStringLiteral("1")));
-    QTRY_COMPARE(window.form->text1()->text(), QStringLiteral("1"));
+    QTRY_COMPARE(window.form->portBox()->text(), QStringLiteral("1"));
     QTest::qWait(100);
     QVERIFY2(!QApplication::activePopupWidget(), "typing opened a popup");
 
     QVERIFY(window.click(targetWidget(*window.form, target)));
     if (target == ClickTarget::Led) {
-        QTRY_VERIFY(window.form->check(57)->isChecked());
+        QTRY_VERIFY(window.form->led(57)->isChecked());
         QCOMPARE(Form1Fixture::ledsOn(*window.form), QList<int>{57});
     } else {
         QTRY_COMPARE(window.library->definitions(), QList<QByteArray>{"COM1:9600,N,8,1"});
-        QCOMPARE(window.form->label1()->text(), QString::fromUtf8("COM 1 geöffnet."));
+        QCOMPARE(window.form->portStatusLabel()->text(), QString::fromUtf8("COM 1 geöffnet."));
     }
 }
 
 void PortBoxClicksTest::altDownOpensTheListAndThePickedPortOpens()
 {
     RealWindow window;
-    QVERIFY(window.click(window.form->text1()));
+    QVERIFY(window.click(window.form->portBox()));
     QVERIFY(window.xdotool({QStringLiteral("key"), QStringLiteral("alt+Down")}));
     QTRY_VERIFY(QApplication::activePopupWidget());
 
     // The adapter stands first; moving onto it and Return picks it.
     QVERIFY(window.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
-    QTRY_COMPARE(window.form->text1()->text(), QStringLiteral("USB0"));
+    QTRY_COMPARE(window.form->portBox()->text(), QStringLiteral("USB0"));
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
     // The list is closed again: the first click opens the port.

@@ -3,14 +3,14 @@
 // boards and adapters do.
 
 #include "far_end_stream.h"
-#include "form1.h"
 #include "form1_fixture.h"
 #include "hang_guard.h"
+#include "link/port_library.h"
+#include "link/port_thread.h"
+#include "link/serial_port_library.h"
 #include "modal_answerer.h"
-#include "port_library.h"
-#include "port_thread.h"
 #include "pseudo_terminal.h"
-#include "serial_port_library.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QFile>
@@ -354,7 +354,7 @@ void PortFaultsTest::failureBoxNamesRealReason()
     QCOMPARE(lines.first(), QString::fromUtf8("Gerät: ") + device);
     QCOMPARE(lines.at(1), reasonLine);
     QCOMPARE(lines.last(), QStringLiteral("Gefundene Schnittstellen: USB0, ACM1, 2"));
-    QCOMPARE(window.form->label1()->text(), QStringLiteral("COM"));
+    QCOMPARE(window.form->portStatusLabel()->text(), QStringLiteral("COM"));
 }
 
 QTEST_MAIN(PortFaultsTest)

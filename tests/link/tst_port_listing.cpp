@@ -1,7 +1,7 @@
 // The port box names of devices, and the links that lead to a device.
 
-#include "port_definition.h"
-#include "port_listing.h"
+#include "link/port_definition.h"
+#include "link/port_listing.h"
 
 #ifdef Q_OS_LINUX
 #include "pseudo_terminal.h"

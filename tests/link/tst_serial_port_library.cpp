@@ -1,7 +1,7 @@
 #include "far_end_stream.h"
 #include "hang_guard.h"
+#include "link/serial_port_library.h"
 #include "pseudo_terminal.h"
-#include "serial_port_library.h"
 
 #include <QDir>
 #include <QElapsedTimer>

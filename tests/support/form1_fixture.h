@@ -3,9 +3,9 @@
 // Builds the window exactly as the program does and drives it as a user
 // would: by clicking its real buttons and typing into its boxes.
 
-#include "create_form1.h"
-#include "form1.h"
+#include "commands/create_form1.h"
 #include "given_port_listing.h"
+#include "window/form1.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,14 +42,14 @@ inline void click(QAbstractButton *button)
 inline void clickLeds(Form1 &form, std::initializer_list<int> leds)
 {
     for (int led : leds)
-        click(form.check(led));
+        click(form.led(led));
 }
 
 inline QList<int> ledsOn(const Form1 &form)
 {
     QList<int> on;
     for (int led = 1; led <= Leds::Count; ++led) {
-        if (form.check(led)->isChecked())
+        if (form.led(led)->isChecked())
             on << led;
     }
     return on;
@@ -64,16 +64,16 @@ inline QStringList entries(const Form1 &form)
 // with its text, so that letters outside ASCII can be typed too.
 inline void typePortText(Form1 &form, const QString &text)
 {
-    form.text1()->selectAll();
-    QTest::keyClick(form.text1(), Qt::Key_Delete);
+    form.portBox()->selectAll();
+    QTest::keyClick(form.portBox(), Qt::Key_Delete);
     for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, form.text1(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, form.portBox(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // `Label1`, and what a tooltip and a screen reader give of it.
 inline QStringList label1Texts(const Form1 &form)
 {
-    const QLabel *label = form.label1();
+    const QLabel *label = form.portStatusLabel();
     return {label->text(), label->toolTip(), label->accessibleDescription()};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port_listing.h"
+#include "link/port_listing.h"
 
 // A port listing that reports the ports a test gives it.
 class GivenPortListing : public PortListing

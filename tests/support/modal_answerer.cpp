@@ -1,6 +1,6 @@
 #include "modal_answerer.h"
 
-#include "common_dialog.h"
+#include "window/common_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "column_values.h"
+#include "pattern/column_values.h"
 
 #include <QByteArray>
 #include <QList>

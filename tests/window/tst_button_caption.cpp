@@ -3,9 +3,9 @@
 // and be laid out again when the text, the font or the button's size
 // changes.
 
-#include "button_caption.h"
-#include "window_font.h"
-#include "wrapping_push_button.h"
+#include "window/button_caption.h"
+#include "window/window_font.h"
+#include "window/wrapping_push_button.h"
 
 #include <QApplication>
 #include <QImage>

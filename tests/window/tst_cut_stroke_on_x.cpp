@@ -52,9 +52,9 @@ private slots:
         QFETCH(bool, releaseOverAnEntry);
         pointAt(6);
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        QTRY_VERIFY(m_form->check(6)->isChecked());
+        QTRY_VERIFY(m_form->led(6)->isChecked());
         pointAt(16);
-        QTRY_VERIFY(m_form->check(16)->isChecked());
+        QTRY_VERIFY(m_form->led(16)->isChecked());
 
         xdotool({QStringLiteral("click"), QStringLiteral("3")});
         QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
@@ -83,9 +83,9 @@ private slots:
 
         // A click on LED 7 is a step of its own, and so is the stroke.
         clickAt(7);
-        QTRY_VERIFY(m_form->check(7)->isChecked());
+        QTRY_VERIFY(m_form->led(7)->isChecked());
         undoByKey();
-        QTRY_VERIFY(!m_form->check(7)->isChecked());
+        QTRY_VERIFY(!m_form->led(7)->isChecked());
         if (releaseOverAnEntry) {
             QVERIFY(ledsOn(*m_form).isEmpty());
             undoByKey(); // the tool
@@ -99,7 +99,7 @@ private slots:
 
         // A clear after it can be undone as well.
         clickAt(40);
-        QTRY_VERIFY(m_form->check(40)->isChecked());
+        QTRY_VERIFY(m_form->led(40)->isChecked());
         clickOn(m_form->command(Form1::Command::Clear)->mapToGlobal(
             m_form->command(Form1::Command::Clear)->rect().center()));
         QTRY_VERIFY(ledsOn(*m_form).isEmpty());
@@ -119,7 +119,7 @@ private:
     }
     void pointAt(int led)
     {
-        const QPoint where = m_form->check(led)->mapToGlobal(m_form->check(led)->rect().center());
+        const QPoint where = m_form->led(led)->mapToGlobal(m_form->led(led)->rect().center());
         xdotool({QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
     }
     void clickOn(QPoint where)

@@ -9,12 +9,12 @@
 // A failure names its seed and action. Replay it alone with
 //   MUSTER_MODEL_SEED=<seed> MUSTER_MODEL_ACTIONS=<count> tst_editor_model
 
+#include "commands/pattern_history.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
-#include "pattern_history.h"
 
-#include "byte_list.h"
-#include "program_lines.h"
+#include "pattern/byte_list.h"
+#include "pattern/program_lines.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,7 +33,7 @@ using namespace Form1Fixture;
 
 namespace {
 
-using Grid = Leds::States;
+using Grid = Pattern;
 
 // What the user sees of the pattern.
 struct Shown
@@ -52,7 +52,7 @@ struct Shown
 
 Shown shownBy(const Form1 &form)
 {
-    return {form.ledStates(), entries(form), form.programLines(), form.label2()->text()};
+    return {form.ledStates(), entries(form), form.programLines(), form.lastFileLabel()->text()};
 }
 
 QString describe(const Shown &s)
@@ -288,7 +288,7 @@ private:
 
     int pick(int bound) { return int(m_random.bounded(bound)); }
     int anyLed() { return pick(Leds::Count) + 1; }
-    QPoint centre(int led) const { return m_form->check(led)->geometry().center(); }
+    QPoint centre(int led) const { return m_form->led(led)->geometry().center(); }
 
     // One random action on the window and the model; returns what it was.
     QString act(EditorModel &model)
@@ -297,7 +297,7 @@ private:
         Shown expected = model.now();
         if (roll < 20) {
             const int led = anyLed();
-            click(m_form->check(led));
+            click(m_form->led(led));
             expected.grid[std::size_t(led - 1)] = !expected.grid[std::size_t(led - 1)];
             model.step(expected);
             return QStringLiteral("click LED %1").arg(led);
@@ -310,7 +310,7 @@ private:
             // menu entry does.
             auto *action = m_form->findChild<QAction *>(QLatin1String(tool.action));
             if (!action->shortcut().isEmpty() && pick(2) == 0) {
-                m_form->check(anyLed())->setFocus();
+                m_form->led(anyLed())->setFocus();
                 const QKeyCombination key = action->shortcut()[0];
                 QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
             } else {
@@ -328,7 +328,7 @@ private:
             return QStringLiteral("take-over");
         }
         if (roll < 55) {
-            const bool linesShown = m_form->check121()->isChecked();
+            const bool linesShown = m_form->programLinesToggle()->isChecked();
             click(m_form->command(Form1::Command::Clear));
             expected.entries.clear();
             expected.grid = Grid{};
@@ -355,9 +355,9 @@ private:
             return QStringLiteral("load %1").arg(file);
         }
         if (roll < 72) {
-            if (!m_form->check121()->isChecked())
-                click(m_form->check121());
-            QPlainTextEdit *box = m_form->text3();
+            if (!m_form->programLinesToggle()->isChecked())
+                click(m_form->programLinesToggle());
+            QPlainTextEdit *box = m_form->programLinesBox();
             box->setFocus();
             box->moveCursor(QTextCursor::End);
             const QString typed = QStringLiteral(" '%1").arg(pick(100));
@@ -424,16 +424,16 @@ private:
     // The keys on the grid, not in a text box.
     void undoKey()
     {
-        m_form->check(1)->setFocus();
-        QTest::keyClick(m_form->check(1), Qt::Key_Z, Qt::ControlModifier);
+        m_form->led(1)->setFocus();
+        QTest::keyClick(m_form->led(1), Qt::Key_Z, Qt::ControlModifier);
     }
     void redoKey(bool ctrlY)
     {
-        m_form->check(1)->setFocus();
+        m_form->led(1)->setFocus();
         if (ctrlY)
-            QTest::keyClick(m_form->check(1), Qt::Key_Y, Qt::ControlModifier);
+            QTest::keyClick(m_form->led(1), Qt::Key_Y, Qt::ControlModifier);
         else
-            QTest::keyClick(m_form->check(1), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(m_form->led(1), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }
 
     QTemporaryDir m_home;

@@ -17,22 +17,22 @@ private slots:
     void programLinesToggleShowsAndHidesText3()
     {
         auto form = shownForm1();
-        click(form->check121());
-        QVERIFY(form->check121()->isChecked());
-        QVERIFY(form->text3()->isVisible());
-        click(form->check121());
-        QVERIFY(!form->check121()->isChecked());
-        QVERIFY(form->text3()->isHidden());
+        click(form->programLinesToggle());
+        QVERIFY(form->programLinesToggle()->isChecked());
+        QVERIFY(form->programLinesBox()->isVisible());
+        click(form->programLinesToggle());
+        QVERIFY(!form->programLinesToggle()->isChecked());
+        QVERIFY(form->programLinesBox()->isHidden());
     }
 
     void programLinesShowTheLatestTakeOver()
     {
         auto form = shownForm1();
-        click(form->check121());
+        click(form->programLinesToggle());
         clickLeds(*form, {1, 3, 10});
         click(form->command(Form1::Command::TakeOver));
-        QVERIFY(form->text3()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
-        QVERIFY(form->text3()->toPlainText().endsWith(QStringLiteral("Leds(12) = 0")));
+        QVERIFY(form->programLinesBox()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
+        QVERIFY(form->programLinesBox()->toPlainText().endsWith(QStringLiteral("Leds(12) = 0")));
     }
 
     void clearEmptiesListAndSwitchesEveryToggleOff()
@@ -47,7 +47,7 @@ private slots:
 
         QVERIFY(entries(*form).isEmpty());
         QVERIFY(ledsOn(*form).isEmpty());
-        QVERIFY(!form->check121()->isChecked());
+        QVERIFY(!form->programLinesToggle()->isChecked());
     }
 
     void clearHidesButKeepsTheProgramLines()
@@ -55,31 +55,31 @@ private slots:
         auto form = shownForm1();
         clickLeds(*form, {1, 10});
         click(form->command(Form1::Command::TakeOver));
-        click(form->check121());
+        click(form->programLinesToggle());
         const QString lines = form->programLines();
-        QVERIFY(form->text3()->isVisible());
+        QVERIFY(form->programLinesBox()->isVisible());
 
         click(form->command(Form1::Command::Clear));
 
-        QVERIFY(!form->check121()->isChecked());
-        QVERIFY(form->text3()->isHidden());
+        QVERIFY(!form->programLinesToggle()->isChecked());
+        QVERIFY(form->programLinesBox()->isHidden());
         QCOMPARE(form->programLines(), lines);
-        click(form->check121());
-        QVERIFY(form->text3()->isVisible());
+        click(form->programLinesToggle());
+        QVERIFY(form->programLinesBox()->isVisible());
         QCOMPARE(form->programLines(), lines);
     }
 
     void clearLeavesLabelsAndPortNumber()
     {
         auto form = shownForm1();
-        form->label1()->setText(QStringLiteral("COM 7 geöffnet."));
-        form->label2()->setText(QStringLiteral("/home/user/LEDs/a.LED"));
-        form->text1()->setText(QStringLiteral("7"));
+        form->portStatusLabel()->setText(QStringLiteral("COM 7 geöffnet."));
+        form->lastFileLabel()->setText(QStringLiteral("/home/user/LEDs/a.LED"));
+        form->portBox()->setText(QStringLiteral("7"));
         click(form->command(Form1::Command::Clear));
-        QCOMPARE(form->label1()->text(), QStringLiteral("COM 7 geöffnet."));
-        QCOMPARE(form->label2()->text(), QStringLiteral("/home/user/LEDs/a.LED"));
-        QCOMPARE(form->text1()->text(), QStringLiteral("7"));
-        QCOMPARE(form->label3()->text(),
+        QCOMPARE(form->portStatusLabel()->text(), QStringLiteral("COM 7 geöffnet."));
+        QCOMPARE(form->lastFileLabel()->text(), QStringLiteral("/home/user/LEDs/a.LED"));
+        QCOMPARE(form->portBox()->text(), QStringLiteral("7"));
+        QCOMPARE(form->titleLabel()->text(),
                  QStringLiteral("Mustergenerator für die Leuchtdioden der Velkor-Platine"));
     }
 

@@ -2,8 +2,8 @@
 // the arrow keys, Return on a button, a visible focus mark and names for
 // screen readers; all by real events on the window as the program builds it.
 
-#include "focus_mark.h"
 #include "form1_fixture.h"
+#include "window/focus_mark.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -18,7 +18,7 @@ namespace {
 
 QPoint centreOf(const Form1 &form, int led)
 {
-    return form.check(led)->geometry().center();
+    return form.led(led)->geometry().center();
 }
 
 // Presses on the first LED of `path`, moves over the others in turn and
@@ -78,10 +78,10 @@ private slots:
         QFETCH(QList<int>, path);
         QFETCH(QList<int>, after);
         for (int led : before)
-            m_form->check(led)->setChecked(true);
+            m_form->led(led)->setChecked(true);
         stroke(*m_form, path);
         QCOMPARE(ledsOn(*m_form), after);
-        QVERIFY(!m_form->check(path.first())->isDown());
+        QVERIFY(!m_form->led(path.first())->isDown());
         QVERIFY(entries(*m_form).isEmpty()); // only the take-over fills the list
     }
 
@@ -90,13 +90,13 @@ private slots:
         // Up over the title and back, into the gap below LED 1, and the
         // release above the grid: only LEDs are painted, the stroke ends.
         QWindow *window = m_form->windowHandle();
-        const QPoint above(centreOf(*m_form, 1).x(), m_form->label3()->geometry().center().y());
+        const QPoint above(centreOf(*m_form, 1).x(), m_form->titleLabel()->geometry().center().y());
         QTest::mousePress(window, Qt::LeftButton, {}, centreOf(*m_form, 1));
         QTest::mouseMove(window, above);
         QTest::mouseMove(window, centreOf(*m_form, 1) + QPoint(0, 16)); // between 1 and 2
         QTest::mouseRelease(window, Qt::LeftButton, {}, above);
         QCOMPARE(ledsOn(*m_form), (QList<int>{1}));
-        QVERIFY(!m_form->check(1)->isDown());
+        QVERIFY(!m_form->led(1)->isDown());
         QTest::mouseMove(window, centreOf(*m_form, 4)); // no button held: no stroke
         QCOMPARE(ledsOn(*m_form), (QList<int>{1}));
     }
@@ -113,7 +113,7 @@ private slots:
     {
         QFETCH(bool, wasOn);
         QFETCH(QPoint, jitter);
-        QPushButton *led = m_form->check(57);
+        QPushButton *led = m_form->led(57);
         led->setChecked(wasOn);
         QSignalSpy clicked(led, &QAbstractButton::clicked);
         QSignalSpy toggled(led, &QAbstractButton::toggled);
@@ -151,21 +151,21 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, key);
         QFETCH(int, to);
-        m_form->check(from)->setFocus();
-        QTest::keyClick(m_form->check(from), Qt::Key(key));
-        QCOMPARE(QApplication::focusWidget(), m_form->check(to));
+        m_form->led(from)->setFocus();
+        QTest::keyClick(m_form->led(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), m_form->led(to));
         QVERIFY(ledsOn(*m_form).isEmpty());
     }
 
     void arrowsWalkTheWholeColumnAndRow()
     {
-        m_form->check(1)->setFocus();
+        m_form->led(1)->setFocus();
         for (int i = 0; i < 11; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QCOMPARE(QApplication::focusWidget(), m_form->check(111));
+        QCOMPARE(QApplication::focusWidget(), m_form->led(111));
         for (int i = 0; i < 9; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), m_form->check(120));
+        QCOMPARE(QApplication::focusWidget(), m_form->led(120));
         // Space still toggles the LED that has the focus.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(ledsOn(*m_form), (QList<int>{120}));
@@ -198,7 +198,7 @@ private slots:
         if (button == QLatin1String("Command2"))
             QVERIFY(ledsOn(*m_form).isEmpty());
         if (button == QLatin1String("Check121"))
-            QVERIFY(m_form->text3()->isVisible());
+            QVERIFY(m_form->programLinesBox()->isVisible());
     }
 
     void contrastRatio_data()
@@ -238,7 +238,7 @@ private slots:
         auto *button = m_form->findChild<QPushButton *>(name);
         QVERIFY(button);
         button->setChecked(on);
-        m_form->list1()->setFocus();
+        m_form->byteListBox()->setFocus();
         const QImage plain = button->grab().toImage();
         button->setFocus();
         QVERIFY(button->hasFocus());
@@ -257,7 +257,7 @@ private slots:
         QVERIFY2(marked >= frame,
                  qPrintable(QStringLiteral("%1 marked pixels, a frame needs %2").arg(marked).arg(frame)));
         // Without the focus the button looks as it did.
-        m_form->list1()->setFocus();
+        m_form->byteListBox()->setFocus();
         QCOMPARE(button->grab().toImage(), plain);
     }
 
@@ -285,9 +285,9 @@ private slots:
 
     void everyLedTellsItsPlaceAndState()
     {
-        m_form->check(57)->setChecked(true);
+        m_form->led(57)->setChecked(true);
         for (int led = 1; led <= Leds::Count; ++led) {
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_form->check(led));
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_form->led(led));
             QVERIFY(accessible);
             const QString place = QStringLiteral("Spalte %1, Reihe %2")
                                       .arg((led - 1) / 10 + 1)
@@ -296,7 +296,7 @@ private slots:
             QVERIFY(accessible->state().checkable);
             QCOMPARE(bool(accessible->state().checked), led == 57);
         }
-        QAccessibleInterface *led111 = QAccessible::queryAccessibleInterface(m_form->check(111));
+        QAccessibleInterface *led111 = QAccessible::queryAccessibleInterface(m_form->led(111));
         QCOMPARE(led111->text(QAccessible::Description), QStringLiteral("Spalte 12, Reihe 1"));
     }
 

@@ -3,7 +3,7 @@
 
 #include "form1_fixture.h"
 
-#include "common_dialog.h"
+#include "window/common_dialog.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -125,16 +125,16 @@ private slots:
     void accessorsReturnTheNamedControls()
     {
         for (int n = 1; n <= 120; ++n)
-            QCOMPARE(m_form->check(n)->objectName(), QStringLiteral("Check%1").arg(n));
+            QCOMPARE(m_form->led(n)->objectName(), QStringLiteral("Check%1").arg(n));
         for (int n = 1; n <= Form1::CommandCount; ++n)
             QCOMPARE(m_form->command(static_cast<Form1::Command>(n))->objectName(),
                      QStringLiteral("Command%1").arg(n));
-        QCOMPARE(m_form->check121()->objectName(), QStringLiteral("Check121"));
-        QCOMPARE(m_form->text1()->objectName(), QStringLiteral("Text1"));
-        QCOMPARE(m_form->text3()->objectName(), QStringLiteral("Text3"));
-        QCOMPARE(m_form->label1()->objectName(), QStringLiteral("Label1"));
-        QCOMPARE(m_form->label2()->objectName(), QStringLiteral("Label2"));
-        QCOMPARE(m_form->list1()->objectName(), QStringLiteral("List1"));
+        QCOMPARE(m_form->programLinesToggle()->objectName(), QStringLiteral("Check121"));
+        QCOMPARE(m_form->portBox()->objectName(), QStringLiteral("Text1"));
+        QCOMPARE(m_form->programLinesBox()->objectName(), QStringLiteral("Text3"));
+        QCOMPARE(m_form->portStatusLabel()->objectName(), QStringLiteral("Label1"));
+        QCOMPARE(m_form->lastFileLabel()->objectName(), QStringLiteral("Label2"));
+        QCOMPARE(m_form->byteListBox()->objectName(), QStringLiteral("List1"));
         QCOMPARE(m_form->cmDialog1()->objectName(), QStringLiteral("CmDialog1"));
     }
 
@@ -165,7 +165,7 @@ private slots:
     {
         QFETCH(int, led);
         QFETCH(QRect, geometry);
-        QPushButton *toggle = m_form->check(led);
+        QPushButton *toggle = m_form->led(led);
         QCOMPARE(toggle->geometry(), geometry);
         QCOMPARE(toggle->text(), QString::number(led));
         QVERIFY(toggle->isCheckable());
@@ -181,7 +181,7 @@ private slots:
     void everyLedStartsOffAndIsRed()
     {
         for (int led = 1; led <= 120; ++led) {
-            QPushButton *toggle = m_form->check(led);
+            QPushButton *toggle = m_form->led(led);
             QVERIFY(!toggle->isChecked());
             const QImage face = toggle->grab().toImage();
             QVERIFY2(share(face, isPureRed) > 0.5, qPrintable(toggle->objectName()));
@@ -265,45 +265,45 @@ private slots:
 
     void titleFitsItsLabel()
     {
-        QLabel *title = m_form->label3();
+        QLabel *title = m_form->titleLabel();
         QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= title->width());
     }
 
     void programLinesBoxStartsHiddenAndLiesOverTheList()
     {
-        QVERIFY(m_form->text3()->isHidden());
-        QVERIFY(m_form->text3()->toPlainText().isEmpty());
-        QCOMPARE(m_form->text3()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(m_form->text3()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        const QPoint overlap = m_form->text3()->geometry().center();
-        QCOMPARE(m_form->childAt(overlap)->parentWidget(), m_form->list1());
-        m_form->text3()->show();
+        QVERIFY(m_form->programLinesBox()->isHidden());
+        QVERIFY(m_form->programLinesBox()->toPlainText().isEmpty());
+        QCOMPARE(m_form->programLinesBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(m_form->programLinesBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const QPoint overlap = m_form->programLinesBox()->geometry().center();
+        QCOMPARE(m_form->childAt(overlap)->parentWidget(), m_form->byteListBox());
+        m_form->programLinesBox()->show();
         QWidget *top = m_form->childAt(overlap);
-        QVERIFY(top == m_form->text3() || m_form->text3()->isAncestorOf(top));
+        QVERIFY(top == m_form->programLinesBox() || m_form->programLinesBox()->isAncestorOf(top));
     }
 
     void byteListStartsEmptyAndIsAListBox()
     {
         QCOMPARE(m_form->byteList()->rowCount(), 0);
-        QCOMPARE(m_form->list1()->model(), m_form->byteList());
-        QVERIFY(m_form->list1()->uniformItemSizes());
-        QCOMPARE(m_form->list1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(m_form->byteListBox()->model(), m_form->byteList());
+        QVERIFY(m_form->byteListBox()->uniformItemSizes());
+        QCOMPARE(m_form->byteListBox()->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
     void programLinesToggleStartsOff()
     {
-        QVERIFY(m_form->check121()->isCheckable());
-        QVERIFY(!m_form->check121()->isChecked());
+        QVERIFY(m_form->programLinesToggle()->isCheckable());
+        QVERIFY(!m_form->programLinesToggle()->isChecked());
     }
 
     void focusStartsOnCheck1()
     {
-        QCOMPARE(m_form->focusWidget(), m_form->check(1));
+        QCOMPARE(m_form->focusWidget(), m_form->led(1));
     }
 
     void tabOrder()
     {
-        m_form->text3()->show(); // only while shown does Text3 take part
+        m_form->programLinesBox()->show(); // only while shown does Text3 take part
         QStringList expected;
         for (int n = 2; n <= 120; ++n)
             expected << QStringLiteral("Check%1").arg(n);
@@ -317,7 +317,7 @@ private slots:
         // Walk the focus chain from Check1 as the Tab key does: only
         // visible controls that take focus by Tab.
         QStringList visited;
-        QWidget *widget = m_form->check(1);
+        QWidget *widget = m_form->led(1);
         while (visited.size() < expected.size()) {
             do {
                 widget = widget->nextInFocusChain();
@@ -330,7 +330,7 @@ private slots:
 
     void labelsTakeNoFocus()
     {
-        for (QLabel *label : {m_form->label1(), m_form->label2(), m_form->label3()})
+        for (QLabel *label : {m_form->portStatusLabel(), m_form->lastFileLabel(), m_form->titleLabel()})
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 

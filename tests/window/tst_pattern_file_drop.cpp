@@ -1,9 +1,9 @@
 // Dropping on the window: one local regular file is taken, from anywhere on
 // the window, and handed on; every other drag is refused.
 
-#include "form1.h"
-#include "pattern_file_drop.h"
 #include "test_files.h"
+#include "window/form1.h"
+#include "window/pattern_file_drop.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -196,13 +196,13 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
 {
     QFETCH(QString, control);
 
-    m_form->check121()->click(); // shows Text3
+    m_form->programLinesToggle()->click(); // shows Text3
     auto *widget = m_form->findChild<QWidget *>(control);
     QVERIFY(widget != nullptr);
     // Text boxes take drops in their viewport, if they have one.
     if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
         widget = area->viewport();
-    const QString textBefore = m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|'
+    const QString textBefore = m_form->portBox()->text() + u'|' + m_form->folderBox()->text() + u'|'
                                + m_form->programLines();
 
     const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
@@ -216,7 +216,7 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QFile::encodeName(path("muster.LED")));
     // The file's name was not typed into a text box.
-    QCOMPARE(m_form->text1()->text() + u'|' + m_form->text2()->text() + u'|' + m_form->programLines(),
+    QCOMPARE(m_form->portBox()->text() + u'|' + m_form->folderBox()->text() + u'|' + m_form->programLines(),
              textBefore);
 }
 
@@ -225,7 +225,7 @@ void PatternFileDropTest::textDroppedOnATextBoxStaysItsOwn()
     // The port box still takes typed-in text by drag, as text boxes do.
     const auto mime = mimeDataOf(Carried::Text, m_folder->path());
     QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
-    const DragSteps steps = dragOnto(m_form->text1(), mime.get());
+    const DragSteps steps = dragOnto(m_form->portBox(), mime.get());
     QVERIFY(steps.entered);
     QTest::qWait(50);
     QCOMPARE(spy.count(), 0);

@@ -1,0 +1,39 @@
+#include "app/command_line.h"
+#include "app/ending_signals.h"
+#include "app/program_start.h"
+#include "app/qt_arguments.h"
+#include "commands/create_form1.h"
+#include "window/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // --help, --version and wrong arguments are answered before the
+    // application object exists: they need no display.
+    const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
+    if (commandLine.exits)
+        return finishCommandLine(commandLine);
+
+    // Declared before the application object, so that it outlives it.
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
+    prepareProgram();
+
+    // Logout, shutdown, a closed terminal or Ctrl+C end the event loop
+    // without closing the window: closing it could ask a question that
+    // nobody is there to answer. Unsaved edits are lost, as when killed.
+    EndingSignals endingSignals;
+    QObject::connect(&endingSignals, &EndingSignals::endRequested, &app,
+                     [] { QCoreApplication::exit(); });
+
+    auto form = createForm1(commandLine.patternFile);
+    form->show();
+    const int status = QApplication::exec();
+
+    // The window takes the port layer with it: the port closes, its line
+    // settings come back and its lock goes.
+    form.reset();
+    endingSignals.endAsSignalled();
+    return status;
+}

@@ -1,0 +1,112 @@
+#include "commands/close_question.h"
+
+#include "commands/pattern_file_commands.h"
+#include "commands/saved_pattern.h"
+#include "commands/take_over.h"
+#include "pattern/byte_list.h"
+#include "window/form1.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTimer>
+
+namespace {
+
+enum class Answer { Save, Discard, Cancel };
+
+Answer askToSave(Form1 &form)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mustergenerator"),
+                    QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form);
+    // Set here, not left to Qt's translations, which may be missing.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+} // namespace
+
+bool mayDiscardPattern(Form1 &form)
+{
+    if (patternIsInFile(form))
+        return true;
+    switch (askToSave(form)) {
+    case Answer::Discard:
+        return true;
+    case Answer::Cancel:
+        return false;
+    case Answer::Save:
+        break;
+    }
+    // The save writes the byte list; a pattern drawn since the last
+    // take-over is taken over first, by its button, so that it is one step
+    // of the history like any take-over.
+    if (form.ledStates() != patternFromEntries(form.byteList()->stringList()))
+        form.command(Form1::Command::TakeOver)->click();
+    return savePattern(form);
+}
+
+namespace {
+
+// QCoreApplication::quit() closes every window before the event loop ends,
+// after the application's Quit event: that event tells those closes apart.
+// An object of its own, since an application's event filter sees the
+// window's events as well.
+class QuitWatch : public QObject
+{
+public:
+    explicit QuitWatch(CloseQuestion &question)
+        : QObject(&question)
+        , m_question(question)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_question.setQuitting(true);
+            // Should the quit not go through, later closes ask again.
+            QTimer::singleShot(0, &m_question, [this] { m_question.setQuitting(false); });
+        }
+        return false;
+    }
+
+private:
+    CloseQuestion &m_question;
+};
+
+} // namespace
+
+CloseQuestion::CloseQuestion(Form1 &form)
+    : QObject(&form)
+    , m_form(form)
+{
+    form.installEventFilter(this);
+    new QuitWatch(*this);
+}
+
+bool CloseQuestion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close || watched != &m_form || m_quitting)
+        return false;
+    // A quit that comes while the question is open ends the program too.
+    if (mayDiscardPattern(m_form) || m_quitting)
+        return false;
+    event->ignore();
+    return true;
+}

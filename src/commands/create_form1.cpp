@@ -1,0 +1,173 @@
+#include "commands/create_form1.h"
+
+#include "commands/close_question.h"
+#include "commands/grid_tool_menu.h"
+#include "commands/pattern_file_commands.h"
+#include "commands/pattern_history.h"
+#include "commands/port_commands.h"
+#include "commands/take_over.h"
+#include "icon/window_icon.h"
+#include "link/port_listing.h"
+#include "link/port_thread.h"
+#include "link/serial_port_library.h"
+#include "window/form1.h"
+#include "window/led_toggle.h"
+#include "window/port_box_completer.h"
+#include "window/text_box_keys.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// "Rückgängig: Werte übernehmen", or the verb alone while there is no step.
+QString stepActionText(const QString &verb, const QString &step)
+{
+    return step.isEmpty() ? verb : verb + QStringLiteral(": ") + step;
+}
+
+// The verbs as Qt's German translation has them in the text boxes' own
+// context menus, so that theirs and the window's agree.
+const QString UndoVerb = QStringLiteral("Rückgängig");
+const QString RedoVerb = QStringLiteral("Wiederherstellen");
+
+QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
+                    const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(verb, window);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setEnabled(false);
+    window->addAction(action);
+    return action;
+}
+
+// Qt's standard keys, and Ctrl+Y besides for redo wherever it is not one.
+QList<QKeySequence> redoKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!keys.contains(ctrlY))
+        keys << ctrlY;
+    return keys;
+}
+
+// Undo and redo over the window's pattern: every change the user makes to
+// the LEDs, the byte list or the program lines is one step of `history`.
+void wireUndo(Form1 *window, PatternHistory *history)
+{
+    // A click, a stroke or the Space key on an LED.
+    for (int n = 1; n <= Leds::Count; ++n) {
+        auto *led = qobject_cast<LedToggle *>(window->led(n));
+        QObject::connect(led, &LedToggle::editStarted, history,
+                         [history] { history->beginStep(LedToggle::editStepName()); });
+        QObject::connect(led, &LedToggle::editFinished, history, &PatternHistory::finishStep);
+    }
+    // The history ended a stroke before it undid or recorded anything else.
+    QObject::connect(history, &PatternHistory::openStepEnded, window,
+                     [window] { LedToggle::endStrokesIn(*window); });
+
+    QAction *undo = stepAction(window, QStringLiteral("undo"), UndoVerb,
+                               QKeySequence::keyBindings(QKeySequence::Undo));
+    QAction *redo = stepAction(window, QStringLiteral("redo"), RedoVerb, redoKeys());
+    QObject::connect(undo, &QAction::triggered, history, &PatternHistory::undo);
+    QObject::connect(redo, &QAction::triggered, history, &PatternHistory::redo);
+    QObject::connect(history, &PatternHistory::changed, window, [history, undo, redo] {
+        undo->setEnabled(history->canUndo());
+        undo->setText(stepActionText(UndoVerb, history->undoText()));
+        redo->setEnabled(history->canRedo());
+        redo->setText(stepActionText(RedoVerb, history->redoText()));
+    });
+
+    addGridTools(*window, *history, {undo, redo});
+    // In a text box these keys are the box's; installed once every action
+    // of the window has its keys.
+    new TextBoxKeys(window);
+}
+
+// Loads the file at `path` into the window as the load command loads the
+// file chosen in its dialog, as one step of the undo history: for a file
+// dropped on the window or named on the command line.
+void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
+{
+    history.record(form.stepName(Form1::Command::Load),
+                   [&form, &nativeName] { loadPatternFrom(form, nativeName); });
+}
+
+} // namespace
+
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
+                                   std::shared_ptr<PortListing> portListing,
+                                   const QByteArray &patternFile)
+{
+    auto form = std::make_unique<Form1>();
+    form->setWindowIcon(windowIcon());
+    Form1 *window = form.get();
+    auto *history = new PatternHistory(window);
+    // The steps that the buttons make, recorded by the history.
+    const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
+        QObject::connect(window->command(command), &QPushButton::clicked, window,
+                         [window, history, command, change] {
+                             history->record(window->stepName(command),
+                                             [window, change] { change(*window); });
+                         });
+    };
+
+    // The port library runs on a thread of its own, for as long as the
+    // window lives; at the window's end the queued frames still go out.
+    auto *port = new PortThread(std::move(portLibrary), window);
+    QObject::connect(port, &PortThread::lineStalled, window,
+                     [window] { reportStalledLine(*window); });
+
+    // Every button's command, in one place.
+    asStep(Form1::Command::TakeOver, takeOver);
+    asStep(Form1::Command::Clear, [](Form1 &form) { form.clearBytesAndPattern(); });
+    QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
+                     [window, port] { transmitPattern(*window, *port); });
+    QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
+                     [window, port, portListing] {
+                         openPort(*window, *port, *portListing);
+                     });
+    QObject::connect(window->command(Form1::Command::ClosePort), &QPushButton::clicked, window,
+                     [window, port] { closePort(*window, *port); });
+    QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
+                     [window] { savePattern(*window); });
+    asStep(Form1::Command::Load, loadPattern);
+    // A pattern file dropped on the window is loaded as the load command
+    // loads the file chosen in its dialog.
+    QObject::connect(window, &Form1::patternFileDropped, window,
+                     [window, history](const QByteArray &nativeName) {
+                         openPatternFile(*window, *history, nativeName);
+                     });
+    // A file named on the command line, once the window is shown and the
+    // event loop runs, so that a message about it stands over the window.
+    if (!patternFile.isEmpty()) {
+        QTimer::singleShot(0, window, [window, history, patternFile] {
+            openPatternFile(*window, *history, patternFile);
+        });
+    }
+    QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
+                     [window](bool on) { window->showProgramLines(on); });
+    // Closing the window asks before an unsaved pattern is lost.
+    new CloseQuestion(*window);
+    // The port box suggests the ports found.
+    attachPortSuggestions(*window->portBox(), portListing);
+    wireUndo(window, history);
+    return form;
+}
+
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
+{
+    return createForm1(std::move(portLibrary), makeSystemPortListing());
+}
+
+std::unique_ptr<Form1> createForm1(const QByteArray &patternFile)
+{
+    return createForm1(makeSerialPortLibrary(), makeSystemPortListing(), patternFile);
+}
+
+std::unique_ptr<Form1> createForm1()
+{
+    return createForm1(QByteArray());
+}

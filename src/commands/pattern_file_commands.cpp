@@ -1,0 +1,174 @@
+#include "commands/pattern_file_commands.h"
+
+#include "commands/saved_pattern.h"
+#include "commands/take_over.h"
+#include "files/file_failure_text.h"
+#include "files/pattern_file.h"
+#include "files/pattern_folder.h"
+#include "files/regular_file.h"
+#include "window/common_dialog.h"
+#include "window/form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStringListModel>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+const QString SaveTitle = QStringLiteral("Muster speichern");
+const QString LoadTitle = QStringLiteral("Muster laden");
+
+// Both dialogs open in the pattern folder, looked up afresh each time so
+// that a folder made while the program runs is found.
+void openInPatternFolder(CommonDialog &dialog)
+{
+    dialog.setInitialDirectory(PatternFolder::current());
+}
+
+// Whether the open save file writes straight into `path` (the fallback for
+// a folder that allows no temporary file) rather than into a temporary file
+// that replaces it at the end.
+bool writesInPlace(const QSaveFile &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat open {};
+    struct stat target {};
+    return ::fstat(file.handle(), &open) == 0
+           && ::stat(QFile::encodeName(path).constData(), &target) == 0
+           && open.st_dev == target.st_dev && open.st_ino == target.st_ino;
+#else
+    return QFileInfo::exists(path) && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+#endif
+}
+
+// A device, pipe or socket under the name (also through a link) is never
+// replaced by a regular file.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+} // namespace
+
+bool savePattern(Form1 &form)
+{
+    CommonDialog &dialog = *form.cmDialog1();
+    // The filter stays set, so later open dialogs offer it as well.
+    dialog.setFilter(QLatin1String(PatternFile::DialogFilter));
+    openInPatternFolder(dialog);
+    // The dialog asks before replacing the file that will really be
+    // written: "muster.LED" when the user types "muster".
+    const QString chosen = dialog.showSave(&PatternFile::savePath);
+    if (chosen.isEmpty())
+        return false;
+    return savePatternTo(form, chosen);
+}
+
+bool savePatternTo(Form1 &form, const QString &chosenName)
+{
+    const QString path = PatternFile::savePath(chosenName);
+    const QByteArray bytes = PatternFile::bytesFromEntries(form.byteList()->stringList());
+
+    if (isSpecialFile(path)) {
+        QMessageBox::warning(&form, SaveTitle, FileFailureText::saveMessage(path, QString()));
+        return false;
+    }
+    // A circle of links has no file at its end to write; the save would
+    // otherwise put a new file in place of the first link.
+    if (FileFailureText::isLinkLoop(path)) {
+        QMessageBox::warning(&form, SaveTitle,
+                             FileFailureText::saveMessage(path, qt_error_string(ELOOP)));
+        return false;
+    }
+
+    bool saved = false;
+    bool inPlace = false;
+    QString systemMessage;
+    {
+        // QSaveFile writes a temporary file and puts it in place of the old
+        // one only when all of it has been written; a failed write leaves
+        // the old file as it was and the temporary one is removed. Where the
+        // folder allows no temporary file, an existing file that may be
+        // written is overwritten directly instead.
+        QSaveFile file(path);
+        file.setDirectWriteFallback(true);
+        if (file.open(QIODevice::WriteOnly)) {
+            inPlace = writesInPlace(file, path);
+            // commit() does not see that a buffered write failed (a full
+            // disk), so the buffer is flushed and checked first.
+            const bool written = file.write(bytes) == bytes.size() && file.flush();
+            if (!written) {
+                systemMessage = file.errorString();
+                file.cancelWriting();
+            } else {
+                saved = file.commit();
+            }
+        }
+        if (!saved && systemMessage.isEmpty())
+            systemMessage = file.errorString();
+    } // the file is closed here, before any message is shown
+
+    if (!saved) {
+        QMessageBox::warning(&form, SaveTitle,
+                             FileFailureText::saveMessage(path, systemMessage, inPlace));
+        return false;
+    }
+    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
+    rememberSavedEntries(form, form.byteList()->stringList());
+    return true;
+}
+
+void loadPattern(Form1 &form)
+{
+    CommonDialog &dialog = *form.cmDialog1();
+    openInPatternFolder(dialog);
+    const QString chosen = dialog.showOpen();
+    if (chosen.isEmpty())
+        return;
+    loadPatternFrom(form, chosen);
+}
+
+bool loadPatternFrom(Form1 &form, const QString &path)
+{
+    return loadPatternFrom(form, QFile::encodeName(path));
+}
+
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
+{
+    const QString path = QFile::decodeName(nativeName);
+    // Only a regular file of a size no pattern file comes near is read: a
+    // pipe would block the window, a device or a huge file fill the memory.
+    const RegularFile::Contents contents =
+        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
+    // The file is closed here, before any message is shown.
+    switch (contents.outcome) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::TooLarge:
+        QMessageBox::warning(&form, LoadTitle,
+                             FileFailureText::tooLargeMessage(path, contents.size,
+                                                          PatternFile::LargestLoadedFile));
+        return false;
+    case RegularFile::Outcome::NotRegular:
+    case RegularFile::Outcome::Failed:
+        QMessageBox::warning(&form, LoadTitle,
+                             FileFailureText::loadMessage(nativeName, contents.systemMessage));
+        return false;
+    }
+    form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
+    rememberSavedEntries(form, form.byteList()->stringList());
+    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
+    setGridFromEntries(form);
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "commands/port_commands.h"
+
+#include "link/open_failure_text.h"
+#include "link/port_library.h"
+#include "link/port_listing.h"
+#include "link/port_thread.h"
+#include "pattern/byte_list.h"
+#include "pattern/number_text.h"
+#include "window/form1.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringListModel>
+#include <QtDebug>
+
+namespace {
+
+// "COM" + the port box exactly as typed + the board's line settings.
+QByteArray portDefinition(const QString &portText)
+{
+    return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
+}
+
+const QString Opened = QStringLiteral(" geöffnet.");
+const QString Closed = QStringLiteral(" geschlossen");
+
+// Label1: "COM ", the port box as typed, and what happened to the port.
+void showPortStatus(Form1 &form, const QString &status)
+{
+    form.setPortStatus(QStringLiteral("COM ") + form.portBox()->text() + status);
+}
+
+void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortListing &found)
+{
+    const QList<FoundPort> ports = found.foundPorts();
+    qWarning().noquote() << openFailureLine(failure, ports);
+    // No title of its own: the box carries the program's name.
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    QStringLiteral("Schnittstelle nicht verfügbar"), QMessageBox::Ok, &form);
+    box.setInformativeText(openFailureText(failure, ports));
+    box.exec();
+}
+
+} // namespace
+
+void openPort(Form1 &form, PortThread &port, const PortListing &found)
+{
+    const QString portText = form.portBox()->text();
+    const QByteArray definition = portDefinition(portText);
+    bool opened = false;
+    OpenFailure failure;
+    port.runAndWait([&](PortLibrary &library) {
+        if (library.OPENCOM(definition) == 0) {
+            failure = library.lastOpenFailure();
+            return;
+        }
+        library.TIMEOUTS(300);
+        library.TIMEINIT();
+        library.DTR(1);
+        library.RTS(1);
+        // A lost port is named as it was opened, whatever the box says by
+        // then. The library may outlive the window.
+        library.whenPortLost(port.noticeOnWindowThread([window = QPointer<Form1>(&form), portText] {
+            if (window)
+                window->setPortStatus(QStringLiteral("COM ") + portText + Closed);
+        }));
+        opened = true;
+    });
+    if (!opened) {
+        showPortUnavailable(form, failure, found);
+        return;
+    }
+    port.forgetStall();
+    showPortStatus(form, Opened);
+}
+
+void closePort(Form1 &form, PortThread &port)
+{
+    port.runAndWait([](PortLibrary &library) {
+        // RTS is left as it is.
+        library.DTR(0);
+        library.CLOSECOM();
+    });
+    showPortStatus(form, Closed);
+}
+
+void transmitPattern(Form1 &form, PortThread &port)
+{
+    // Always the full frame: missing entries go out as 0, further ones not
+    // at all. What the window does after the click does not change it.
+    const QStringList entries = form.byteList()->stringList();
+    Frame frame;
+    frame.reserve(ByteListLength);
+    for (int position = 1; position <= ByteListLength; ++position)
+        frame.append(entryValue(entries, position));
+    // With two frames queued already, the click sends nothing.
+    port.queueFrame(std::move(frame));
+}
+
+void reportStalledLine(Form1 &form)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                    QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde "
+                                   "nicht übertragen."),
+                    QMessageBox::Ok, &form);
+    box.exec();
+}

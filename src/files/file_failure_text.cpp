@@ -1,0 +1,283 @@
+#include "files/file_failure_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace FileFailureText {
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemDetail(const QString &systemMessage)
+{
+    if (systemMessage.isEmpty())
+        return QString();
+    return QStringLiteral("\n\nMeldung des Systems: %1").arg(systemMessage);
+}
+
+// What a name leads to, links followed.
+enum class Kind { Folder, Regular, Device, Pipe, Socket, Other };
+
+// What the system answers when asked for the entry behind `name`, links
+// followed: 0 when it is there (its kind in `kind`), else the error
+// (ENOENT, ELOOP, EACCES …).
+int lookUp(const QByteArray &name, Kind *kind = nullptr)
+{
+    Kind found = Kind::Other;
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return errno;
+    const mode_t type = status.st_mode;
+    if (S_ISDIR(type))
+        found = Kind::Folder;
+    else if (S_ISREG(type))
+        found = Kind::Regular;
+    else if (S_ISCHR(type) || S_ISBLK(type))
+        found = Kind::Device;
+    else if (S_ISFIFO(type))
+        found = Kind::Pipe;
+    else if (S_ISSOCK(type))
+        found = Kind::Socket;
+#else
+    const QFileInfo info(QFile::decodeName(name));
+    if (!info.exists())
+        return ENOENT;
+    found = info.isDir() ? Kind::Folder : info.isFile() ? Kind::Regular : Kind::Other;
+#endif
+    if (kind)
+        *kind = found;
+    return 0;
+}
+
+// Where the link `name` points, as an absolute name; empty when `name` is
+// no link.
+QByteArray linkTarget(const QByteArray &name)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return QByteArray();
+    QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length <= 0)
+        return QByteArray();
+    target.truncate(length);
+    if (target.startsWith('/'))
+        return target;
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? target : name.left(slash + 1) + target;
+#else
+    return QFile::encodeName(QFileInfo(QFile::decodeName(name)).symLinkTarget());
+#endif
+}
+
+QString loopReason(const QString &shownPath)
+{
+    return QStringLiteral("„%1“ führt über symbolische Links im Kreis (oder über zu viele "
+                          "Links hintereinander); dahinter ist keine Datei zu erreichen.")
+        .arg(shownPath);
+}
+
+// The reason for a name the system could not look up, by its error; empty
+// for errors that need a closer look.
+QString lookUpReason(int error, const QString &shownPath, bool isFolder)
+{
+    switch (error) {
+    case ENOENT:
+        return isFolder ? QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(shownPath)
+                        : QStringLiteral("Die Datei gibt es nicht.");
+    case ELOOP:
+        return loopReason(shownPath);
+    case ENOTDIR:
+        return QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.")
+            .arg(shownPath);
+    case EACCES:
+        return QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden "
+                              "(keine Berechtigung).")
+            .arg(shownPath);
+    case ENAMETOOLONG:
+        return QStringLiteral("Der Name „%1“ ist zu lang.").arg(shownPath);
+    default:
+        return QString();
+    }
+}
+
+// What an existing entry that is no regular file is, as in "… ist … %1".
+QString kindOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Device:
+        return QStringLiteral("ein Gerät");
+    case Kind::Pipe:
+        return QStringLiteral("eine benannte Pipe");
+    case Kind::Socket:
+        return QStringLiteral("ein Socket");
+    default:
+        return QStringLiteral("ein Gerät oder eine Pipe");
+    }
+}
+
+// Devices, pipes and sockets are neither read nor replaced: reading one may
+// never end, and replacing one (as the superuser even /dev/null) breaks the
+// system.
+QString notRegular(const QByteArray &name, Kind kind)
+{
+    const QByteArray target = linkTarget(name);
+    if (!target.isEmpty())
+        return QStringLiteral("„%1“ verweist auf „%2“, und das ist keine gewöhnliche Datei, "
+                              "sondern %3.")
+            .arg(shownName(name), shownName(target), kindOf(kind));
+    return QStringLiteral("„%1“ ist keine gewöhnliche Datei, sondern %2.")
+        .arg(shownName(name), kindOf(kind));
+}
+
+// The file a save of `path` writes: a link is followed to its end, as the
+// save itself follows it, also when that end does not exist yet.
+QString savedFile(const QString &path)
+{
+    QString file = path;
+    // The system gives up after 40 links; isLinkLoop() has caught longer
+    // chains before this is asked.
+    for (int step = 0; step < 40; ++step) {
+        const QByteArray target = linkTarget(QFile::encodeName(file));
+        if (target.isEmpty())
+            break;
+        file = QFile::decodeName(target);
+    }
+    return QDir::cleanPath(file);
+}
+
+// "8.388.609 Bytes (8,0 MiB)"; the rounded part only where it tells the
+// size apart from `other`, the size it is set beside.
+QString sizeText(qint64 size, qint64 other)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString bytes = QStringLiteral("%1 Bytes").arg(german.toString(size));
+    const QString rounded = german.formattedDataSize(size, 1);
+    if (size != other && rounded == german.formattedDataSize(other, 1))
+        return bytes;
+    return QStringLiteral("%1 (%2)").arg(bytes, rounded);
+}
+
+} // namespace
+
+QString shownName(const QByteArray &nativeName)
+{
+    return shown(QFile::decodeName(nativeName));
+}
+
+bool isLinkLoop(const QString &path)
+{
+    return lookUp(QFile::encodeName(path)) == ELOOP;
+}
+
+QString whySaveFailed(const QString &path, bool writtenInPlace)
+{
+    if (isLinkLoop(path))
+        return loopReason(shown(path));
+    const QString target = savedFile(path);
+    // A link whose end is missing or unusable: the reason is about that end.
+    const QString via = target == QDir::cleanPath(path)
+        ? QString()
+        : QStringLiteral("„%1“ verweist auf „%2“. ").arg(shown(path), shown(target));
+
+    const QFileInfo file(target);
+    const QString folderPath = file.absolutePath();
+    Kind folderKind = Kind::Other;
+    const int folderError = lookUp(QFile::encodeName(folderPath), &folderKind);
+    if (folderError != 0) {
+        const QString reason = lookUpReason(folderError, shown(folderPath), true);
+        if (!reason.isEmpty())
+            return via + reason;
+    } else if (folderKind != Kind::Folder) {
+        return via + QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(shown(folderPath));
+    }
+    Kind kind = Kind::Other;
+    const int error = lookUp(QFile::encodeName(target), &kind);
+    if (error == EACCES)
+        return via + lookUpReason(error, shown(target), false);
+    const bool exists = error == 0;
+    if (exists && kind == Kind::Folder)
+        return via + QStringLiteral("Unter diesem Namen gibt es schon einen Ordner.");
+    if (exists && kind != Kind::Regular)
+        return notRegular(QFile::encodeName(path), kind);
+    if (exists && !file.isWritable())
+        return via + QStringLiteral("Die Datei ist schreibgeschützt.");
+    if (!QFileInfo(folderPath).isWritable() && !writtenInPlace)
+        return via + QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden "
+                                    "(keine Schreibberechtigung oder schreibgeschützter "
+                                    "Datenträger).")
+                         .arg(shown(folderPath));
+    return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden "
+                          "(ist der Datenträger voll?).");
+}
+
+QString whyLoadFailed(const QByteArray &nativeName)
+{
+    Kind kind = Kind::Other;
+    const int error = lookUp(nativeName, &kind);
+    if (error != 0) {
+        const QByteArray target = linkTarget(nativeName);
+        // A link to nothing: the file it names is what is missing.
+        if (error == ENOENT && !target.isEmpty())
+            return QStringLiteral("„%1“ verweist auf „%2“, und das gibt es nicht.")
+                .arg(shownName(nativeName), shownName(target));
+        const QString reason = lookUpReason(error, shownName(nativeName), false);
+        return reason.isEmpty() ? QStringLiteral("Die Datei konnte nicht gelesen werden.") : reason;
+    }
+    if (kind == Kind::Folder)
+        return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shownName(nativeName));
+    if (kind != Kind::Regular)
+        return notRegular(nativeName, kind);
+#ifdef Q_OS_UNIX
+    const bool readable = ::access(nativeName.constData(), R_OK) == 0;
+#else
+    const bool readable = QFileInfo(QFile::decodeName(nativeName)).isReadable();
+#endif
+    if (!readable)
+        return QStringLiteral("Die Datei darf nicht gelesen werden (keine Leseberechtigung).");
+    return QStringLiteral("Die Datei konnte nicht gelesen werden.");
+}
+
+QString saveMessage(const QString &path, const QString &systemMessage, bool writtenInPlace)
+{
+    const QString oldFile = writtenInPlace
+        ? QStringLiteral("Im Ordner durfte keine neue Datei angelegt werden, darum wurde die "
+                         "vorhandene Datei direkt überschrieben; sie ist jetzt womöglich "
+                         "unvollständig.")
+        : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
+    return QStringLiteral("Das Muster konnte nicht in die Datei\n%1\ngespeichert werden.\n\n%2\n\n"
+                          "%3%4")
+        .arg(shown(path), whySaveFailed(path, writtenInPlace), oldFile, systemDetail(systemMessage));
+}
+
+QString loadMessage(const QByteArray &nativeName, const QString &systemMessage)
+{
+    return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n%2\n\n"
+                          "Liste und Muster sind unverändert.%3")
+        .arg(shownName(nativeName), whyLoadFailed(nativeName), systemDetail(systemMessage));
+}
+
+QString tooLargeMessage(const QString &path, qint64 size, qint64 limit)
+{
+    return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n"
+                          "Sie ist %2 groß; eine Musterdatei ist nie größer als %3.\n\n"
+                          "Liste und Muster sind unverändert.")
+        .arg(shown(path), sizeText(size, limit), sizeText(limit, size));
+}
+
+} // namespace FileFailureText

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The German texts of the message boxes that tell the user why a pattern
+// file could not be saved or loaded. The reason is found by looking at the
+// file system after the failure, as the system answers for the name (no
+// such folder, a link that leads round in a circle, no permission); the
+// platform's own message, in the user's language where the system has it,
+// is added as a detail when there is one.
+//
+// A file named on the command line or dropped on the window is known by its
+// name as the file system spells it (`nativeName`, bytes that need not be
+// UTF-8); a name from the file dialog is a QString.
+namespace FileFailureText {
+
+// Why writing `path` failed, e.g. "Den Ordner „/a/b“ gibt es nicht."
+// `writtenInPlace`: the file was being overwritten directly, since its
+// folder allows no new file beside it. A link is followed as the save
+// follows it, so the folder named is that of the file the link leads to.
+QString whySaveFailed(const QString &path, bool writtenInPlace = false);
+// Why reading the file failed, e.g. "Die Datei gibt es nicht."
+QString whyLoadFailed(const QByteArray &nativeName);
+inline QString whyLoadFailed(const QString &path) { return whyLoadFailed(QFile::encodeName(path)); }
+
+// Whether the name leads round in a circle of links (or through more links
+// than the system follows): nothing can be written or read under it.
+bool isLinkLoop(const QString &path);
+
+// The whole message for a save that failed: names the path and the reason
+// and tells that an existing file is left as it was, or, when it was being
+// written in place, that it may now be incomplete.
+QString saveMessage(const QString &path, const QString &systemMessage,
+                    bool writtenInPlace = false);
+// The whole message for a load that failed: names the file and the reason
+// and tells that the list and the pattern are left as they were.
+QString loadMessage(const QByteArray &nativeName, const QString &systemMessage);
+inline QString loadMessage(const QString &path, const QString &systemMessage)
+{
+    return loadMessage(QFile::encodeName(path), systemMessage);
+}
+// The message for a file that is not loaded since it is `size` bytes long,
+// more than the `limit` of any pattern file.
+QString tooLargeMessage(const QString &path, qint64 size, qint64 limit);
+
+// A name as the messages and Label2 show it. Bytes that are no character
+// of the system's encoding show as "�".
+QString shownName(const QByteArray &nativeName);
+
+} // namespace FileFailureText

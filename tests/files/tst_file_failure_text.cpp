@@ -1,0 +1,200 @@
+// The reasons the message boxes give when a pattern file cannot be saved or
+// loaded, found on a small tree of files and folders.
+#include "file_permissions.h"
+#include "files/file_failure_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FileProblemTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void whySaveFailed_data();
+    void whySaveFailed();
+    void whyLoadFailed_data();
+    void whyLoadFailed();
+    void messagesNamePathReasonAndSystemText();
+
+private:
+    void makeFile(const QString &name, QFileDevice::Permissions permissions);
+    QString loopReason(const QString &name) const;
+
+    // plain.txt: a file; folder/: a folder; readonly.LED: a file nobody may
+    // write; secret.LED: a file nobody may read; locked/: a folder nobody
+    // may write into; closed/: a folder nobody may enter; dangling.LED and
+    // chain.LED: links into a missing folder; loop1.LED and loop2.LED: links
+    // to each other.
+    QTemporaryDir m_tree;
+};
+
+void FileProblemTest::makeFile(const QString &name, QFileDevice::Permissions permissions)
+{
+    QFile file(m_tree.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(" 1\r\n");
+    file.close();
+    QVERIFY(file.setPermissions(permissions));
+}
+
+void FileProblemTest::initTestCase()
+{
+    QVERIFY(m_tree.isValid());
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    makeFile(QStringLiteral("plain.txt"), readWrite);
+    makeFile(QStringLiteral("readonly.LED"), QFileDevice::ReadOwner);
+    makeFile(QStringLiteral("secret.LED"), QFileDevice::WriteOwner);
+    QDir tree(m_tree.path());
+    QVERIFY(tree.mkdir(QStringLiteral("folder")));
+    QVERIFY(tree.mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(tree.mkdir(QStringLiteral("closed")));
+    makeFile(QStringLiteral("closed/inside.LED"), readWrite);
+    QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner));
+    // Links: to a file in a folder that does not exist, a chain to it, and
+    // two that point at each other.
+    QVERIFY(QFile::link(m_tree.filePath(QStringLiteral("missing/target.LED")),
+                        m_tree.filePath(QStringLiteral("dangling.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("dangling.LED"), m_tree.filePath(QStringLiteral("chain.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("loop2.LED"), m_tree.filePath(QStringLiteral("loop1.LED"))));
+    QVERIFY(QFile::link(QStringLiteral("loop1.LED"), m_tree.filePath(QStringLiteral("loop2.LED"))));
+}
+
+void FileProblemTest::cleanupTestCase()
+{
+    QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString FileProblemTest::loopReason(const QString &name) const
+{
+    return QStringLiteral("„") + m_tree.filePath(name)
+           + QStringLiteral("“ führt über symbolische Links im Kreis (oder über zu viele Links "
+                            "hintereinander); dahinter ist keine Datei zu erreichen.");
+}
+
+void FileProblemTest::whySaveFailed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("needsPermissions");
+
+    QTest::newRow("no such folder")
+        << QStringLiteral("missing/a.LED")
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing"))
+               + QStringLiteral("“ gibt es nicht.") << false;
+    QTest::newRow("folder inside a missing folder")
+        << "missing/deeper/a.LED"
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper")) + QStringLiteral("“ gibt es nicht.") << false;
+    QTest::newRow("parent is a file")
+        << QStringLiteral("plain.txt/a.LED")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt"))
+               + QStringLiteral("“ ist eine Datei, kein Ordner.")
+        << false;
+    QTest::newRow("name of a folder")
+        << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
+    QTest::newRow("read-only file") << "readonly.LED" << "Die Datei ist schreibgeschützt." << true;
+    QTest::newRow("folder without write permission")
+        << "locked/a.LED"
+        << QStringLiteral("Im Ordner „") + m_tree.filePath(QStringLiteral("locked"))
+               + QStringLiteral("“ darf nicht geschrieben werden (keine Schreibberechtigung oder "
+                                "schreibgeschützter Datenträger).")
+        << true;
+    // The save writes where the link leads; that folder is the one missing.
+    const QString missingTarget = QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
+        .arg(m_tree.filePath(QStringLiteral("dangling.LED")), m_tree.filePath(QStringLiteral("missing/target.LED")), m_tree.filePath(QStringLiteral("missing")));
+    QTest::newRow("link into a missing folder") << "dangling.LED" << missingTarget << false;
+    QTest::newRow("chain of links into a missing folder")
+        << "chain.LED"
+        << QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
+               .arg(m_tree.filePath(QStringLiteral("chain.LED")),
+                    m_tree.filePath(QStringLiteral("missing/target.LED")),
+                    m_tree.filePath(QStringLiteral("missing")))
+        << false;
+    QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
+    QTest::newRow("in a folder nobody may enter")
+        << "closed/neu.LED"
+        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+               .arg(m_tree.filePath(QStringLiteral("closed/neu.LED")))
+        << true;
+}
+
+void FileProblemTest::whySaveFailed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && !permissionsHold())
+        QSKIP("permission bits do not hold for this user");
+    QCOMPARE(FileFailureText::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+}
+
+void FileProblemTest::whyLoadFailed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("needsPermissions");
+
+    QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
+    QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
+    QTest::newRow("a folder")
+        << QStringLiteral("folder")
+        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder"))
+               + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
+    QTest::newRow("no read permission")
+        << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
+    QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
+    QTest::newRow("link to nothing")
+        << "dangling.LED"
+        << QStringLiteral("„%1“ verweist auf „%2“, und das gibt es nicht.")
+               .arg(m_tree.filePath(QStringLiteral("dangling.LED")),
+                    m_tree.filePath(QStringLiteral("missing/target.LED")))
+        << false;
+    QTest::newRow("in a folder nobody may enter")
+        << "closed/inside.LED"
+        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+               .arg(m_tree.filePath(QStringLiteral("closed/inside.LED")))
+        << true;
+    QTest::newRow("a file where a folder should be")
+        << "plain.txt/a.LED"
+        << QStringLiteral("Im Pfad „%1“ steht eine Datei, wo ein Ordner sein müsste.")
+               .arg(m_tree.filePath(QStringLiteral("plain.txt/a.LED")))
+        << false;
+}
+
+void FileProblemTest::whyLoadFailed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && !permissionsHold())
+        QSKIP("permission bits do not hold for this user");
+    QCOMPARE(FileFailureText::whyLoadFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+}
+
+void FileProblemTest::messagesNamePathReasonAndSystemText()
+{
+    const QString missing = m_tree.filePath(QStringLiteral("missing/a.LED"));
+    const QString save = FileFailureText::saveMessage(missing, QStringLiteral("No such file or directory"));
+    QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n")
+                             + QDir::toNativeSeparators(missing) + QStringLiteral("\ngespeichert werden.")),
+             qPrintable(save));
+    QVERIFY(save.contains(FileFailureText::whySaveFailed(missing)));
+    QVERIFY(save.endsWith(QStringLiteral("Meldung des Systems: No such file or directory")));
+
+    const QString load = FileFailureText::loadMessage(missing, QString());
+    QVERIFY2(load.startsWith(QStringLiteral("Die Datei\n") + QDir::toNativeSeparators(missing)
+                             + QStringLiteral("\nkonnte nicht geladen werden.")),
+             qPrintable(load));
+    QVERIFY(load.contains(FileFailureText::whyLoadFailed(missing)));
+    QVERIFY2(!load.contains(QStringLiteral("Meldung des Systems")), "no empty system detail");
+}
+
+QTEST_APPLESS_MAIN(FileProblemTest)
+#include "tst_file_failure_text.moc"
