@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""The include check against small source trees written by the test."""
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+CHECK = Path(__file__).with_name("check_includes.py")
+
+# name, {file: text}, expected lines (empty: the tree passes)
+CASES = [
+    ("each room downward", {
+        "pattern/a.h": '#include "pattern/b.h"\n#include <array>\n',
+        "files/f.cpp": '#include "files/f.h"\n#include "pattern/a.h"\n',
+        "link/l.cpp": '#include "files/f.h"\n#include "icon/i.h"\n',
+        "window/w.cpp": '#include "link/l.h"\n#include "window/w.h"\n#include "w.moc"\n',
+        "commands/c.cpp": '#include "window/w.h"\n#include "pattern/a.h"\n',
+        "app/main.cpp": '#include "commands/c.h"\n#include "app/x.h"\n',
+    }, []),
+    ("a rule reaching the window or a command", {
+        "pattern/take.cpp": '#include "pattern/a.h"\n#include "window/form1.h"\n',
+        "link/send.cpp": '#include "commands/port_commands.h"\n',
+    }, ['link/send.cpp:1: "commands/port_commands.h" runs upward from link/ to commands/',
+        'pattern/take.cpp:2: "window/form1.h" runs upward from pattern/ to window/']),
+    ("the window reaching a command or the program", {
+        "window/form1.cpp": '#include "commands/pattern_history.h"\n#include "app/command_line.h"\n',
+        "commands/c.cpp": '#include "app/program_start.h"\n',
+    }, ['commands/c.cpp:1: "app/program_start.h" runs upward from commands/ to app/',
+        'window/form1.cpp:1: "commands/pattern_history.h" runs upward from window/ to commands/',
+        'window/form1.cpp:2: "app/command_line.h" runs upward from window/ to app/']),
+    ("includes that name no room, files outside the rooms", {
+        "window/form1.cpp": '#include "form1.h"\n#include "encoding/byte_list.h"\n',
+        "main.cpp": '#include "app/x.h"\n',
+        "board/board_window.cpp": '#include "pattern/a.h"\n',
+    }, ['board/board_window.cpp: room board/ is not in the layering; add it to check_includes.py',
+        'main.cpp: stands in no room',
+        'window/form1.cpp:1: "form1.h" names no room',
+        'window/form1.cpp:2: "encoding/byte_list.h" is in no room of the layering']),
+]
+
+
+class CheckIncludes(unittest.TestCase):
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                for path, text in files.items():
+                    (Path(folder) / path).parent.mkdir(parents=True, exist_ok=True)
+                    (Path(folder) / path).write_text(text, encoding="utf-8")
+                run = subprocess.run([sys.executable, str(CHECK), folder],
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.stdout.splitlines(), expected)
+                self.assertEqual(run.returncode, 1 if expected else 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
