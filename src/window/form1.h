@@ -17,7 +17,8 @@ class CommonDialog;
 
 // The program's one window. It holds every control of the pattern editor at
 // its fixed place; the controls are the whole state of the program. The
-// accessors are named after the controls they return.
+// accessors are named after what each control is for; every control keeps
+// its documented object name (Text1, Check121, ...), given beside it.
 //
 // Form1 knows nothing of the commands behind its buttons: they are wired in
 // createForm1(). Its own two commands are clearing and showing or hiding the
@@ -49,16 +50,16 @@ public:
     // clear, the load); empty for the others.
     QString stepName(Command which) const;
 
-    QLineEdit *portBox() const;      // serial port number
-    QLineEdit *folderBox() const;      // shows the pattern folder; nothing reads it
-    QPlainTextEdit *programLinesBox() const; // program lines
-    QLabel *portStatusLabel() const;        // serial port status
+    QLineEdit *portBox() const;              // Text1: serial port number
+    QLineEdit *folderBox() const;            // Text2: shows the pattern folder; nothing reads it
+    QPlainTextEdit *programLinesBox() const; // Text3: program lines
+    QLabel *portStatusLabel() const;         // Label1: serial port status
     // Sets Label1, whose whole text is also its tooltip and accessible
     // description, so that a long port name can be read.
     void setPortStatus(const QString &status);
-    QLabel *lastFileLabel() const;        // path of the last file saved or loaded
-    QLabel *titleLabel() const;        // title
-    QListView *byteListBox() const;      // the byte list box
+    QLabel *lastFileLabel() const;           // Label2: path of the last file saved or loaded
+    QLabel *titleLabel() const;              // Label3: title
+    QListView *byteListBox() const;          // List1: the byte list box
     CommonDialog *cmDialog1() const;
 
     // The entries of the byte list, shown by List1. Entries stay in the
