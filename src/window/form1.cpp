@@ -242,12 +242,9 @@ void Form1::setProgramLines(const QString &lines)
 void Form1::clearBytesAndPattern()
 {
     m_byteList->setStringList({});
-    // Every toggle of the window, Check121 among them.
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>();
-    for (QAbstractButton *button : buttons) {
-        if (button->isCheckable())
-            button->setChecked(false);
-    }
+    // Every toggle of the window: the LEDs and Check121.
+    setLedStates(Pattern{});
+    m_programLinesToggle->setChecked(false);
     // With Check121 off the program lines are hidden, whatever its toggled
     // signal is connected to; their text stays for when it is on again.
     showProgramLines(false);
