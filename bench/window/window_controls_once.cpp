@@ -7,6 +7,7 @@
 
 #include "pattern/led_numbering.h"
 #include "quit_after_first_paint.h"
+#include "window/form1_controls.h"
 #include "window/form1_layout.h"
 
 #include <QApplication>
@@ -26,19 +27,32 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(ClientWidth / TwipsPerPixel, ClientHeight / TwipsPerPixel);
 
-    auto *list = new QListView(&window);
-    list->setModel(new QStringListModel(&window));
-    list->setGeometry(List1.toPixels());
-    auto *programLines = new QPlainTextEdit(&window);
-    programLines->setGeometry(Text3.toPixels());
-    programLines->hide();
-    for (const Twips &where : {Text1, Text2})
-        (new QLineEdit(&window))->setGeometry(where.toPixels());
-    for (const Twips &where :
-         {Command1, Command2, Command3, Command4, Command5, Command6, Command7, Check121})
-        (new QPushButton(&window))->setGeometry(where.toPixels());
-    for (const Twips &where : {Label1, Label2, Label3})
-        (new QLabel(&window))->setGeometry(where.toPixels());
+    for (const Form1Controls::Control &control : Form1Controls::All) {
+        QWidget *widget = nullptr;
+        switch (control.kind) {
+        case Form1Controls::Kind::List: {
+            auto *list = new QListView(&window);
+            list->setModel(new QStringListModel(&window));
+            widget = list;
+            break;
+        }
+        case Form1Controls::Kind::TextBox:
+            widget = new QPlainTextEdit(&window);
+            widget->hide();
+            break;
+        case Form1Controls::Kind::LineEdit:
+            widget = new QLineEdit(&window);
+            break;
+        case Form1Controls::Kind::PushButton:
+        case Form1Controls::Kind::Toggle:
+            widget = new QPushButton(&window);
+            break;
+        case Form1Controls::Kind::Label:
+            widget = new QLabel(&window);
+            break;
+        }
+        widget->setGeometry(control.place.toPixels());
+    }
     for (int led = 1; led <= Leds::Count; ++led) {
         auto *toggle = new QPushButton(QString::number(led), &window);
         toggle->setCheckable(true);

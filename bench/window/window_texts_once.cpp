@@ -8,6 +8,7 @@
 #include "app/program_start.h"
 #include "pattern/led_numbering.h"
 #include "quit_after_first_paint.h"
+#include "window/form1_controls.h"
 #include "window/form1_layout.h"
 #include "window/window_font.h"
 
@@ -16,6 +17,23 @@
 #include <QWidget>
 
 namespace {
+
+// Where each kind of control puts its text.
+int alignmentOf(Form1Controls::Kind kind)
+{
+    switch (kind) {
+    case Form1Controls::Kind::PushButton:
+    case Form1Controls::Kind::Toggle:
+        return Qt::AlignCenter | Qt::TextWordWrap;
+    case Form1Controls::Kind::LineEdit:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case Form1Controls::Kind::List:
+    case Form1Controls::Kind::TextBox:
+    case Form1Controls::Kind::Label:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
 
 class WindowTexts : public QWidget
 {
@@ -26,38 +44,19 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(192, 192, 192));
 
-        painter.setFont(windowFont(8.25, false));
+        const Form1Controls::Font ledFont = Form1Controls::WindowFont;
+        painter.setFont(windowFont(ledFont.pointSize, ledFont.bold));
         for (int led = 1; led <= Leds::Count; ++led)
             painter.drawText(ledToggle(Leds::columnOf(led), Leds::rowOf(led)).toPixels(),
                              Qt::AlignCenter, QString::number(led));
 
-        const struct
-        {
-            Twips where;
-            QString text;
-            int flags;
-        } boldTexts[] = {
-            {Command1, QStringLiteral("Werte für Muster  in Liste  übern."), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command2, QStringLiteral("Bytes und Muster löschen"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command3, QStringLiteral("Muster an Controller übertragen"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command4, QStringLiteral("OPEN  COM"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command5, QStringLiteral("CLOSE COM"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command6, QStringLiteral("Muster speichern"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Command7, QStringLiteral("Muster laden"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Check121, QStringLiteral("Programmzeilen für neues Muster aneigen"), Qt::AlignCenter | Qt::TextWordWrap},
-            {Text2, QStringLiteral("C:\\LEDs\\"), Qt::AlignLeft | Qt::AlignVCenter},
-            {Label2, QStringLiteral("C:\\LEDs\\"), Qt::AlignLeft | Qt::AlignTop},
-            {Label1, QStringLiteral("COM"), Qt::AlignLeft | Qt::AlignTop},
-        };
-        painter.setFont(windowFont(8.25, true));
-        for (const auto &text : boldTexts)
-            painter.drawText(text.where.toPixels(), text.flags, text.text);
-
-        painter.setFont(windowFont(12, true));
-        painter.drawText(Text1.toPixels(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("3"));
-        painter.setFont(windowFont(9.75, true));
-        painter.drawText(Label3.toPixels(), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("Mustergenerator für die Leuchtdioden der Velkor-Platine"));
+        for (const Form1Controls::Control &control : Form1Controls::All) {
+            if (control.text.isEmpty())
+                continue;
+            painter.setFont(windowFont(control.font.pointSize, control.font.bold));
+            painter.drawText(control.place.toPixels(), alignmentOf(control.kind),
+                             control.text.toString());
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "window/bounded_entry_delegate.h"
 #include "window/common_dialog.h"
+#include "window/form1_controls.h"
 #include "window/form1_layout.h"
 #include "window/led_toggle.h"
 #include "window/pattern_file_drop.h"
@@ -18,18 +19,25 @@
 
 namespace {
 
-// Most controls name "MS Sans Serif" 8.25 pt bold.
-QFont boldFont()
+// Gives a control its object name, place and font from the controls' table;
+// one in the window's own font inherits it.
+template<typename Widget>
+Widget *place(Widget *widget, const Form1Controls::Control &control)
 {
-    return windowFont(8.25, true);
+    widget->setObjectName(QLatin1String(control.objectName));
+    widget->setGeometry(control.place.toPixels());
+    if (!(control.font == Form1Controls::WindowFont))
+        widget->setFont(windowFont(control.font.pointSize, control.font.bold));
+    return widget;
 }
 
-template<typename Control>
-Control *place(Control *control, const char *name, const Form1Layout::Twips &where)
+// The LED toggles are placed by the board's numbering.
+template<typename Widget>
+Widget *place(Widget *widget, const char *name, const Form1Layout::Twips &where)
 {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(where.toPixels());
-    return control;
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(where.toPixels());
+    return widget;
 }
 
 } // namespace
@@ -45,7 +53,7 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(windowFont(8.25, false));
+    setFont(windowFont(Form1Controls::WindowFont.pointSize, Form1Controls::WindowFont.bold));
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(background);
@@ -74,73 +82,42 @@ void Form1::takePatternFileDrops()
 
 void Form1::buildControls()
 {
-    using namespace Form1Layout;
+    namespace Controls = Form1Controls;
 
     // Created bottom of the stack first: the byte list lies under Text3.
     m_byteList = new QStringListModel(this);
-    m_byteListBox = place(new QListView(this), "List1", List1);
+    m_byteListBox = place(new QListView(this), Controls::List1);
     m_byteListBox->setModel(m_byteList);
     m_byteListBox->setItemDelegate(new BoundedEntryDelegate(m_byteListBox));
     m_byteListBox->setUniformItemSizes(true);
     m_byteListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_byteListBox->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    m_programLinesBox = place(new QPlainTextEdit(this), "Text3", Text3);
+    m_programLinesBox = place(new QPlainTextEdit(this), Controls::Text3);
     m_programLinesBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_programLinesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_programLinesBox->setTabChangesFocus(true);
 
-    m_folderBox = place(new QLineEdit(QStringLiteral("C:\\LEDs\\"), this), "Text2", Text2);
-    m_folderBox->setFont(boldFont());
+    m_folderBox = place(new QLineEdit(Controls::Text2.text.toString(), this), Controls::Text2);
+    m_portBox = place(new QLineEdit(Controls::Text1.text.toString(), this), Controls::Text1);
 
-    m_portBox = place(new QLineEdit(QStringLiteral("3"), this), "Text1", Text1);
-    m_portBox->setFont(windowFont(12, true));
-
-    // A command that changes the pattern is a step of the undo history,
-    // named after its button.
-    const struct
-    {
-        const char *name;
-        Twips where;
-        QString caption;
-        QString stepName;
-    } commands[CommandCount] = {
-        {"Command1", Command1, QStringLiteral("Werte für Muster  in Liste  übern."),
-         QStringLiteral("Werte übernehmen")},
-        {"Command2", Command2, QStringLiteral("Bytes und Muster löschen"),
-         QStringLiteral("Bytes und Muster löschen")},
-        {"Command3", Command3, QStringLiteral("Muster an Controller übertragen"), QString()},
-        {"Command4", Command4, QStringLiteral("OPEN  COM"), QString()},
-        {"Command5", Command5, QStringLiteral("CLOSE COM"), QString()},
-        {"Command6", Command6, QStringLiteral("Muster speichern"), QString()},
-        {"Command7", Command7, QStringLiteral("Muster laden"), QStringLiteral("Muster laden")},
-    };
-    for (int i = 0; i < CommandCount; ++i) {
-        auto *button = new WrappingPushButton(commands[i].caption, this);
-        m_commands[static_cast<std::size_t>(i)] =
-            place(button, commands[i].name, commands[i].where);
-        button->setFont(boldFont());
+    for (std::size_t i = 0; i < Controls::Commands.size(); ++i) {
+        const Controls::Control &command = Controls::Commands[i];
+        auto *button = new WrappingPushButton(command.text.toString(), this);
+        m_commands[i] = place(button, command);
         button->setAutoDefault(false);
-        m_stepNames[static_cast<std::size_t>(i)] = commands[i].stepName;
+        m_stepNames[i] = command.stepName.toString();
     }
 
-    m_programLinesToggle = place(new WrappingPushButton(
-                           QStringLiteral("Programmzeilen für neues Muster aneigen"), this),
-                       "Check121", Check121);
+    m_programLinesToggle = place(
+        new WrappingPushButton(Controls::Check121.text.toString(), this), Controls::Check121);
     m_programLinesToggle->setCheckable(true);
-    m_programLinesToggle->setFont(boldFont());
     m_programLinesToggle->setAutoDefault(false);
 
-    m_titleLabel = place(new QLabel(QStringLiteral(
-                                    "Mustergenerator für die Leuchtdioden der Velkor-Platine"),
-                                this),
-                     "Label3", Label3);
-    m_titleLabel->setFont(windowFont(9.75, true));
-    m_lastFileLabel = place(new QLabel(QStringLiteral("C:\\LEDs\\"), this), "Label2", Label2);
-    m_lastFileLabel->setFont(boldFont());
-    m_portStatusLabel = place(new QLabel(this), "Label1", Label1);
-    m_portStatusLabel->setFont(boldFont());
-    setPortStatus(QStringLiteral("COM"));
+    m_titleLabel = place(new QLabel(Controls::Label3.text.toString(), this), Controls::Label3);
+    m_lastFileLabel = place(new QLabel(Controls::Label2.text.toString(), this), Controls::Label2);
+    m_portStatusLabel = place(new QLabel(this), Controls::Label1);
+    setPortStatus(Controls::Label1.text.toString());
     for (QLabel *label : {m_portStatusLabel, m_lastFileLabel, m_titleLabel})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
