@@ -70,7 +70,7 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::addColumn<QString>("errorPart");
 
     const QString usage = QStringLiteral("Usage: mustergenerator [options] [file]");
-    const QString version = QStringLiteral("mustergenerator " MUSTERGENERATOR_VERSION "\n");
+    const QString version = QStringLiteral("mustergenerator " MUSTER_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
     QTest::newRow("--help wins over a file")

@@ -66,7 +66,7 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
                             << "Usage: mustergenerator [options] [file]" << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                               << "mustergenerator " MUSTERGENERATOR_VERSION "\n" << QString();
+                               << "mustergenerator " MUSTER_VERSION "\n" << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
                                     << "mustergenerator: Unknown option 'bogus'.";
     QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
