@@ -4,6 +4,7 @@
 // is tested in tst_port_box_clicks.
 
 #include "form1_fixture.h"
+#include "given_port_listing.h"
 #include "link/port_definition.h"
 #include "link/port_listing.h"
 #include "link/suggested_ports.h"
@@ -25,27 +26,6 @@ Q_DECLARE_METATYPE(PortNaming)
 Q_DECLARE_METATYPE(FoundPort)
 
 namespace {
-
-// A listing that reports the ports a test gives it, and counts its reads.
-class GivenPorts : public PortListing
-{
-public:
-    explicit GivenPorts(QList<FoundPort> ports = {}) : ports(std::move(ports)) {}
-    QList<FoundPort> foundPorts() const override
-    {
-        ++reads;
-        return ports;
-    }
-    QList<FoundPort> ports;
-    mutable int reads = 0;
-};
-
-FoundPort builtIn(const QString &device)
-{
-    FoundPort port;
-    port.device = device;
-    return port;
-}
 
 FoundPort usbAdapter(const QString &device, const QString &byId = QString())
 {
@@ -72,8 +52,8 @@ QList<FoundPort> usualPorts()
     acm.description = QStringLiteral("Board Controller");
     acm.vendorId = 0x2341;
     acm.productId = 0x0043;
-    return {builtIn(QStringLiteral("/dev/ttyS0")), usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
-            builtIn(QStringLiteral("/dev/ttyS2")), acm};
+    return {foundPort(QStringLiteral("/dev/ttyS0")), usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
+            foundPort(QStringLiteral("/dev/ttyS2")), acm};
 }
 
 QStringList names(const QList<PortSuggestion> &suggestions)
@@ -97,7 +77,7 @@ QString deviceNamedBy(const QString &name, PortNaming naming)
 struct PortBox
 {
     explicit PortBox(QList<FoundPort> ports = usualPorts())
-        : listing(std::make_shared<GivenPorts>(std::move(ports)))
+        : listing(std::make_shared<GivenPortListing>(std::move(ports)))
     {
         auto *layout = new QVBoxLayout(&window);
         box = new QLineEdit(QStringLiteral("3"));
@@ -147,7 +127,7 @@ struct PortBox
 
     QWidget window;
     QLineEdit *box = nullptr;
-    std::shared_ptr<GivenPorts> listing;
+    std::shared_ptr<GivenPortListing> listing;
     PortSuggestions *suggestions = nullptr;
 };
 
@@ -181,11 +161,11 @@ void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("built-in ports by number, in number order")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS10")),
-                            builtIn(QStringLiteral("/dev/ttyS2")), builtIn(QStringLiteral("/dev/ttyS0"))}
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS10")),
+                            foundPort(QStringLiteral("/dev/ttyS2")), foundPort(QStringLiteral("/dev/ttyS0"))}
         << PortNaming::Unix << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("11")};
     QTest::newRow("USB adapters before built-in ports")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/ttyS0")),
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0")),
                             usbAdapter(QStringLiteral("/dev/ttyUSB1")),
                             usbAdapter(QStringLiteral("/dev/ttyACM0")),
                             usbAdapter(QStringLiteral("/dev/ttyUSB0"))}
@@ -197,12 +177,12 @@ void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
                             usbAdapter(QStringLiteral("/dev/ttyUSB1"))}
         << PortNaming::Unix << QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("USB1")};
     QTest::newRow("other devices by letters or path")
-        << QList<FoundPort>{builtIn(QStringLiteral("/dev/rfcomm0")),
-                            builtIn(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/rfcomm0")),
+                            foundPort(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
         << QStringList{QStringLiteral("/dev/rfcomm0"), QStringLiteral("AMA0")};
     QTest::newRow("Windows ports by number")
-        << QList<FoundPort>{builtIn(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")),
-                            builtIn(QStringLiteral("COM1"))} << PortNaming::Windows
+        << QList<FoundPort>{foundPort(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")),
+                            foundPort(QStringLiteral("COM1"))} << PortNaming::Windows
         << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("3")};
     QTest::newRow("none found") << QList<FoundPort>{} << PortNaming::Unix << QStringList{};
 }
@@ -236,20 +216,20 @@ void PortSuggestionsTest::detailsSayWhatIsKnown_data()
         << usbAdapter(QStringLiteral("/dev/ttyUSB0")) << PortNaming::Unix
         << "/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001";
     QTest::newRow("built-in port, only the device")
-        << builtIn(QStringLiteral("/dev/ttyS0")) << PortNaming::Unix << QStringLiteral("/dev/ttyS0");
+        << foundPort(QStringLiteral("/dev/ttyS0")) << PortNaming::Unix << QStringLiteral("/dev/ttyS0");
 
-    FoundPort bluetooth = builtIn(QStringLiteral("/dev/rfcomm0"));
+    FoundPort bluetooth = foundPort(QStringLiteral("/dev/rfcomm0"));
     bluetooth.description = QStringLiteral("Bluetooth");
     QTest::newRow("named by path: the device not repeated")
         << bluetooth << PortNaming::Unix << "Bluetooth";
 
-    FoundPort vendorOnly = builtIn(QStringLiteral("/dev/ttyUSB3"));
+    FoundPort vendorOnly = foundPort(QStringLiteral("/dev/ttyUSB3"));
     vendorOnly.vendorId = 0x1a86;
     vendorOnly.manufacturer = QStringLiteral("QinHeng");
     QTest::newRow("USB vendor without product")
         << vendorOnly << PortNaming::Unix << "/dev/ttyUSB3, Hersteller QinHeng, USB 1a86:????";
 
-    FoundPort windows = builtIn(QStringLiteral("COM4"));
+    FoundPort windows = foundPort(QStringLiteral("COM4"));
     windows.description = QStringLiteral("USB-SERIAL CH340");
     QTest::newRow("Windows port") << windows << PortNaming::Windows << "COM4, USB-SERIAL CH340";
 }
@@ -322,14 +302,14 @@ void PortSuggestionsTest::altDownShowsEveryPortAndLeavesTheBox()
 
 void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
 {
-    PortBox port({builtIn(QStringLiteral("/dev/ttyS0"))});
+    PortBox port({foundPort(QStringLiteral("/dev/ttyS0"))});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(port.shownNames(), QStringList{QStringLiteral("1")});
     QTest::keyClick(port.popup(), Qt::Key_Escape);
     QVERIFY(!port.popup()->isVisible());
 
     // The board is plugged in while the program runs.
-    port.listing->ports << usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById);
+    port.listing->ports() << usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById);
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("1")}));
     QTest::keyClick(port.popup(), Qt::Key_Escape);
@@ -338,8 +318,8 @@ void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
     // what was read when it opened, the next opening reads anew.
     port.clearBox();
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    port.listing->ports.removeLast();
-    port.listing->ports << usbAdapter(QStringLiteral("/dev/ttyUSB1"));
+    port.listing->ports().removeLast();
+    port.listing->ports() << usbAdapter(QStringLiteral("/dev/ttyUSB1"));
     port.type(QStringLiteral("U"));
     QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById}));
     QTest::keyClick(port.popup(), Qt::Key_Escape);
@@ -426,7 +406,7 @@ void PortSuggestionsTest::theListIsWideEnoughForNamesAndDetails()
 void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
 {
     auto library = std::make_shared<RecordingPortLibrary>();
-    auto listing = std::make_shared<GivenPorts>(usualPorts());
+    auto listing = std::make_shared<GivenPortListing>(usualPorts());
     auto form = Form1Fixture::shownForm1(library, listing);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QLineEdit *text1 = form->portBox();
