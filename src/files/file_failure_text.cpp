@@ -1,5 +1,7 @@
 #include "files/file_failure_text.h"
 
+#include "files/system_message.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +27,7 @@ QString systemDetail(const QString &systemMessage)
 {
     if (systemMessage.isEmpty())
         return QString();
-    return QStringLiteral("\n\nMeldung des Systems: %1").arg(systemMessage);
+    return QStringLiteral("\n\n") + systemMessageLine(systemMessage);
 }
 
 // What a name leads to, links followed.

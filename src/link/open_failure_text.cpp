@@ -1,5 +1,7 @@
 #include "link/open_failure_text.h"
 
+#include "files/system_message.h"
+
 #include <QStringList>
 
 namespace {
@@ -57,9 +59,7 @@ QString reasonText(const OpenFailure &failure)
 
 QString systemText(const OpenFailure &failure)
 {
-    if (failure.systemMessage.isEmpty())
-        return QString();
-    return QStringLiteral("Meldung des Systems: %1").arg(failure.systemMessage);
+    return systemMessageLine(failure.systemMessage);
 }
 
 QString foundText(const QList<FoundPort> &found, PortNaming naming)

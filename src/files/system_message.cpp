@@ -1,0 +1,8 @@
+#include "files/system_message.h"
+
+QString systemMessageLine(const QString &systemMessage)
+{
+    if (systemMessage.isEmpty())
+        return QString();
+    return QStringLiteral("Meldung des Systems: %1").arg(systemMessage);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The line that adds the system's own message below a German text, as the
+// file and the port messages both write it; empty when there is none.
+QString systemMessageLine(const QString &systemMessage);
