@@ -69,7 +69,7 @@ bool savePattern(Form1 &form)
     openInPatternFolder(dialog);
     // The dialog asks before replacing the file that will really be
     // written: "muster.LED" when the user types "muster".
-    const QString chosen = dialog.showSave(&PatternFile::savePath);
+    const QString chosen = dialog.showSave(SaveTitle, &PatternFile::savePath);
     if (chosen.isEmpty())
         return false;
     return savePatternTo(form, chosen);

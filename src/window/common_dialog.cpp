@@ -12,13 +12,13 @@ CommonDialog::CommonDialog(QWidget *owner)
 {
 }
 
-QString CommonDialog::showSave(const NameCompletion &completeName)
+QString CommonDialog::showSave(const QString &commandTitle, const NameCompletion &completeName)
 {
     const QString chosen = show(true);
     if (chosen.isEmpty())
         return QString();
     const QString path = completeName ? completeName(chosen) : chosen;
-    if (!mayReplace(path, QStringLiteral("Muster speichern")))
+    if (!mayReplace(path, commandTitle))
         return QString();
     return path;
 }

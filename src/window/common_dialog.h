@@ -30,9 +30,10 @@ public:
 
     // Shows a modal save dialog and returns the chosen name completed by
     // `completeName` (unchanged when none is given). When that completed
-    // file exists, a message box asks whether to replace it; "Nein" ends
-    // the save like a cancel and an empty text is returned.
-    QString showSave(const NameCompletion &completeName = {});
+    // file exists, a message box titled `commandTitle`, the save command's
+    // caption, asks whether to replace it; "Nein" ends the save like a
+    // cancel and an empty text is returned.
+    QString showSave(const QString &commandTitle, const NameCompletion &completeName = {});
     // Shows a modal open dialog for an existing file.
     QString showOpen();
 
