@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
 
@@ -75,7 +75,7 @@ QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
 
 QByteArray currentFolder()
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     // The folder's own bytes: QDir::currentPath() decodes them.
     QByteArray folder(4096, Qt::Uninitialized);
     while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {

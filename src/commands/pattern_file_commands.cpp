@@ -5,6 +5,7 @@
 #include "files/file_failure_text.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
+#include "files/posix_status.h"
 #include "files/regular_file.h"
 #include "window/common_dialog.h"
 #include "window/form1.h"
@@ -19,7 +20,7 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
 
@@ -40,12 +41,11 @@ void openInPatternFolder(CommonDialog &dialog)
 // that replaces it at the end.
 bool writesInPlace(const QSaveFile &file, const QString &path)
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     struct stat open {};
-    struct stat target {};
-    return ::fstat(file.handle(), &open) == 0
-           && ::stat(QFile::encodeName(path).constData(), &target) == 0
-           && open.st_dev == target.st_dev && open.st_ino == target.st_ino;
+    const auto target = statusOf(path);
+    return ::fstat(file.handle(), &open) == 0 && target && open.st_dev == target->st_dev
+           && open.st_ino == target->st_ino;
 #else
     return QFileInfo::exists(path) && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
 #endif

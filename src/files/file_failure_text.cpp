@@ -1,5 +1,6 @@
 #include "files/file_failure_text.h"
 
+#include "files/posix_status.h"
 #include "files/system_message.h"
 
 #include <QDir>
@@ -9,7 +10,7 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -39,11 +40,11 @@ enum class Kind { Folder, Regular, Device, Pipe, Socket, Other };
 int lookUp(const QByteArray &name, Kind *kind = nullptr)
 {
     Kind found = Kind::Other;
-#ifdef Q_OS_UNIX
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+#ifndef Q_OS_WIN
+    const auto status = statusOf(name);
+    if (!status)
         return errno;
-    const mode_t type = status.st_mode;
+    const mode_t type = status->st_mode;
     if (S_ISDIR(type))
         found = Kind::Folder;
     else if (S_ISREG(type))
@@ -69,7 +70,7 @@ int lookUp(const QByteArray &name, Kind *kind = nullptr)
 // no link.
 QByteArray linkTarget(const QByteArray &name)
 {
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     struct stat status {};
     if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
         return QByteArray();
@@ -245,7 +246,7 @@ QString whyLoadFailed(const QByteArray &nativeName)
         return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shownName(nativeName));
     if (kind != Kind::Regular)
         return notRegular(nativeName, kind);
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
     const bool readable = ::access(nativeName.constData(), R_OK) == 0;
 #else
     const bool readable = QFileInfo(QFile::decodeName(nativeName)).isReadable();

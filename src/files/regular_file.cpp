@@ -1,11 +1,13 @@
 #include "files/regular_file.h"
 
+#include "files/posix_status.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,17 +59,17 @@ Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 
 } // namespace
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 
 Contents read(const QByteArray &name, qint64 sizeLimit)
 {
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    const auto named = statusOf(name);
+    if (!named)
         return refused(Outcome::Failed, 0, qt_error_string(errno));
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(named->st_mode))
         return refused(Outcome::NotRegular);
-    if (status.st_size > sizeLimit)
-        return refused(Outcome::TooLarge, status.st_size);
+    if (named->st_size > sizeLimit)
+        return refused(Outcome::TooLarge, named->st_size);
 
     // O_NONBLOCK: should a pipe have taken the file's place since the check,
     // the open does not wait for a writer; for a regular file it changes
@@ -75,6 +77,7 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return refused(Outcome::Failed, 0, qt_error_string(errno));
+    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return refused(Outcome::NotRegular);

@@ -1,5 +1,7 @@
 #include "link/device_check.h"
 
+#include "files/posix_status.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,8 +77,8 @@ OpenFailure checkPortDevice(const QString &path)
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
 #else
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    const auto status = statusOf(path);
+    if (!status) {
         const int error = errno;
         failure.systemMessage = systemMessage(error);
         failure.reason = error == ENOENT || error == ENOTDIR ? OpenFailureReason::NoSuchDevice
@@ -84,12 +86,12 @@ OpenFailure checkPortDevice(const QString &path)
                                                              : OpenFailureReason::Other;
         return failure;
     }
-    if (!S_ISCHR(status.st_mode)) {
+    if (!S_ISCHR(status->st_mode)) {
         failure.reason = OpenFailureReason::NotSerialPort;
         return failure;
     }
-    const unsigned major = ::major(status.st_rdev);
-    const unsigned minor = ::minor(status.st_rdev);
+    const unsigned major = ::major(status->st_rdev);
+    const unsigned minor = ::minor(status->st_rdev);
     // In a container /dev/console may be a pseudo-terminal mounted over it.
     const QString target = QFileInfo(path).canonicalFilePath();
     if (major == TerminalMajor && minor == OwnTerminalMinor)
@@ -100,7 +102,7 @@ OpenFailure checkPortDevice(const QString &path)
         failure.reason = OpenFailureReason::Console;
     else if (major == TerminalMajor && minor == MultiplexerMinor)
         failure.reason = OpenFailureReason::PtyMultiplexer;
-    else if (isOwnTerminal(status.st_rdev))
+    else if (isOwnTerminal(status->st_rdev))
         failure.reason = OpenFailureReason::OwnTerminal;
 #endif
     return failure;
@@ -121,14 +123,13 @@ bool isSameDevice(const QString &first, const QString &second)
 #ifdef Q_OS_WIN
     return first.compare(second, Qt::CaseInsensitive) == 0;
 #else
-    struct stat a {};
-    struct stat b {};
-    if (::stat(QFile::encodeName(first).constData(), &a) != 0
-        || ::stat(QFile::encodeName(second).constData(), &b) != 0)
+    const auto a = statusOf(first);
+    const auto b = statusOf(second);
+    if (!a || !b)
         return false;
-    if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode))
-        return a.st_rdev == b.st_rdev;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (S_ISCHR(a->st_mode) && S_ISCHR(b->st_mode))
+        return a->st_rdev == b->st_rdev;
+    return a->st_dev == b->st_dev && a->st_ino == b->st_ino;
 #endif
 }
 
@@ -148,11 +149,11 @@ QString owningGroup(const QString &path)
     Q_UNUSED(path);
     return QString();
 #else
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    const auto status = statusOf(path);
+    if (!status)
         return QString();
-    if (const group *owner = ::getgrgid(status.st_gid))
+    if (const group *owner = ::getgrgid(status->st_gid))
         return QString::fromLocal8Bit(owner->gr_name);
-    return QString::number(status.st_gid);
+    return QString::number(status->st_gid);
 #endif
 }

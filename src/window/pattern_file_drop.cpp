@@ -1,5 +1,7 @@
 #include "window/pattern_file_drop.h"
 
+#include "files/posix_status.h"
+
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
 
@@ -19,9 +21,9 @@ const QString UriListType = QStringLiteral("text/uri-list");
 // pipes.
 bool isRegularFile(const QByteArray &nativeName)
 {
-#ifdef Q_OS_UNIX
-    struct stat status {};
-    return ::stat(nativeName.constData(), &status) == 0 && S_ISREG(status.st_mode);
+#ifndef Q_OS_WIN
+    const auto status = statusOf(nativeName);
+    return status && S_ISREG(status->st_mode);
 #else
     return QFileInfo(QFile::decodeName(nativeName)).isFile();
 #endif

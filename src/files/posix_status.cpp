@@ -1,0 +1,18 @@
+#include "files/posix_status.h"
+
+#ifndef Q_OS_WIN
+#include <QFile>
+
+std::optional<struct stat> statusOf(const QByteArray &name)
+{
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+std::optional<struct stat> statusOf(const QString &path)
+{
+    return statusOf(QFile::encodeName(path));
+}
+#endif

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/stat.h>
+
+// What stat() says of the entry a name leads to, links followed: for the
+// checks QFileInfo cannot make (device numbers, pipes and sockets, the
+// owning group, one file under two names). Nothing where stat() fails;
+// errno then says why. The Windows build makes none of these checks.
+std::optional<struct stat> statusOf(const QByteArray &name);
+std::optional<struct stat> statusOf(const QString &path);
+#endif
