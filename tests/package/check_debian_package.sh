@@ -115,6 +115,12 @@ zcat "$share/man/man1/mustergenerator.1.gz" | grep -q '^\.TH MUSTERGENERATOR 1 '
 zcat "$share/doc/mustergenerator/changelog.gz" | head -n 1 |
     grep -q '^mustergenerator (.*) .*; urgency=' || fail "the changelog is not in Debian's format"
 
+# The copyright file states the program's licence in Debian's format.
+copyright="$share/doc/mustergenerator/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
+
 lintian --fail-on error "$package" \
     >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
 
