@@ -45,6 +45,11 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6svg
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+recommends=$(dpkg-deb --field "$package" Recommends)
+for package_name in qt6-translations-l10n qt6-wayland; do
+    grep -q "\b$package_name\b" <<<"$recommends" || fail "Recommends lacks $package_name: $recommends"
+done
+
 # Every dependency must be installable here (nothing is installed).
 apt-get install --simulate --no-install-recommends "$package" >"$scratch/apt.log" 2>&1 ||
     { cat "$scratch/apt.log"; fail "the package's dependencies cannot be met"; }
@@ -121,7 +126,12 @@ grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
     fail "the copyright file is not in Debian's machine-readable format"
 grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
 
-lintian --fail-on error "$package" \
+lintian --fail-on error --display-info "$package" \
     >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log"; fail "lintian reports errors"; }
+# The binary is hardened (fortified functions, bound at start) and the
+# desktop entry has keywords for the desktop's search.
+if grep -E 'hardening-|desktop-entry-lacks-keywords-entry' "$scratch/lintian.log"; then
+    fail "lintian reports the hardening or the keywords as missing"
+fi
 
 echo "PASS: $(basename "$package"): $depends"
