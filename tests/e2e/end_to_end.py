@@ -10,7 +10,9 @@ transmits, and reads the frame at the other end as the board would, at
 
 Usage: end_to_end.py PATH-TO-MUSTERGENERATOR
 
-Exit codes: 0 passed, 1 failed, 77 skipped (no X server can be started).
+Exit codes: 0 passed, 1 failed, 77 skipped (no X server can be started, or
+pyserial, Xvfb, xdotool or socat is missing; with CI=true a missing tool
+fails instead).
 """
 
 import importlib.util
@@ -362,6 +364,17 @@ def lock_files_of(device):
     return [path for path in paths if os.path.exists(path)]
 
 
+def missing_tools():
+    """What the run needs and does not find, each with its Debian package."""
+    missing = []
+    if importlib.util.find_spec("serial") is None:
+        missing.append(f"the module serial for {sys.executable} (python3-serial)")
+    for program, package in (("Xvfb", "xvfb"), ("xdotool", "xdotool"), ("socat", "socat")):
+        if shutil.which(program) is None:
+            missing.append(f"{program} ({package})")
+    return missing
+
+
 def on_total_limit(signal_number, frame):
     raise TotalTimeExceeded(f"the whole run took longer than {TOTAL_LIMIT} s")
 
@@ -374,10 +387,16 @@ def main(arguments):
     if not os.access(program, os.X_OK):
         print(f"FAIL: {program} is not an executable program", file=sys.stderr)
         return 1
-    if importlib.util.find_spec("serial") is None:
-        print(f"FAIL: {sys.executable} has no module serial "
-              "(Debian package python3-serial)", file=sys.stderr)
-        return 1
+    missing = missing_tools()
+    if missing:
+        reason = "missing " + ", ".join(missing)
+        # scripts/test installs every one of them: under CI a missing tool
+        # is a broken install step, not a machine that cannot run the test.
+        if os.environ.get("CI") == "true":
+            print(f"FAIL: {reason} (CI=true: a missing tool fails the test)", file=sys.stderr)
+            return 1
+        print(f"SKIP: {reason}")
+        return SKIPPED
 
     signal.signal(signal.SIGALRM, on_total_limit)
     signal.alarm(TOTAL_LIMIT)
