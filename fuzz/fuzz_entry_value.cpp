@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The entry-value rule on arbitrary texts, and number text read back.
 //
 // The input is the text of one entry, taken as Latin-1 (as pattern files

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pattern file's bytes read into entries and written back.
 //
 // The input is the whole file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pattern that arbitrary entries of the byte list describe.
 //
 // The input is the byte list, one entry per line.

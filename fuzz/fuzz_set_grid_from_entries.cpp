@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Setting the grid of the real window from arbitrary entries of the byte
 // list, as the load command does after filling the list.
 //

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Times whole processes: wall time and peak memory, program against baseline.
 
 Usage: compare_processes.py PROGRAM BASELINE [RUNS]

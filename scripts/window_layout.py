@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The window's layout as the program has it: the rectangles of
 src/window/form1_layout.h and the LED numbering of
 src/pattern/led_numbering.h, read from those headers, so that

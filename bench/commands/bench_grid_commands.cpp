@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The commands that change the whole grid at once, run as the user runs
 // them on a shown window: invert and shift by their keys, clear by its
 // button, and undo and redo of an invert; each with the grid repainted.

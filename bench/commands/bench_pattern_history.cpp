@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the undo history costs: the take-over as it runs on the window, now
 // recorded as a step, and bringing the window back after a clear, with a
 // byte list of the usual 24 entries and with a million.

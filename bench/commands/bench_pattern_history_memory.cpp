@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the undo history holds on to: a long session of LED clicks, each
 // followed by a take-over, so that every step carries a new byte list and
 // new program lines. Prints one line:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long the take-over and setting the grid take on the real window, and
 // how long the byte list needs for a million entries.
 

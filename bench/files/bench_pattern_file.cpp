@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time of the save and load commands once the file is chosen, on the
 // program's window: a normal 24-line file and long files of 10,000 to
 // 1,000,000 lines, and the file format alone for comparison. Then the

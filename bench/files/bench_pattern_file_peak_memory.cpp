@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Peak memory and time of loading a long pattern file into the program's
 // shown window. A process's peak memory only grows, so each file length is
 // loaded in a process of its own: run without arguments, the program runs

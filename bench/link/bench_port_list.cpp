@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening the port box's list of ports (Alt+Down) when the system reports
 // many ports: the list is read and filled afresh on every opening. Measured
 // with the list closed before, as the user opens it, and with it still shown

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Wall time of the transmit command ("Muster an Controller übertragen")
 // over a pseudo-terminal, from the click until the 24 bytes have arrived at
 // the far end and the pause after the last one is over, against its floor:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare Qt window with one button, started and ended like form1_once, as
 // the yardstick for the program's start-up cost.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Building the window and showing it for the first time; repainting its
 // push buttons, whose wrapped captions are laid out once and kept.
 

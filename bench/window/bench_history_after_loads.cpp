@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the undo history keeps after many large loads: two different files
 // of 8 MiB (the largest that is loaded), each 2,097,152 short entries, are
 // loaded in turn 20 times, as dropped on the window. Each load would keep

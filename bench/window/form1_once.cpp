@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts the program as main() does, lets its window paint once, and exits.
 
 #include "app/program_start.h"

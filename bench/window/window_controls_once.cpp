@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A yardstick between the bare window and the program: the program
 // window's controls, of the same kinds, in the same numbers and places,
 // as Qt makes them: Qt's default font and style, no captions beyond the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A yardstick between the bare window and the program: one plain widget of
 // the program window's size that paints the window's texts, in the
 // window's fonts and places, and nothing else: no controls, no port

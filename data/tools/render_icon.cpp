@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build tool: renders the program's SVG icon into square images, without a
 // display (QSvgRenderer paints into a QImage).
 //

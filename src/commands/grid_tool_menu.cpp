@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "commands/grid_tool_menu.h"
 
 #include "commands/pattern_history.h"

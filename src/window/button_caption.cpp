@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "window/button_caption.h"
 
 #include "window/focus_mark.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Holds a port open with the real port layer and ends on SIGTERM, SIGHUP
 // and SIGINT as the program does, so that a test can send it signals.
 //

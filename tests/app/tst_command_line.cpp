@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program's arguments ask for, decided without any window.
 
 #include "app/command_line.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built program asked for help, for its version or given wrong
 // arguments with no display at all: no X or Wayland display and no platform
 // plugin chosen. It must answer and end without making a window, where a

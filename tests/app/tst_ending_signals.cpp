@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ending by SIGTERM, SIGHUP and SIGINT, sent for real to a child process:
 // a small program that holds a pseudo-terminal open through the real port
 // layer, and the built program itself.

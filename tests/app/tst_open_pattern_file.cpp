@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pattern file opened from outside the window, on the window built as the
 // program builds it: named as the program's argument, or dropped on it.
 // Either loads the file as the load command does once its dialog has given

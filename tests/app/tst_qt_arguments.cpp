@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object as the program makes it: Qt is given the
 // program's name alone, so that names among the program's arguments that
 // look like Qt's own options ("-reverse" after "--") change nothing.

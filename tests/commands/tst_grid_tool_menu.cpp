@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The grid tools on the real window: by their keys and from the grid's
 // context menu, against the column words of the grid, with the byte list
 // left to the take-over and each tool one step of the undo history.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo over the window's pattern, by the keys on the window as the
 // program builds it: each click, stroke, take-over, clear and load is one
 // step, and the grid, the byte list and the program lines come back.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The open, close and transmit commands, driven by clicks on the window's
 // real buttons, against a port library that records every call. Open and
 // close return when their calls are made; a transmit returns at once and

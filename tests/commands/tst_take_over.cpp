@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The take-over (Command1) and setting the grid from the byte list, on the
 // real window.
 

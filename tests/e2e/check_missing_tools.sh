@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Usage: check_missing_tools.sh PYTHON END_TO_END.PY PROGRAM
 # Runs the end-to-end test on an empty PATH, where Xvfb, xdotool and socat
 # cannot be found: it must skip naming them, and fail under CI=true.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """One pass through the real program, as a user makes it.
 
 On a private X display the test switches LEDs on with the mouse, takes the

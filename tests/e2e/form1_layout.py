@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Where the controls of Form1 stand, in pixels from the top left corner of
 the window's client area.
 

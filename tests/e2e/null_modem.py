@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Two pseudo-terminals joined by socat, standing in for the serial cable to
 the board: the program writes to one end, the board's side reads the other.
 """

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private X display (Xvfb) and the xdotool calls that drive it."""
 
 import os

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Closing the window with a pattern that is not in a file: the question,
 // each of its answers, and when it is not asked at all; on the window built
 // as the program builds it, with its own dialogs answered as a user would.

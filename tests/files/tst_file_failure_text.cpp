@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reasons the message boxes give when a pattern file cannot be saved or
 // loaded, found on a small tree of files and folders.
 #include "file_permissions.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The load command on the real window, and the round trips through save
 // and load: the buttons are clicked and the program's own file dialog and
 // message boxes are answered as a user would answer them.

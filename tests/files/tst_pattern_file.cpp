@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pattern file format: the bytes saved from a byte list and the entries
 // read back from a file's bytes.
 #include "files/pattern_file.h"

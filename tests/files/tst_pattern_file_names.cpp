@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where pattern files go: the name the save command writes to, and the
 // folder the dialogs open in.
 #include "files/pattern_file.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a named file whole, only when it is a regular file within the size
 // limit, on small files made for each case.
 #include "files/regular_file.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The save command on the real window: the button is clicked and the
 // program's own file dialog and message boxes are answered as a user would
 // answer them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window icon holds, at every size, exactly what the SVG icon shows
 // there: colours in their channels, rows the right way up, nothing missing.
 

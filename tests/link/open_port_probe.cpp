@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opens ports with the real port layer in a process of its own, so that a
 // test can run the open as another user (setpriv) or from a session whose
 // controlling terminal is a pseudo-terminal of the test's.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text below "Schnittstelle nicht verfügbar": device, reason, found ports.
 
 #include "link/open_failure_text.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The port box on a real X display: typing into it never opens the list of
 // ports, so that the next click goes where the user aimed it; Alt+Down opens
 // the list. A popup takes the pointer only on a real window system, so the

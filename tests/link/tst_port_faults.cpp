@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The open and transmit commands on the window as the program builds it,
 // with the real port layer, against pseudo-terminals that fail the way
 // boards and adapters do.

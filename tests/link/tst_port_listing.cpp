@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The port box names of devices, and the links that lead to a device.
 
 #include "link/port_definition.h"

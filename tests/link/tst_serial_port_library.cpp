@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "far_end_stream.h"
 #include "hang_guard.h"
 #include "link/serial_port_library.h"

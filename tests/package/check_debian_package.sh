@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Usage: check_debian_package.sh BUILD-FOLDER
 # Makes the .deb with cpack in a scratch folder and checks what it holds.
 set -euo pipefail

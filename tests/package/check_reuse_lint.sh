@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Usage: check_reuse_lint.sh SOURCE-FOLDER
 # Every file of the git tree states its copyright and licence, in a header
 # or in .reuse/dep5, and every licence named has its text under LICENSES/.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The grid tools against the encoding rules: what each does to the twelve
 // column words (row r is bit r - 1 of its column's word).
 

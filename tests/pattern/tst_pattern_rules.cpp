@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pure rules of the pattern encoding: numbering, column values, number
 // text, entry value, program lines and the byte list.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Usage: check_install_deps.sh PATH-TO-SCRIPTS/INSTALL-DEPS
 # Runs scripts/install-deps on a PATH of stand-ins: dpkg-query reports the
 # packages of a list as missing and every other one as installed, apt-get and apt-cache only note their calls,

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Usage: check_run_script.sh PATH-TO-SCRIPTS/RUN
 # Copies scripts/run into a scratch repository whose install and build
 # steps only note that they ran and whose "program" reports its folder and

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs one test program on a private Xvfb display, on Qt's xcb platform.
 
 For tests that need what only a real window system does: a popup taking

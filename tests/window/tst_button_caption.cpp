@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wrapped caption of the window's push buttons is laid out once and
 // kept; it must look exactly as QPainter::drawText() draws the same text,
 // and be laid out again when the text, the font or the button's size

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stroke over the LEDs cut short by the grid menu, on a real X display:
 // the left button held on an LED, a right click opens the menu, which takes
 // the mouse grab, Escape closes it, and the button is released elsewhere.

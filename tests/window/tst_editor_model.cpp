@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole editor against a plain model of it. Seeded random runs of
 // clicks, strokes, strokes cut short by the grid menu, grid tools,
 // take-overs, clears, loads, typing into the program lines, undo and redo,

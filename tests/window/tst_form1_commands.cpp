@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's own commands: clearing (Command2) and showing or hiding the
 // program lines (Check121), driven by clicks.
 

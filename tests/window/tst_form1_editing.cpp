@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Editing the grid as users of such editors expect it: strokes of the mouse,
 // the arrow keys, Return on a button, a visible focus mark and names for
 // screen readers; all by real events on the window as the program builds it.

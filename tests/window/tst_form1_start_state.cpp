@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as it opens: every control at its place with its caption,
 // font and colours, the LED grid, the tab order and the first focus.
 

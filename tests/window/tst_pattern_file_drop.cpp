@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dropping on the window: one local regular file is taken, from anywhere on
 // the window, and handed on; every other drag is refused.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list of ports under the port box: what it offers for the ports a
 // listing reports, and how it opens (Alt+Down only), narrows and fills the
 // box. That a click right after typing reaches its target on a real display
