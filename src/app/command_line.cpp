@@ -215,7 +215,7 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A pattern file (.LED) to load once the window is open; "
                                                 "with --send, the files to send."),
-                                 QStringLiteral("[file…]"));
+                                 QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
