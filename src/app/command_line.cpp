@@ -56,9 +56,12 @@ int write(std::FILE *stream, const QString &text)
     return 0;
 }
 
+// The options whose value is the next argument when not given after '='.
+const QList<QByteArray> OptionsWithValue = {"--port"};
+
 // The arguments that are no options, as their bytes stand: everything
-// after "--", and every argument but "-…" before it ("-" alone is a name,
-// as for the parser).
+// after "--", and every argument but "-…" and an option's value before it
+// ("-" alone is a name, as for the parser).
 QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
 {
     QList<QByteArray> positional;
@@ -67,6 +70,10 @@ QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
         const QByteArray &argument = arguments.at(i);
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && OptionsWithValue.contains(argument)) {
+            ++i;
             continue;
         }
         if (!optionsEnded && argument.startsWith('-') && argument.size() > 1)
@@ -131,8 +138,14 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and exits."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for the\n"
+                       "n-th serial port, USB0 or ACM0, or a device path."),
+        QStringLiteral("NAME"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(port);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A pattern file (.LED) to load once the window is open."),
                                  QStringLiteral("[file]"));
@@ -158,6 +171,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         : files.isEmpty() ? QByteArray() : QFile::encodeName(files.first());
     if (!name.isEmpty())
         commandLine.patternFile = absoluteName(name);
+    if (parser.isSet(port))
+        commandLine.portName = parser.value(port);
     return commandLine;
 }
 

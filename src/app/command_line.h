@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the program's arguments ask for. It is decided before the
 // QApplication is made, so that --help, --version and wrong arguments
 // need no display.
@@ -24,6 +26,9 @@ struct CommandLine
     // empty for none. It is kept as the file system spells it, byte for
     // byte: a name that is no valid UTF-8 would not survive a QString.
     QByteArray patternFile;
+
+    // --port NAME: the port box's text at start instead of "3".
+    std::optional<QString> portName;
 };
 
 // `arguments` as main() receives them, the program's own name first.

@@ -5,6 +5,7 @@
 #include "app/ending_signals.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
+#include "app/start_port.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(); });
 
     auto form = createForm1(commandLine.patternFile);
+    showStartPort(*form, commandLine);
     form->show();
     const int status = QApplication::exec();
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class QAction;
 class QWidget;
 
 // While a text box of `window` has the focus, the keys of the window's own
@@ -15,6 +16,9 @@ class QWidget;
 //
 // Ctrl+Y and Ctrl+Shift+Z both redo in the box, as they do on the grid,
 // also where the platform's text boxes know only one of them.
+//
+// An action marked by actWhereverTheFocusIs() keeps its keys in the boxes
+// too: keys that no text box uses, such as saving or the key overview.
 class TextBoxKeys : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ public:
     explicit TextBoxKeys(QWidget *window);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    static void actWhereverTheFocusIs(QAction &action);
 
 private:
     bool isWindowShortcut(const class QKeyEvent &key) const;

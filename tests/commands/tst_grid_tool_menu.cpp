@@ -141,10 +141,13 @@ private slots:
                               QStringLiteral("Links und rechts spiegeln"),
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
-        // The last step was a click on an LED; nothing is undone yet.
+        // The last step was a click on an LED; nothing is undone yet. The
+        // files used last follow.
         QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
-                                            QStringLiteral("Wiederherstellen")}));
-        QVERIFY(!menu->actions().last()->isEnabled());
+                                            QStringLiteral("Wiederherstellen"),
+                                            QStringLiteral("Zuletzt verwendet")}));
+        QVERIFY(!menu->actions().at(menu->actions().size() - 3)->isEnabled());
+        QVERIFY(menu->actions().last()->menu());
         menu->close();
     }
 
