@@ -140,8 +140,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                      QStringLiteral("Shows the program's version and exits."));
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for the\n"
-                       "n-th serial port, USB0 or ACM0, or a device path."),
+        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for "
+                       "the n-th serial port, USB0 or ACM0, or a device path."),
         QStringLiteral("NAME"));
     parser.addOption(help);
     parser.addOption(version);
