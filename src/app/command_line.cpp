@@ -57,13 +57,14 @@ int write(std::FILE *stream, const QString &text)
     return 0;
 }
 
+// The options whose value is the next argument when not given after '='.
+const QList<QByteArray> OptionsWithValue = {"--port", "--send", "--settle", "--interval"};
+
 // The arguments that are no options, as their bytes stand: everything
-// after "--", and every argument but "-…" before it ("-" alone is a name,
-// as for the parser).
+// after "--", and every argument but "-…" and an option's value before it
+// ("-" alone is a name, as for the parser).
 QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
 {
-    // Options whose value may follow as the next argument.
-    static const QList<QByteArray> takingValues = {"--send", "--settle", "--interval"};
     QList<QByteArray> positional;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -72,7 +73,7 @@ QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
             optionsEnded = true;
             continue;
         }
-        if (!optionsEnded && takingValues.contains(argument)) {
+        if (!optionsEnded && OptionsWithValue.contains(argument)) {
             ++i; // its value
             continue;
         }
@@ -189,8 +190,14 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and exits."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for "
+                       "the n-th serial port, USB0 or ACM0, or a device path."),
+        QStringLiteral("NAME"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(port);
     // Sending from the command line.
     const QCommandLineOption send(
         QStringLiteral("send"),
@@ -236,6 +243,9 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                 return usageError(QStringLiteral("--%1 needs --send.").arg(option.names().first()));
         }
     } else {
+        // The port to send to is --send's own value.
+        if (parser.isSet(port))
+            return usageError(QStringLiteral("--port cannot be used with --send."));
         return sendRequest(parser, rawArguments, {send, settle, interval});
     }
     if (files.size() > 1)
@@ -247,6 +257,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         : files.isEmpty() ? QByteArray() : QFile::encodeName(files.first());
     if (!name.isEmpty())
         commandLine.patternFile = absoluteName(name);
+    if (parser.isSet(port))
+        commandLine.portName = parser.value(port);
     return commandLine;
 }
 

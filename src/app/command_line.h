@@ -31,6 +31,8 @@ struct CommandLine
 
     // --send PORT FILE…: the files go to the port, and no window opens.
     std::optional<SendRequest> send;
+    // --port NAME: the port box's text at start instead of "3".
+    std::optional<QString> portName;
 };
 
 // `arguments` as main() receives them, the program's own name first.

@@ -6,6 +6,7 @@
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
 #include "app/send_mode.h"
+#include "app/start_port.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(); });
 
     auto form = createForm1(commandLine.patternFile);
+    showStartPort(*form, commandLine);
     form->show();
     const int status = QApplication::exec();
 

@@ -10,6 +10,7 @@
 #include "commands/pattern_history.h"
 #include "commands/port_commands.h"
 #include "commands/take_over.h"
+#include "commands/window_keys.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -17,6 +18,7 @@
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
+#include "window/recent_files_menu.h"
 #include "window/text_box_keys.h"
 
 #include <QAction>
@@ -57,6 +59,8 @@ QList<QKeySequence> redoKeys()
     return keys;
 }
 
+void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName);
+
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
 void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreGridEntries)
@@ -84,7 +88,15 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
         redo->setText(stepActionText(RedoVerb, history->redoText()));
     });
 
-    addGridTools(*window, *history, QList<QAction *>{undo, redo} << moreGridEntries);
+    // The files used last, loaded from there as the load command loads the
+    // file chosen in its dialog.
+    auto *recentFiles = new RecentFilesMenu(window, [window, history](const RecentFile &file) {
+        openPatternFile(*window, *history, file.nativeName);
+    });
+    addGridTools(*window, *history,
+                 QList<QAction *>{undo, redo} << moreGridEntries
+                                              << QList<QAction *>{nullptr,
+                                                                  recentFiles->menuAction()});
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -92,7 +104,8 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
-// dropped on the window or named on the command line.
+// dropped on the window, named on the command line or chosen among the
+// files used last.
 void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
 {
     history.record(form.stepName(Form1::Command::Load),
@@ -162,6 +175,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     new CloseQuestion(*window);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
+    addWindowKeys(*window);
     wireUndo(window, history, {nullptr, live->action()});
     return form;
 }

@@ -20,7 +20,7 @@ LiveSending::LiveSending(Form1 &form, PortThread &port)
     m_action->setCheckable(true);
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     // No text box uses Ctrl+L.
-    TextBoxKeys::keepKeysInTextBoxes(m_action);
+    TextBoxKeys::actWhereverTheFocusIs(*m_action);
     form.addAction(m_action);
     connect(m_action, &QAction::toggled, this, [this](bool on) {
         m_form.setWindowTitle(on ? liveTitle() : plainTitle());

@@ -3,6 +3,7 @@
 
 #include "commands/port_commands.h"
 
+#include "link/last_port.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
 #include "link/port_library.h"
@@ -73,6 +74,8 @@ void openPort(Form1 &form, PortThread &port, const PortListing &found)
     }
     port.forgetStall();
     showPortStatus(form, Opened);
+    // Offered first in the port list from now on, in this run and the next.
+    LastPort::remember(portText);
 }
 
 void closePort(Form1 &form, PortThread &port)

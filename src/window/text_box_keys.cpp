@@ -11,6 +11,8 @@
 
 namespace {
 
+const char WhereverTheFocusIs[] = "actsWhereverTheFocusIs";
+
 bool isRedoKey(const QKeyEvent &key)
 {
     const QKeySequence pressed(key.keyCombination());
@@ -31,13 +33,9 @@ TextBoxKeys::TextBoxKeys(QWidget *window)
     }
 }
 
-namespace {
-const char KeptInTextBoxes[] = "keysKeptInTextBoxes";
-} // namespace
-
-void TextBoxKeys::keepKeysInTextBoxes(QAction *action)
+void TextBoxKeys::actWhereverTheFocusIs(QAction &action)
 {
-    action->setProperty(KeptInTextBoxes, true);
+    action.setProperty(WhereverTheFocusIs, true);
 }
 
 bool TextBoxKeys::isWindowShortcut(const QKeyEvent &key) const
@@ -45,7 +43,7 @@ bool TextBoxKeys::isWindowShortcut(const QKeyEvent &key) const
     const QKeySequence pressed(key.keyCombination());
     const QList<QAction *> actions = m_window->actions();
     for (const QAction *action : actions) {
-        if (action->property(KeptInTextBoxes).toBool())
+        if (action->property(WhereverTheFocusIs).toBool())
             continue;
         for (const QKeySequence &shortcut : action->shortcuts()) {
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)

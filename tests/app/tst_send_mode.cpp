@@ -121,6 +121,7 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--settle negative") << "--send 3 --settle -5 a.LED" << "--settle takes";
     QTest::newRow("--send without its port") << "--send" << "Missing value";
     QTest::newRow("two files without --send") << "a.LED b.LED" << "only one pattern file";
+    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port cannot be used with --send";
 }
 
 void SendModeTest::usageErrors()

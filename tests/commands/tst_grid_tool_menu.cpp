@@ -141,10 +141,14 @@ private slots:
                               QStringLiteral("Links und rechts spiegeln"),
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
-        // The last step was a click on an LED; nothing is undone yet.
-        QCOMPARE(texts.mid(9, 2), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
-                                               QStringLiteral("Wiederherstellen")}));
+        // The last step was a click on an LED; nothing is undone yet. Live
+        // sending and the files used last follow.
+        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+                                            QStringLiteral("Wiederherstellen"),
+                                            QStringLiteral("Live an Controller senden"),
+                                            QStringLiteral("Zuletzt verwendet")}));
         QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("redo"))->isEnabled());
+        QVERIFY(menu->actions().last()->menu());
         menu->close();
     }
 
