@@ -5,6 +5,7 @@
 
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
+#include "commands/key_overview.h"
 #include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/pattern_history.h"
@@ -47,16 +48,6 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
     action->setEnabled(false);
     window->addAction(action);
     return action;
-}
-
-// Qt's standard keys, and Ctrl+Y besides for redo wherever it is not one.
-QList<QKeySequence> redoKeys()
-{
-    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
-    if (!keys.contains(ctrlY))
-        keys << ctrlY;
-    return keys;
 }
 
 void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName);

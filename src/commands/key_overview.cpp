@@ -9,6 +9,13 @@
 
 namespace {
 
+QKeySequence ctrl(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | key);
+}
+
+} // namespace
+
 QList<QKeySequence> redoKeys()
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
@@ -17,13 +24,6 @@ QList<QKeySequence> redoKeys()
         keys << ctrlY;
     return keys;
 }
-
-QKeySequence ctrl(Qt::Key key)
-{
-    return QKeySequence(Qt::CTRL | key);
-}
-
-} // namespace
 
 QList<KeyOverviewLine> keyOverviewLines()
 {

@@ -20,6 +20,10 @@ struct KeyOverviewLine
     QString description;
 };
 
+// The keys of redo: Qt's standard keys, and Ctrl+Y besides wherever it is
+// not one of them.
+QList<QKeySequence> redoKeys();
+
 // Every key of the window, in the order the overview shows them. A new key
 // of the window gets its line here.
 QList<KeyOverviewLine> keyOverviewLines();
