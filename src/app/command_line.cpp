@@ -133,6 +133,20 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                      QStringLiteral("Shows the program's version and exits."));
     parser.addOption(help);
     parser.addOption(version);
+    const QCommandLineOption virtualBoard(
+        QStringLiteral("virtual-board"),
+        QStringLiteral("Runs a virtual board instead of the editor: a pseudo-terminal that "
+                       "shows the patterns sent to it in the window \"Virtuelle Platine\". "
+                       "Prints the path to open as its port (the editor's list of ports "
+                       "offers it too) and runs until its window is closed, Ctrl+C or "
+                       "SIGTERM."));
+    const QCommandLineOption print(
+        QStringLiteral("print"),
+        QStringLiteral("With --virtual-board: no window and no display needed; each "
+                       "pattern received is printed as 10 lines of 12 '#' (on) and '.' "
+                       "(off), then an empty line."));
+    parser.addOption(virtualBoard);
+    parser.addOption(print);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A pattern file (.LED) to load once the window is open."),
                                  QStringLiteral("[file]"));
@@ -149,6 +163,16 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         return printed(ProgramName + QLatin1Char(' ') + QStringLiteral(MUSTER_VERSION "\n"));
 
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(print) && !parser.isSet(virtualBoard))
+        return usageError(QStringLiteral("--print without --virtual-board."));
+    if (parser.isSet(virtualBoard)) {
+        if (!files.isEmpty())
+            return usageError(QStringLiteral("--virtual-board opens no pattern file."));
+        CommandLine commandLine;
+        commandLine.virtualBoard = true;
+        commandLine.printFrames = parser.isSet(print);
+        return commandLine;
+    }
     if (files.size() > 1)
         return usageError(QStringLiteral("only one pattern file can be opened at a time."));
     CommandLine commandLine;

@@ -24,6 +24,11 @@ struct CommandLine
     // empty for none. It is kept as the file system spells it, byte for
     // byte: a name that is no valid UTF-8 would not survive a QString.
     QByteArray patternFile;
+
+    // --virtual-board: runs a virtual board instead of the editor, shown in
+    // its window or, with --print, as text on stdout.
+    bool virtualBoard = false;
+    bool printFrames = false;
 };
 
 // `arguments` as main() receives them, the program's own name first.

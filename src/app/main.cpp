@@ -5,6 +5,7 @@
 #include "app/ending_signals.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
+#include "app/virtual_board_mode.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
     if (commandLine.exits)
         return finishCommandLine(commandLine);
+    if (commandLine.virtualBoard)
+        return runVirtualBoardMode(argc, argv, commandLine.printFrames);
 
     // Declared before the application object, so that it outlives it.
     QtArguments qtArguments(argc, argv);

@@ -18,6 +18,8 @@ private slots:
     void exitsBeforeTheWindow_data();
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
+    void virtualBoardRunsInsteadOfTheWindow_data();
+    void virtualBoardRunsInsteadOfTheWindow();
     void argumentsKeepTheirBytes();
 };
 
@@ -98,6 +100,15 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::newRow("two files, no hint lost")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
                                              << tryHelp;
+    QTest::newRow("--print without --virtual-board")
+        << QStringList{QStringLiteral("--print")} << 2 << QString()
+        << QStringLiteral("--print without --virtual-board.");
+    QTest::newRow("--print with a file but no --virtual-board")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("--print")} << 2 << QString()
+        << QStringLiteral("--print without --virtual-board.");
+    QTest::newRow("--virtual-board with a file")
+        << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("a.LED")} << 2 << QString()
+        << QStringLiteral("--virtual-board opens no pattern file.");
 }
 
 void CommandLineTest::exitsBeforeTheWindow()
@@ -123,6 +134,29 @@ void CommandLineTest::exitsBeforeTheWindow()
     QCOMPARE(commandLine.patternFile, QByteArray());
 }
 
+void CommandLineTest::virtualBoardRunsInsteadOfTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("printFrames");
+    QTest::newRow("in its window") << QStringList{QStringLiteral("--virtual-board")} << false;
+    QTest::newRow("printing") << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--print")}
+                              << true;
+    QTest::newRow("printing, options in either order")
+        << QStringList{QStringLiteral("--print"), QStringLiteral("--virtual-board")} << true;
+}
+
+void CommandLineTest::virtualBoardRunsInsteadOfTheWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, printFrames);
+    const CommandLine commandLine =
+        parseCommandLine(QStringList{QStringLiteral("mustergenerator")} + arguments);
+    QVERIFY(!commandLine.exits);
+    QVERIFY(commandLine.virtualBoard);
+    QCOMPARE(commandLine.printFrames, printFrames);
+    QCOMPARE(commandLine.patternFile, QByteArray());
+}
+
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
     const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
@@ -131,6 +165,8 @@ void CommandLineTest::helpNamesTheProgramAndItsArgument()
     QVERIFY2(help.contains(QLatin1String("-h, --help")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String(".LED")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String("--virtual-board")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String("--print")), qPrintable(help));
     // Qt's own options are not taken, so they are not offered either.
     QVERIFY2(!help.contains(QLatin1String("--help-all")), qPrintable(help));
 }
