@@ -14,6 +14,7 @@
 #include "pattern/board_frame.h"
 
 #include "form1_fixture.h"
+#include "raw_sender.h"
 #include "sample_patterns.h"
 
 #include <QAccessible>
@@ -72,35 +73,6 @@ QString figure(const VirtualBoardWindow &window, const char *name)
     const auto *label = window.findChild<QLabel *>(QLatin1String(name));
     return label ? label->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
 }
-
-// A sender of its own on the board's link: raw, 9600 8N1 unless changed.
-class RawSender
-{
-public:
-    explicit RawSender(const QString &path)
-    {
-        m_descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios settings {};
-        if (m_descriptor >= 0 && ::tcgetattr(m_descriptor, &settings) == 0) {
-            cfmakeraw(&settings);
-            cfsetspeed(&settings, B9600);
-            ::tcsetattr(m_descriptor, TCSANOW, &settings);
-        }
-    }
-    ~RawSender()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    bool isOpen() const { return m_descriptor >= 0; }
-    bool send(const QByteArray &bytes) const
-    {
-        return ::write(m_descriptor, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-
-private:
-    int m_descriptor = -1;
-};
 
 } // namespace
 
@@ -234,19 +206,17 @@ void VirtualBoardWindowTest::strayHighBitsAndOtherSettingsAreWarnings()
     QVERIFY(strayBits);
     QVERIFY(strayBits->isHidden());
 
-    const int sender = ::open(QFile::encodeName(m_board->linkPath()).constData(), O_RDWR | O_NOCTTY);
-    QVERIFY(sender >= 0);
+    RawSender sender(m_board->linkPath());
+    QVERIFY(sender.isOpen());
     termios settings {};
-    QCOMPARE(::tcgetattr(sender, &settings), 0);
-    cfmakeraw(&settings);
+    QCOMPARE(::tcgetattr(sender.descriptor(), &settings), 0);
     cfsetspeed(&settings, B19200);
-    ::tcsetattr(sender, TCSANOW, &settings);
+    ::tcsetattr(sender.descriptor(), TCSANOW, &settings);
     QByteArray frame(BoardFrameLength, '\0');
     frame[7] = char(0x07); // column 4: rows 9 and 10, and bit 2
     QSignalSpy frames(m_board->line(), &BoardLine::frameArrived);
-    QCOMPARE(::write(sender, frame.constData(), size_t(frame.size())), frame.size());
+    QVERIFY(sender.send(frame));
     QTRY_COMPARE(frames.size(), 1);
-    ::close(sender);
 
     QCOMPARE(litAsAccessible(&window), (QList<int>{39, 40}));
     QVERIFY(!strayBits->isHidden());
