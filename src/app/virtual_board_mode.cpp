@@ -41,7 +41,8 @@ int runVirtualBoardMode(int argc, char *argv[], bool printFrames)
     auto board = VirtualBoard::start(
         printFrames ? VirtualBoard::Shown::OnStdout : VirtualBoard::Shown::InWindow, &error);
     if (!board) {
-        std::fprintf(stderr, "mustergenerator: no virtual board: %s\n", error.toLocal8Bit().constData());
+        const QString line = QStringLiteral("mustergenerator: no virtual board: %1\n").arg(error);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
         return 1;
     }
     QObject::connect(board.get(), &VirtualBoard::printingEnded, app.get(),
