@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -61,12 +62,18 @@ int write(std::FILE *stream, const QString &text)
 // as for the parser).
 QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
 {
+    // Options whose value may follow as the next argument.
+    static const QList<QByteArray> takingValues = {"--send", "--settle", "--interval"};
     QList<QByteArray> positional;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QByteArray &argument = arguments.at(i);
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && takingValues.contains(argument)) {
+            ++i; // its value
             continue;
         }
         if (!optionsEnded && argument.startsWith('-') && argument.size() > 1)
@@ -104,6 +111,57 @@ QByteArray absoluteName(const QByteArray &name)
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
+// A whole number of milliseconds, at least `least`.
+std::optional<int> milliseconds(const QString &text, int least)
+{
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (!isNumber || value < least || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+struct SendOptions
+{
+    QCommandLineOption send, settle, interval;
+};
+
+// --send PORT FILE…, its files and its timing.
+CommandLine sendRequest(const QCommandLineParser &parser, const QList<QByteArray> &rawArguments,
+                        const SendOptions &options)
+{
+    SendRequest request;
+    request.port = parser.value(options.send);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(QStringLiteral("--send needs at least one file to send."));
+    const QList<QByteArray> names = positionalBytes(rawArguments);
+    if (names.size() == files.size()) {
+        request.files = names;
+    } else {
+        for (const QString &file : files)
+            request.files.append(QFile::encodeName(file));
+    }
+    if (parser.isSet(options.interval)) {
+        const auto value = milliseconds(parser.value(options.interval), SendRequest::ShortestIntervalMs);
+        if (!value)
+            return usageError(QStringLiteral("--interval takes a whole number of milliseconds, "
+                                             "at least %1.")
+                                  .arg(SendRequest::ShortestIntervalMs));
+        request.intervalMs = *value;
+    }
+    if (parser.isSet(options.settle)) {
+        const auto value = milliseconds(parser.value(options.settle), 0);
+        if (!value)
+            return usageError(QStringLiteral("--settle takes a whole number of milliseconds."));
+        request.settleMs = *value;
+    }
+    request.loop = parser.isSet(QStringLiteral("loop"));
+    CommandLine commandLine;
+    commandLine.send = request;
+    return commandLine;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -133,6 +191,27 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                      QStringLiteral("Shows the program's version and exits."));
     parser.addOption(help);
     parser.addOption(version);
+    // Sending from the command line.
+    const QCommandLineOption send(
+        QStringLiteral("send"),
+        QStringLiteral("Sends the files to the board on PORT (as the port box takes it: "
+                       "3, USB0, a path) and exits; no window opens."),
+        QStringLiteral("PORT"));
+    const QCommandLineOption settle(
+        QStringLiteral("settle"),
+        QStringLiteral("With --send: waits MS milliseconds after opening the port "
+                       "(default 0), for boards that restart when DTR rises."),
+        QStringLiteral("MS"));
+    const QCommandLineOption interval(
+        QStringLiteral("interval"),
+        QStringLiteral("With --send: each pattern stands MS milliseconds, from the start "
+                       "of its frame to the start of the next (default 1000, at least 80)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption loop(
+        QStringLiteral("loop"),
+        QStringLiteral("With --send: sends the files again and again until Ctrl+C "
+                       "or SIGTERM."));
+    parser.addOptions({send, settle, interval, loop});
     const QCommandLineOption virtualBoard(
         QStringLiteral("virtual-board"),
         QStringLiteral("Runs a virtual board instead of the editor: a pseudo-terminal that "
@@ -148,7 +227,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
     parser.addOption(virtualBoard);
     parser.addOption(print);
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A pattern file (.LED) to load once the window is open."),
+                                 QStringLiteral("A pattern file (.LED) to load once the window is open; "
+                                                "with --send, the files to send."),
                                  QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
@@ -165,6 +245,14 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(print) && !parser.isSet(virtualBoard))
         return usageError(QStringLiteral("--print without --virtual-board."));
+    // Sending from the command line.
+    if (!parser.isSet(send)) {
+        for (const QCommandLineOption &option : {loop, interval, settle}) {
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 needs --send.").arg(option.names().first()));
+        }
+    }
+    // The virtual board.
     if (parser.isSet(virtualBoard)) {
         if (!files.isEmpty())
             return usageError(QStringLiteral("--virtual-board opens no pattern file."));
@@ -173,6 +261,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         commandLine.printFrames = parser.isSet(print);
         return commandLine;
     }
+    if (parser.isSet(send))
+        return sendRequest(parser, rawArguments, {send, settle, interval});
     if (files.size() > 1)
         return usageError(QStringLiteral("only one pattern file can be opened at a time."));
     CommandLine commandLine;

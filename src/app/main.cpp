@@ -5,6 +5,7 @@
 #include "app/ending_signals.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
+#include "app/send_mode.h"
 #include "app/virtual_board_mode.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
     if (commandLine.exits)
         return finishCommandLine(commandLine);
+    // Sending from the command line needs no window and no display.
+    if (commandLine.send)
+        return runSendMode(argc, argv, *commandLine.send);
     if (commandLine.virtualBoard)
         return runVirtualBoardMode(argc, argv, commandLine.printFrames);
 

@@ -5,6 +5,7 @@
 
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
+#include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/pattern_history.h"
 #include "commands/port_commands.h"
@@ -58,7 +59,7 @@ QList<QKeySequence> redoKeys()
 
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
-void wireUndo(Form1 *window, PatternHistory *history)
+void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreGridEntries)
 {
     // A click, a stroke or the Space key on an LED.
     for (int n = 1; n <= Leds::Count; ++n) {
@@ -83,7 +84,7 @@ void wireUndo(Form1 *window, PatternHistory *history)
         redo->setText(stepActionText(RedoVerb, history->redoText()));
     });
 
-    addGridTools(*window, *history, {undo, redo});
+    addGridTools(*window, *history, QList<QAction *>{undo, redo} << moreGridEntries);
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -152,11 +153,16 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     }
     QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // Live sending: every change of the grid goes to the open port; a port
+    // opened while it is on gets the grid at once.
+    auto *live = new LiveSending(*window, *port);
+    QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
+                     &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.
     new CloseQuestion(*window);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
-    wireUndo(window, history);
+    wireUndo(window, history, {nullptr, live->action()});
     return form;
 }
 

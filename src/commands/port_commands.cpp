@@ -4,6 +4,7 @@
 #include "commands/port_commands.h"
 
 #include "link/open_failure_text.h"
+#include "link/port_definition.h"
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -20,12 +21,6 @@
 #include <QtDebug>
 
 namespace {
-
-// "COM" + the port box exactly as typed + the board's line settings.
-QByteArray portDefinition(const QString &portText)
-{
-    return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
-}
 
 const QString Opened = QStringLiteral(" geöffnet.");
 const QString Closed = QStringLiteral(" geschlossen");
@@ -52,7 +47,7 @@ void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortList
 void openPort(Form1 &form, PortThread &port, const PortListing &found)
 {
     const QString portText = form.portBox()->text();
-    const QByteArray definition = portDefinition(portText);
+    const QByteArray definition = boardPortDefinition(portText);
     bool opened = false;
     OpenFailure failure;
     port.runAndWait([&](PortLibrary &library) {

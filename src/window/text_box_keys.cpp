@@ -31,11 +31,22 @@ TextBoxKeys::TextBoxKeys(QWidget *window)
     }
 }
 
+namespace {
+const char KeptInTextBoxes[] = "keysKeptInTextBoxes";
+} // namespace
+
+void TextBoxKeys::keepKeysInTextBoxes(QAction *action)
+{
+    action->setProperty(KeptInTextBoxes, true);
+}
+
 bool TextBoxKeys::isWindowShortcut(const QKeyEvent &key) const
 {
     const QKeySequence pressed(key.keyCombination());
     const QList<QAction *> actions = m_window->actions();
     for (const QAction *action : actions) {
+        if (action->property(KeptInTextBoxes).toBool())
+            continue;
         for (const QKeySequence &shortcut : action->shortcuts()) {
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
                 return true;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class QAction;
 class QWidget;
 
 // While a text box of `window` has the focus, the keys of the window's own
@@ -22,6 +23,10 @@ class TextBoxKeys : public QObject
 public:
     // Watches every QLineEdit and QPlainTextEdit among `window`'s children.
     explicit TextBoxKeys(QWidget *window);
+
+    // `action`'s keys stay the window's in the text boxes too: for keys that
+    // no text box uses (Ctrl+L), so that they act wherever the focus is.
+    static void keepKeysInTextBoxes(QAction *action);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
