@@ -7,12 +7,15 @@
 
 #include "board/frame_text.h"
 #include "pattern/board_frame.h"
+#include "pattern/byte_list.h"
 
 #include "child_program.h"
 #include "form1_fixture.h"
 #include "raw_sender.h"
 #include "sample_patterns.h"
 
+#include <QAction>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +54,31 @@ struct PrintingBoard
     QString link;
 };
 
+// The length of one printed frame: 10 lines of 12 and an empty line.
+constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
+
+// A pattern file as "Muster speichern" writes it.
+QByteArray patternFileOf(const QList<int> &ledsOn)
+{
+    QByteArray file;
+    for (const QString &entry : byteListEntries(patternOf(ledsOn)))
+        file += entry.toLatin1() + "\r\n";
+    return file;
+}
+
+// The next printed frame, while the test's own event loop runs (live
+// sending sends from it); empty when none comes within the limit.
+QByteArray nextFrameWithEvents(ChildProgram &board)
+{
+    QByteArray frame;
+    const QDeadlineTimer deadline(Limit);
+    while (frame.size() < FrameTextLength && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        frame += board.readOutput(FrameTextLength - frame.size(), 5);
+    }
+    return frame.size() == FrameTextLength ? frame : QByteArray();
+}
+
 bool exists(const QString &path)
 {
     struct stat status {};
@@ -66,6 +94,8 @@ class VirtualBoardProcessTest : public QObject
 private slots:
     void init();
     void printsTheEditorsTransmit();
+    void printsWhatLiveSendingSends();
+    void printsWhatSendFromTheCommandLineSends();
     void resynchronisesAfterACutFrameAndALostByte();
     void warnsOnStderrOnly();
     void endsInOrderAndRemovesItsLink_data();
@@ -100,6 +130,67 @@ void VirtualBoardProcessTest::printsTheEditorsTransmit()
     const QByteArray expected = frameTextOf(drawn);
     QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
     click(form->command(Form1::Command::ClosePort));
+    QCOMPARE(board.program.readErrors(100), QByteArray());
+}
+
+void VirtualBoardProcessTest::printsWhatLiveSendingSends()
+{
+    PrintingBoard board(m_runtime->path());
+    auto form = shownForm1();
+    typePortText(*form, board.link);
+    click(form->command(Form1::Command::OpenPort));
+    auto *live = form->findChild<QAction *>(QStringLiteral("liveSending"));
+    QVERIFY(live);
+    live->trigger();
+    QVERIFY(live->isChecked());
+    // Turned on with the port open: the grid as it stands, empty.
+    QCOMPARE(nextFrameWithEvents(board.program), frameTextOf({}));
+
+    // Each click is a state of the grid; newest wins, so quick clicks may
+    // go out together, but never out of order and the last is the grid.
+    const QList<int> drawn{1, 15, 30, 60, 77, 120};
+    QList<QByteArray> states;
+    for (qsizetype i = 1; i <= drawn.size(); ++i)
+        states << frameTextOf(drawn.first(i));
+    for (int led : drawn)
+        click(form->led(led));
+    qsizetype reached = -1;
+    while (reached < states.size() - 1) {
+        const QByteArray frame = nextFrameWithEvents(board.program);
+        QVERIFY2(!frame.isEmpty(), "the grid as drawn did not arrive");
+        const qsizetype state = states.indexOf(frame);
+        QVERIFY2(state > reached, frame.constData());
+        reached = state;
+    }
+    QTest::qWait(300);
+    QCOMPARE(board.program.readOutput(1, 0), QByteArray());
+    // The byte list is left alone: live sending is no take-over.
+    QCOMPARE(entries(*form), QStringList());
+    click(form->command(Form1::Command::ClosePort));
+}
+
+void VirtualBoardProcessTest::printsWhatSendFromTheCommandLineSends()
+{
+    PrintingBoard board(m_runtime->path());
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QList<QList<int>> patterns{{1, 10}, {111, 120, 55}, {}};
+    QStringList arguments{Program, QStringLiteral("--send"), board.link, QStringLiteral("--interval"),
+                          QStringLiteral("80")};
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        QFile file(files.filePath(QStringLiteral("muster%1.LED").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(patternFileOf(patterns.at(i)));
+        arguments << file.fileName();
+    }
+    ChildProgram sender(arguments, {{"DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}});
+    QVERIFY(sender.waitForEnd(Limit));
+    QVERIFY2(sender.exitedWith(0), qPrintable(sender.howItEnded() + QLatin1Char(' ')
+                                              + QString::fromLocal8Bit(sender.readErrors(0))));
+    QByteArray expected;
+    for (const QList<int> &pattern : patterns)
+        expected += frameTextOf(pattern);
+    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
     QCOMPARE(board.program.readErrors(100), QByteArray());
 }
 
