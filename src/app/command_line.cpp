@@ -219,6 +219,20 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         QStringLiteral("With --send: sends the files again and again until Ctrl+C "
                        "or SIGTERM."));
     parser.addOptions({send, settle, interval, loop});
+    const QCommandLineOption virtualBoard(
+        QStringLiteral("virtual-board"),
+        QStringLiteral("Runs a virtual board instead of the editor: a pseudo-terminal that "
+                       "shows the patterns sent to it in the window \"Virtuelle Platine\". "
+                       "Prints the path to open as its port (the editor's list of ports "
+                       "offers it too) and runs until its window is closed, Ctrl+C or "
+                       "SIGTERM."));
+    const QCommandLineOption print(
+        QStringLiteral("print"),
+        QStringLiteral("With --virtual-board: no window and no display needed; each "
+                       "pattern received is printed as 10 lines of 12 '#' (on) and '.' "
+                       "(off), then an empty line."));
+    parser.addOption(virtualBoard);
+    parser.addOption(print);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A pattern file (.LED) to load once the window is open; "
                                                 "with --send, the files to send."),
@@ -236,18 +250,34 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         return printed(ProgramName + QLatin1Char(' ') + QStringLiteral(MUSTER_VERSION "\n"));
 
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(print) && !parser.isSet(virtualBoard))
+        return usageError(QStringLiteral("--print without --virtual-board."));
     // Sending from the command line.
     if (!parser.isSet(send)) {
         for (const QCommandLineOption &option : {loop, interval, settle}) {
             if (parser.isSet(option))
                 return usageError(QStringLiteral("--%1 needs --send.").arg(option.names().first()));
         }
-    } else {
-        // The port to send to is --send's own value.
-        if (parser.isSet(port))
-            return usageError(QStringLiteral("--port cannot be used with --send."));
-        return sendRequest(parser, rawArguments, {send, settle, interval});
     }
+    // Each mode has its one port: --send its value, the virtual board its
+    // own line; the port box's start text belongs to the window.
+    if (parser.isSet(send) && parser.isSet(virtualBoard))
+        return usageError(QStringLiteral("--send and --virtual-board cannot be used together."));
+    if (parser.isSet(port) && parser.isSet(send))
+        return usageError(QStringLiteral("--port cannot be used with --send."));
+    if (parser.isSet(port) && parser.isSet(virtualBoard))
+        return usageError(QStringLiteral("--port cannot be used with --virtual-board."));
+    // The virtual board.
+    if (parser.isSet(virtualBoard)) {
+        if (!files.isEmpty())
+            return usageError(QStringLiteral("--virtual-board opens no pattern file."));
+        CommandLine commandLine;
+        commandLine.virtualBoard = true;
+        commandLine.printFrames = parser.isSet(print);
+        return commandLine;
+    }
+    if (parser.isSet(send))
+        return sendRequest(parser, rawArguments, {send, settle, interval});
     if (files.size() > 1)
         return usageError(QStringLiteral("only one pattern file can be opened at a time."));
     CommandLine commandLine;

@@ -33,6 +33,11 @@ struct CommandLine
     std::optional<SendRequest> send;
     // --port NAME: the port box's text at start instead of "3".
     std::optional<QString> portName;
+
+    // --virtual-board: runs a virtual board instead of the editor, shown in
+    // its window or, with --print, as text on stdout.
+    bool virtualBoard = false;
+    bool printFrames = false;
 };
 
 // `arguments` as main() receives them, the program's own name first.

@@ -7,6 +7,7 @@
 #include "app/qt_arguments.h"
 #include "app/send_mode.h"
 #include "app/start_port.h"
+#include "app/virtual_board_mode.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     // Sending from the command line needs no window and no display.
     if (commandLine.send)
         return runSendMode(argc, argv, *commandLine.send);
+    if (commandLine.virtualBoard)
+        return runVirtualBoardMode(argc, argv, commandLine.printFrames);
 
     // Declared before the application object, so that it outlives it.
     QtArguments qtArguments(argc, argv);

@@ -3,6 +3,8 @@
 
 #include "link/port_listing.h"
 
+#include "link/virtual_board_link.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,6 +45,8 @@ public:
                 port.productId = info.productIdentifier();
             ports << port;
         }
+        // A virtual board is picked as a port too, under its link.
+        ports << runningVirtualBoards();
         return ports;
     }
 };

@@ -33,7 +33,8 @@ public:
     virtual QList<FoundPort> foundPorts() const = 0;
 };
 
-// The ports the operating system reports, through QSerialPortInfo.
+// The ports the operating system reports, through QSerialPortInfo, and the
+// virtual boards running now.
 std::shared_ptr<PortListing> makeSystemPortListing();
 
 // The link in `folder` that leads to `device`, such as the one udev makes

@@ -18,6 +18,8 @@ private slots:
     void exitsBeforeTheWindow_data();
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
+    void virtualBoardRunsInsteadOfTheWindow_data();
+    void virtualBoardRunsInsteadOfTheWindow();
     void argumentsKeepTheirBytes();
     void portOptionNamesTheStartPort_data();
     void portOptionNamesTheStartPort();
@@ -107,6 +109,25 @@ void CommandLineTest::exitsBeforeTheWindow_data()
         << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("a.LED"),
                        QStringLiteral("b.LED")}
         << 2 << QString() << "only one pattern file can be opened at a time.";
+    QTest::newRow("--print without --virtual-board")
+        << QStringList{QStringLiteral("--print")} << 2 << QString()
+        << QStringLiteral("--print without --virtual-board.");
+    QTest::newRow("--print with a file but no --virtual-board")
+        << QStringList{QStringLiteral("a.LED"), QStringLiteral("--print")} << 2 << QString()
+        << QStringLiteral("--print without --virtual-board.");
+    QTest::newRow("--send with --virtual-board")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"), QStringLiteral("--virtual-board")}
+        << 2 << QString() << QStringLiteral("--send and --virtual-board cannot be used together.");
+    QTest::newRow("--send with --virtual-board and a file")
+        << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("a.LED")}
+        << 2 << QString() << QStringLiteral("--send and --virtual-board cannot be used together.");
+    QTest::newRow("--port with --virtual-board")
+        << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("--virtual-board")}
+        << 2 << QString() << QStringLiteral("--port cannot be used with --virtual-board.");
+    QTest::newRow("--virtual-board with a file")
+        << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("a.LED")} << 2 << QString()
+        << QStringLiteral("--virtual-board opens no pattern file.");
 }
 
 void CommandLineTest::exitsBeforeTheWindow()
@@ -132,6 +153,29 @@ void CommandLineTest::exitsBeforeTheWindow()
     QCOMPARE(commandLine.patternFile, QByteArray());
 }
 
+void CommandLineTest::virtualBoardRunsInsteadOfTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("printFrames");
+    QTest::newRow("in its window") << QStringList{QStringLiteral("--virtual-board")} << false;
+    QTest::newRow("printing") << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--print")}
+                              << true;
+    QTest::newRow("printing, options in either order")
+        << QStringList{QStringLiteral("--print"), QStringLiteral("--virtual-board")} << true;
+}
+
+void CommandLineTest::virtualBoardRunsInsteadOfTheWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, printFrames);
+    const CommandLine commandLine =
+        parseCommandLine(QStringList{QStringLiteral("mustergenerator")} + arguments);
+    QVERIFY(!commandLine.exits);
+    QVERIFY(commandLine.virtualBoard);
+    QCOMPARE(commandLine.printFrames, printFrames);
+    QCOMPARE(commandLine.patternFile, QByteArray());
+}
+
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
     const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
@@ -141,6 +185,8 @@ void CommandLineTest::helpNamesTheProgramAndItsArgument()
     QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("--port <NAME>")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String(".LED")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String("--virtual-board")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String("--print")), qPrintable(help));
     // Qt's own options are not taken, so they are not offered either.
     QVERIFY2(!help.contains(QLatin1String("--help-all")), qPrintable(help));
 }

@@ -7,8 +7,9 @@ never runs upward.
 
 The rooms of src/, lowest first: the rules and layers without widgets
 (pattern/, files/, link/, icon/), which may include one another; the
-widgets (window/); what acts on the window (commands/); the program
-itself (app/). A file may include its own room and the rooms below it.
+widgets (window/) and the virtual board beside them (board/), neither of
+which includes the other; what acts on the window (commands/); the
+program itself (app/). A file may include its own room and the rooms below it.
 
 Usage: check_includes.py SRC_FOLDER
 Prints one line per wrong include and exits 1 when there is any.
@@ -20,8 +21,9 @@ from pathlib import Path
 RULES = {"pattern", "files", "link", "icon"}
 MAY_INCLUDE = {room: RULES for room in RULES}
 MAY_INCLUDE["window"] = RULES | {"window"}
+MAY_INCLUDE["board"] = RULES | {"board"}
 MAY_INCLUDE["commands"] = RULES | {"window", "commands"}
-MAY_INCLUDE["app"] = RULES | {"window", "commands", "app"}
+MAY_INCLUDE["app"] = RULES | {"window", "board", "commands", "app"}
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -35,6 +35,7 @@ for size in "${icon_sizes[@]}"; do
 done
 metainfo=./usr/share/metainfo/invalid.mustergenerator.Mustergenerator.metainfo.xml
 for path in ./usr/bin/mustergenerator ./usr/share/applications/mustergenerator.desktop \
+    ./usr/share/applications/mustergenerator-platine.desktop \
     ./usr/share/icons/hicolor/scalable/apps/mustergenerator.svg \
     ./usr/share/mime/packages/mustergenerator.xml "$metainfo" \
     ./usr/share/man/man1/mustergenerator.1.gz \
@@ -79,12 +80,27 @@ done
 grep -q "^Usage: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
     fail "--help shows no usage line"
 
+# The printing virtual board needs no display either: it prints its link,
+# ends with status 0 on SIGINT and removes the link.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$scratch" \
+    timeout --preserve-status -s INT 2 "$program" --virtual-board --print \
+    >"$scratch/board.log" 2>&1 || status=$?
+[[ $status -eq 0 ]] || { cat "$scratch/board.log"; fail "--virtual-board --print ended with status $status"; }
+grep -qx "$scratch/mustergenerator-platine" "$scratch/board.log" ||
+    { cat "$scratch/board.log"; fail "--virtual-board --print did not print its link"; }
+[[ ! -e "$scratch/mustergenerator-platine" ]] || fail "the virtual board left its link behind"
+
 # The desktop's side, in the unpacked tree as the desktop finds it once
 # the package is installed.
 share="$scratch/root/usr/share"
 entry="$share/applications/mustergenerator.desktop"
 desktop-file-validate "$entry" || fail "the .desktop entry is not valid"
 grep -qx 'Exec=mustergenerator %f' "$entry" || fail "the .desktop entry does not pass the file on"
+board_entry="$share/applications/mustergenerator-platine.desktop"
+desktop-file-validate "$board_entry" || fail "the virtual board's .desktop entry is not valid"
+grep -qx 'Exec=mustergenerator --virtual-board' "$board_entry" ||
+    fail "the virtual board's .desktop entry does not start the board"
 mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/mustergenerator.xml")
 grep -qx "MimeType=$mime_type;" "$entry" ||
     fail "the .desktop entry does not offer the program for $mime_type"

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// A program run as a child process whose stdout and stderr the test reads,
+// with the ending signals at their default handling whatever the test
+// inherited, and an environment of the test's choosing. Used for the built
+// program running as a virtual board.
+class ChildProgram
+{
+public:
+    // `environment`: variables to set (a null value unsets one) on top of
+    // the test's own.
+    ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment = {});
+    ~ChildProgram(); // kills it where it still runs
+    ChildProgram(const ChildProgram &) = delete;
+    ChildProgram &operator=(const ChildProgram &) = delete;
+
+    bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+
+    // The next line on stdout, without its line end; empty when none comes
+    // within the limit.
+    QByteArray readLine(int limitMs);
+    // Stdout until `count` bytes have come or the limit has passed.
+    QByteArray readOutput(qsizetype count, int limitMs);
+    // What has come on stderr by now, waiting up to `limitMs` for the
+    // first of it.
+    QByteArray readErrors(int limitMs);
+
+    // Closes the test's end of the child's stdout, as a reader that goes.
+    void closeOutput();
+
+    bool waitForEnd(int limitMs);
+    // "exit 0", "by signal 15" or "still running".
+    QString howItEnded() const;
+    bool exitedWith(int status) const;
+
+private:
+    bool isRunning();
+
+    pid_t m_pid = -1;
+    int m_output = -1;
+    int m_errors = -1;
+    int m_status = 0;
+    bool m_ended = false;
+    QByteArray m_pendingOutput;
+};
