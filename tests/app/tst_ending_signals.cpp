@@ -5,6 +5,7 @@
 // a small program that holds a pseudo-terminal open through the real port
 // layer, and the built program itself.
 
+#include "child_program.h"
 #include "pseudo_terminal.h"
 
 #include <QDeadlineTimer>
@@ -16,120 +17,9 @@
 #include <csignal>
 #include <cstring>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace {
-
-// A child process whose standard output the test reads, started with the
-// three signals at their default handling whatever this test inherited.
-class Child
-{
-public:
-    explicit Child(const QStringList &arguments)
-    {
-        int output[2];
-        if (::pipe2(output, O_CLOEXEC) != 0)
-            return;
-        m_output = output[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t signalSet;
-        sigemptyset(&signalSet);
-        for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
-            sigaddset(&signalSet, signalNumber);
-        posix_spawnattr_setsigdefault(&attributes, &signalSet);
-        sigemptyset(&signalSet);
-        posix_spawnattr_setsigmask(&attributes, &signalSet);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-        QList<QByteArray> encoded;
-        for (const QString &argument : arguments)
-            encoded << QFile::encodeName(argument);
-        QList<char *> argv;
-        for (QByteArray &argument : encoded)
-            argv << argument.data();
-        argv << nullptr;
-        if (::posix_spawn(&m_pid, argv.first(), &actions, &attributes, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        ::close(output[1]);
-    }
-    ~Child()
-    {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output >= 0)
-            ::close(m_output);
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
-
-    pid_t pid() const { return m_pid; }
-
-    // The next line the child writes, without its line end; empty when
-    // none comes within the limit.
-    QByteArray readLine(int limitMs)
-    {
-        QByteArray line;
-        const QDeadlineTimer deadline(limitMs);
-        while (!deadline.hasExpired()) {
-            pollfd request{m_output, POLLIN, 0};
-            if (::poll(&request, 1, int(deadline.remainingTime())) <= 0)
-                continue;
-            char next = 0;
-            if (::read(m_output, &next, 1) != 1)
-                break;
-            if (next == '\n')
-                return line;
-            line.append(next);
-        }
-        return QByteArray();
-    }
-
-    bool isRunning()
-    {
-        if (m_ended)
-            return false;
-        return !(m_ended = ::waitpid(m_pid, &m_status, WNOHANG) == m_pid);
-    }
-
-    // Whether the child ended within the limit.
-    bool waitForEnd(int limitMs)
-    {
-        const QDeadlineTimer deadline(limitMs);
-        while (isRunning() && !deadline.hasExpired())
-            QTest::qSleep(10);
-        return m_ended;
-    }
-
-    // The signal that ended the child, 0 when it exited.
-    int endingSignal() const { return m_ended && WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0; }
-    QString howItEnded() const
-    {
-        if (!m_ended)
-            return QStringLiteral("still running");
-        return WIFSIGNALED(m_status) ? QStringLiteral("by signal %1").arg(WTERMSIG(m_status))
-                                     : QStringLiteral("exit %1").arg(WEXITSTATUS(m_status));
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_output = -1;
-    int m_status = 0;
-    bool m_ended = false;
-};
 
 // The lock files of the device that exist, in the folders QSerialPort
 // looks at ("LCK.." and the name below /dev with '/' as '_').
@@ -223,7 +113,7 @@ void EndingSignalsTest::portGivenBackOnSignal()
     QStringList arguments{QStringLiteral(PORT_HOLDER), QString::fromLocal8Bit(line.definition())};
     if (stuck)
         arguments << QStringLiteral("--busy");
-    Child holder(arguments);
+    ChildProgram holder(arguments);
     QVERIFY(holder.pid() > 0);
     QCOMPARE(holder.readLine(StartLimit), QByteArray("open"));
 
@@ -266,7 +156,7 @@ void EndingSignalsTest::programEndsOnSignal()
 {
     QFETCH(int, signalNumber);
 
-    Child program({QStringLiteral(MUSTERGENERATOR_PROGRAM)});
+    ChildProgram program({QStringLiteral(MUSTERGENERATOR_PROGRAM)});
     QVERIFY(program.pid() > 0);
     const QDeadlineTimer started(StartLimit);
     while (!catchesEndingSignals(program.pid()) && program.isRunning() && !started.hasExpired())

@@ -191,3 +191,8 @@ bool ChildProgram::exitedWith(int status) const
 {
     return m_ended && WIFEXITED(m_status) && WEXITSTATUS(m_status) == status;
 }
+
+int ChildProgram::endingSignal() const
+{
+    return m_ended && WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0;
+}

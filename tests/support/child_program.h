@@ -13,7 +13,7 @@
 // A program run as a child process whose stdout and stderr the test reads,
 // with the ending signals at their default handling whatever the test
 // inherited, and an environment of the test's choosing. Used for the built
-// program running as a virtual board.
+// program running as a virtual board, and for programs ended by a signal.
 class ChildProgram
 {
 public:
@@ -39,14 +39,15 @@ public:
     // Closes the test's end of the child's stdout, as a reader that goes.
     void closeOutput();
 
+    bool isRunning();
     bool waitForEnd(int limitMs);
     // "exit 0", "by signal 15" or "still running".
     QString howItEnded() const;
     bool exitedWith(int status) const;
+    // The signal that ended the child, 0 while it runs or when it exited.
+    int endingSignal() const;
 
 private:
-    bool isRunning();
-
     pid_t m_pid = -1;
     int m_output = -1;
     int m_errors = -1;
