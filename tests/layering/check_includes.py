@@ -6,7 +6,7 @@
 never runs upward.
 
 The rooms of src/, lowest first: the rules and layers without widgets
-(pattern/, files/, link/, icon/), which may include one another; the
+(pattern/, files/, link/, icon/, sequence/), which may include one another; the
 widgets (window/); what acts on the window (commands/); the program
 itself (app/). A file may include its own room and the rooms below it.
 
@@ -17,7 +17,7 @@ import re
 import sys
 from pathlib import Path
 
-RULES = {"pattern", "files", "link", "icon"}
+RULES = {"pattern", "files", "link", "icon", "sequence"}
 MAY_INCLUDE = {room: RULES for room in RULES}
 MAY_INCLUDE["window"] = RULES | {"window"}
 MAY_INCLUDE["commands"] = RULES | {"window", "commands"}

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "sequence/frame.h"
+
+#include "pattern/column_values.h"
+
+Frame frameOf(const Pattern &pattern, int timeMs)
+{
+    Frame frame;
+    frame.timeMs = timeMs;
+    for (int column = 1; column <= Leds::ColumnCount; ++column) {
+        const ColumnValues values = columnValues(pattern, column);
+        frame.bytes[std::size_t(2 * (column - 1))] = std::uint8_t(values.low);
+        frame.bytes[std::size_t(2 * (column - 1) + 1)] = std::uint8_t(values.high);
+    }
+    return frame;
+}
+
+Pattern patternOf(const Frame &frame)
+{
+    Pattern pattern{};
+    for (int column = 1; column <= Leds::ColumnCount; ++column)
+        setColumn(pattern, column, frame.bytes[std::size_t(2 * (column - 1))],
+                  frame.bytes[std::size_t(2 * (column - 1) + 1)]);
+    return pattern;
+}
