@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Sequence &sequence = *read.sequence;
     FUZZ_CHECK(!sequence.frames.isEmpty());
     FUZZ_CHECK(sequence.frames.size() <= SequenceFile::MostFrames);
-    for (const Frame &frame : sequence.frames)
-        FUZZ_CHECK(frame.timeMs >= Frame::ShortestTime && frame.timeMs <= Frame::LongestTime);
+    for (const SequenceFrame &frame : sequence.frames)
+        FUZZ_CHECK(frame.timeMs >= SequenceFrame::ShortestTime && frame.timeMs <= SequenceFrame::LongestTime);
     FUZZ_CHECK(SequenceFile::isSequence(file));
 
     // What is read is written back as the writer writes it, and reads the same.

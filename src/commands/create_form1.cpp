@@ -8,11 +8,13 @@
 #include "commands/pattern_file_commands.h"
 #include "commands/pattern_history.h"
 #include "commands/port_commands.h"
+#include "commands/sequence_editor.h"
 #include "commands/take_over.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
+#include "sequence/sequence_file.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
@@ -58,7 +60,7 @@ QList<QKeySequence> redoKeys()
 
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
-void wireUndo(Form1 *window, PatternHistory *history)
+void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreMenuEntries)
 {
     // A click, a stroke or the Space key on an LED.
     for (int n = 1; n <= Leds::Count; ++n) {
@@ -83,7 +85,7 @@ void wireUndo(Form1 *window, PatternHistory *history)
         redo->setText(stepActionText(RedoVerb, history->redoText()));
     });
 
-    addGridTools(*window, *history, {undo, redo});
+    addGridTools(*window, *history, QList<QAction *>{undo, redo} + moreMenuEntries);
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -91,9 +93,15 @@ void wireUndo(Form1 *window, PatternHistory *history)
 
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
-// dropped on the window or named on the command line.
-void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
+// dropped on the window or named on the command line. A sequence file (by
+// its first line, whatever its name) opens in the sequence window instead.
+void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
+                     const QByteArray &nativeName)
 {
+    if (SequenceFile::isSequenceFile(nativeName)) {
+        sequences.openFile(nativeName);
+        return;
+    }
     history.record(form.stepName(Form1::Command::Load),
                    [&form, &nativeName] { loadPatternFrom(form, nativeName); });
 }
@@ -139,24 +147,26 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     asStep(Form1::Command::Load, loadPattern);
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.
+    // Closing the window asks before an unsaved pattern is lost.
+    auto *closeQuestion = new CloseQuestion(*window);
+    // The sequence window "Ablauf", made on first use.
+    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion);
     QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window, history](const QByteArray &nativeName) {
-                         openPatternFile(*window, *history, nativeName);
+                     [window, history, sequences](const QByteArray &nativeName) {
+                         openPatternFile(*window, *history, *sequences, nativeName);
                      });
     // A file named on the command line, once the window is shown and the
     // event loop runs, so that a message about it stands over the window.
     if (!patternFile.isEmpty()) {
-        QTimer::singleShot(0, window, [window, history, patternFile] {
-            openPatternFile(*window, *history, patternFile);
+        QTimer::singleShot(0, window, [window, history, sequences, patternFile] {
+            openPatternFile(*window, *history, *sequences, patternFile);
         });
     }
     QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
-    // Closing the window asks before an unsaved pattern is lost.
-    new CloseQuestion(*window);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
-    wireUndo(window, history);
+    wireUndo(window, history, {nullptr, sequences->openWindowAction()});
     return form;
 }
 

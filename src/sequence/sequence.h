@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "sequence/frame.h"
+#include "sequence/sequence_frame.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ enum class PlayMode { Once, Repeat, BackAndForth };
 struct Sequence
 {
     PlayMode mode = PlayMode::Once;
-    QList<Frame> frames;
+    QList<SequenceFrame> frames;
 
     friend bool operator==(const Sequence &a, const Sequence &b)
     {

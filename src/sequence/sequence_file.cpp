@@ -61,11 +61,11 @@ std::optional<int> numberAt(const QByteArray &text, qsizetype &pos, int lowest, 
     return value;
 }
 
-std::optional<Frame> frameFrom(const QByteArray &line, QString &why)
+std::optional<SequenceFrame> frameFrom(const QByteArray &line, QString &why)
 {
-    Frame frame;
+    SequenceFrame frame;
     qsizetype pos = 0;
-    const auto time = numberAt(line, pos, Frame::ShortestTime, Frame::LongestTime,
+    const auto time = numberAt(line, pos, SequenceFrame::ShortestTime, SequenceFrame::LongestTime,
                                QStringLiteral("Die Zeit"), why);
     if (!time)
         return std::nullopt;
@@ -160,7 +160,7 @@ QByteArray bytesOf(const Sequence &sequence)
     bytes += "\r\nModus: ";
     bytes += modeName(sequence.mode).toUtf8();
     bytes += "\r\n";
-    for (const Frame &frame : sequence.frames) {
+    for (const SequenceFrame &frame : sequence.frames) {
         bytes += QByteArray::number(frame.timeMs);
         bytes += ':';
         for (std::uint8_t value : frame.bytes) {
@@ -203,7 +203,7 @@ ReadResult read(const QByteArray &fileBytes)
     sequence.frames.reserve(lines.size() - 2);
     for (qsizetype i = 2; i < lines.size(); ++i) {
         QString why;
-        const std::optional<Frame> frame = frameFrom(lines.at(i), why);
+        const std::optional<SequenceFrame> frame = frameFrom(lines.at(i), why);
         if (!frame)
             return refused(int(i + 1), why);
         sequence.frames.append(*frame);

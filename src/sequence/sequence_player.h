@@ -36,7 +36,7 @@ public:
     qint64 elapsedNs() const { return m_clock.nsecsElapsed(); }
 
 signals:
-    // Frame `index` is due now.
+    // The frame `index` is due now.
     void frameDue(int index);
     // "Einmal" has waited out its last frame's time.
     void finished();

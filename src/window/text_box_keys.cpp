@@ -36,6 +36,9 @@ bool TextBoxKeys::isWindowShortcut(const QKeyEvent &key) const
     const QKeySequence pressed(key.keyCombination());
     const QList<QAction *> actions = m_window->actions();
     for (const QAction *action : actions) {
+        // A key of the whole application (Ctrl+Shift+A) is no text box's.
+        if (action->shortcutContext() == Qt::ApplicationShortcut)
+            continue;
         for (const QKeySequence &shortcut : action->shortcuts()) {
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
                 return true;

@@ -142,9 +142,12 @@ private slots:
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
         // The last step was a click on an LED; nothing is undone yet.
-        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
-                                            QStringLiteral("Wiederherstellen")}));
-        QVERIFY(!menu->actions().last()->isEnabled());
+        QCOMPARE(texts.mid(9, 2), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+                                               QStringLiteral("Wiederherstellen")}));
+        QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("redo"))->isEnabled());
+        // Then, after a separator, the sequence window.
+        QCOMPARE(texts.mid(11), QStringList{QStringLiteral("Ablauf …")});
+        QVERIFY(menu->actions().at(menu->actions().size() - 2)->isSeparator());
         menu->close();
     }
 

@@ -23,8 +23,8 @@ Sequence randomSequence(QRandomGenerator &random, int frameCount)
     Sequence sequence;
     sequence.mode = PlayMode(random.bounded(3));
     for (int i = 0; i < frameCount; ++i) {
-        Frame frame;
-        frame.timeMs = random.bounded(Frame::ShortestTime, Frame::LongestTime + 1);
+        SequenceFrame frame;
+        frame.timeMs = random.bounded(SequenceFrame::ShortestTime, SequenceFrame::LongestTime + 1);
         for (auto &value : frame.bytes) {
             // Mostly the edges, where digits and ranges go wrong.
             const int pick = random.bounded(4);
@@ -46,7 +46,7 @@ private slots:
     {
         Sequence sequence;
         sequence.mode = PlayMode::BackAndForth;
-        Frame frame;
+        SequenceFrame frame;
         frame.bytes[0] = 1;
         frame.bytes[1] = 2;
         sequence.frames << frame;
@@ -90,7 +90,7 @@ private slots:
         const SequenceFile::ReadResult read = SequenceFile::read(bytes);
         QVERIFY2(read.sequence, qPrintable(read.message));
         QCOMPARE(read.sequence->frames.size(), 1);
-        QCOMPARE(read.sequence->frames.first(), Frame());
+        QCOMPARE(read.sequence->frames.first(), SequenceFrame());
         QVERIFY(SequenceFile::isSequence(bytes));
     }
 
@@ -218,13 +218,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.LEDA"));
         Sequence old;
-        old.frames << Frame();
+        old.frames << SequenceFrame();
         QVERIFY(!SequenceFile::save(path, old));
         if (::geteuid() == 0)
             QSKIP("root may write into a read-only folder");
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         Sequence fresh = old;
-        fresh.frames << Frame();
+        fresh.frames << SequenceFrame();
         QVERIFY(SequenceFile::save(path, fresh));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(*SequenceFile::load(QFile::encodeName(path)).sequence, old);

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sequence/frame.h"
+#include "sequence/sequence_frame.h"
 
 #include "pattern/column_values.h"
 
-Frame frameOf(const Pattern &pattern, int timeMs)
+SequenceFrame frameOf(const Pattern &pattern, int timeMs)
 {
-    Frame frame;
+    SequenceFrame frame;
     frame.timeMs = timeMs;
     for (int column = 1; column <= Leds::ColumnCount; ++column) {
         const ColumnValues values = columnValues(pattern, column);
@@ -17,7 +17,7 @@ Frame frameOf(const Pattern &pattern, int timeMs)
     return frame;
 }
 
-Pattern patternOf(const Frame &frame)
+Pattern patternOf(const SequenceFrame &frame)
 {
     Pattern pattern{};
     for (int column = 1; column <= Leds::ColumnCount; ++column)

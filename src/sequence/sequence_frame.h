@@ -14,7 +14,7 @@
 // One frame of a sequence: the 24 bytes the board is sent, in the byte
 // list's order (low and high byte of column 1, then of column 2 …), kept
 // exactly as read, and how long it stands before the next frame.
-struct Frame
+struct SequenceFrame
 {
     // The times a frame may stand, in ms. A frame takes about 73 ms on the
     // line at 9600 baud, so a shorter time could not be kept.
@@ -25,16 +25,16 @@ struct Frame
     int timeMs = DefaultTime;
     std::array<std::uint8_t, ByteListLength> bytes{};
 
-    friend bool operator==(const Frame &a, const Frame &b)
+    friend bool operator==(const SequenceFrame &a, const SequenceFrame &b)
     {
         return a.timeMs == b.timeMs && a.bytes == b.bytes;
     }
-    friend bool operator!=(const Frame &a, const Frame &b) { return !(a == b); }
+    friend bool operator!=(const SequenceFrame &a, const SequenceFrame &b) { return !(a == b); }
 };
 
 // The frame of a pattern, its bytes as the take-over computes them.
-Frame frameOf(const Pattern &pattern, int timeMs = Frame::DefaultTime);
+SequenceFrame frameOf(const Pattern &pattern, int timeMs = SequenceFrame::DefaultTime);
 
 // What the board shows for a frame's bytes: the low byte's eight bits and
 // bits 0 and 1 of the high byte of each column.
-Pattern patternOf(const Frame &frame);
+Pattern patternOf(const SequenceFrame &frame);
