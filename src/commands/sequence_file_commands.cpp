@@ -16,7 +16,6 @@
 #include "window/sequence_window.h"
 
 #include <QClipboard>
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +74,44 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+// Natural name order: runs of digits compare as numbers ("bild2" before
+// "bild10"), the rest letter by letter, regardless of case. Written out,
+// since a collator in the C locale knows no numbers.
+bool comesBefore(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const qsizetype startA = i;
+            const qsizetype startB = j;
+            while (i < a.size() && a.at(i).isDigit())
+                ++i;
+            while (j < b.size() && b.at(j).isDigit())
+                ++j;
+            // Leading zeros do not count; then the longer number is larger.
+            QStringView numberA = QStringView(a).mid(startA, i - startA);
+            QStringView numberB = QStringView(b).mid(startB, j - startB);
+            while (numberA.size() > 1 && numberA.front() == u'0')
+                numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0')
+                numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (const int order = numberA.compare(numberB))
+                return order < 0;
+            continue;
+        }
+        const QChar charA = a.at(i).toCaseFolded();
+        const QChar charB = b.at(j).toCaseFolded();
+        if (charA != charB)
+            return charA < charB;
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
 }
 
 } // namespace
@@ -206,11 +243,8 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
         return;
     }
     QList<QByteArray> names = nativeNames;
-    QCollator natural;
-    natural.setNumericMode(true);
-    natural.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(), [&natural](const QByteArray &a, const QByteArray &b) {
-        return natural.compare(QFile::decodeName(a), QFile::decodeName(b)) < 0;
+    std::stable_sort(names.begin(), names.end(), [](const QByteArray &a, const QByteArray &b) {
+        return comesBefore(QFile::decodeName(a), QFile::decodeName(b));
     });
     // All or none: a file that cannot be read adds no frame at all.
     QList<SequenceFrame> frames;
