@@ -46,6 +46,9 @@ private:
 void PatternFileBench::initTestCase()
 {
     QVERIFY(m_folder.isValid());
+    // A load or save also remembers the file among those used last: in
+    // settings of the benchmark's own, not the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("settings"))));
 }
 
 // Includes writing a temporary file, syncing it and putting it in place.

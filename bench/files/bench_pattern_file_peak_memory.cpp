@@ -29,6 +29,8 @@ int measureOne(qsizetype lines)
     const QString path = folder.filePath(QStringLiteral("lang.LED"));
     if (!folder.isValid() || !BenchFiles::writePatternFile(path, lines))
         return 1;
+    // The load remembers the file in settings of the benchmark's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("settings"))));
 
     Form1 form;
     form.show();

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -56,9 +57,12 @@ int write(std::FILE *stream, const QString &text)
     return 0;
 }
 
+// The options whose value is the next argument when not given after '='.
+const QList<QByteArray> OptionsWithValue = {"--port", "--send", "--settle", "--interval"};
+
 // The arguments that are no options, as their bytes stand: everything
-// after "--", and every argument but "-…" before it ("-" alone is a name,
-// as for the parser).
+// after "--", and every argument but "-…" and an option's value before it
+// ("-" alone is a name, as for the parser).
 QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
 {
     QList<QByteArray> positional;
@@ -67,6 +71,10 @@ QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
         const QByteArray &argument = arguments.at(i);
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && OptionsWithValue.contains(argument)) {
+            ++i; // its value
             continue;
         }
         if (!optionsEnded && argument.startsWith('-') && argument.size() > 1)
@@ -104,6 +112,57 @@ QByteArray absoluteName(const QByteArray &name)
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
+// A whole number of milliseconds, at least `least`.
+std::optional<int> milliseconds(const QString &text, int least)
+{
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (!isNumber || value < least || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+struct SendOptions
+{
+    QCommandLineOption send, settle, interval;
+};
+
+// --send PORT FILE…, its files and its timing.
+CommandLine sendRequest(const QCommandLineParser &parser, const QList<QByteArray> &rawArguments,
+                        const SendOptions &options)
+{
+    SendRequest request;
+    request.port = parser.value(options.send);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(QStringLiteral("--send needs at least one file to send."));
+    const QList<QByteArray> names = positionalBytes(rawArguments);
+    if (names.size() == files.size()) {
+        request.files = names;
+    } else {
+        for (const QString &file : files)
+            request.files.append(QFile::encodeName(file));
+    }
+    if (parser.isSet(options.interval)) {
+        const auto value = milliseconds(parser.value(options.interval), SendRequest::ShortestIntervalMs);
+        if (!value)
+            return usageError(QStringLiteral("--interval takes a whole number of milliseconds, "
+                                             "at least %1.")
+                                  .arg(SendRequest::ShortestIntervalMs));
+        request.intervalMs = *value;
+    }
+    if (parser.isSet(options.settle)) {
+        const auto value = milliseconds(parser.value(options.settle), 0);
+        if (!value)
+            return usageError(QStringLiteral("--settle takes a whole number of milliseconds."));
+        request.settleMs = *value;
+    }
+    request.loop = parser.isSet(QStringLiteral("loop"));
+    CommandLine commandLine;
+    commandLine.send = request;
+    return commandLine;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -131,10 +190,38 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and exits."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for "
+                       "the n-th serial port, USB0 or ACM0, or a device path."),
+        QStringLiteral("NAME"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(port);
+    // Sending from the command line.
+    const QCommandLineOption send(
+        QStringLiteral("send"),
+        QStringLiteral("Sends the files to the board on PORT (as the port box takes it: "
+                       "3, USB0, a path) and exits; no window opens."),
+        QStringLiteral("PORT"));
+    const QCommandLineOption settle(
+        QStringLiteral("settle"),
+        QStringLiteral("With --send: waits MS milliseconds after opening the port "
+                       "(default 0), for boards that restart when DTR rises."),
+        QStringLiteral("MS"));
+    const QCommandLineOption interval(
+        QStringLiteral("interval"),
+        QStringLiteral("With --send: each pattern stands MS milliseconds, from the start "
+                       "of its frame to the start of the next (default 1000, at least 80)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption loop(
+        QStringLiteral("loop"),
+        QStringLiteral("With --send: sends the files again and again until Ctrl+C "
+                       "or SIGTERM."));
+    parser.addOptions({send, settle, interval, loop});
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A pattern file (.LED) to load once the window is open."),
+                                 QStringLiteral("A pattern file (.LED) to load once the window is open; "
+                                                "with --send, the files to send."),
                                  QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
@@ -149,6 +236,18 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         return printed(ProgramName + QLatin1Char(' ') + QStringLiteral(MUSTER_VERSION "\n"));
 
     const QStringList files = parser.positionalArguments();
+    // Sending from the command line.
+    if (!parser.isSet(send)) {
+        for (const QCommandLineOption &option : {loop, interval, settle}) {
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 needs --send.").arg(option.names().first()));
+        }
+    } else {
+        // The port to send to is --send's own value.
+        if (parser.isSet(port))
+            return usageError(QStringLiteral("--port cannot be used with --send."));
+        return sendRequest(parser, rawArguments, {send, settle, interval});
+    }
     if (files.size() > 1)
         return usageError(QStringLiteral("only one pattern file can be opened at a time."));
     CommandLine commandLine;
@@ -158,6 +257,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
         : files.isEmpty() ? QByteArray() : QFile::encodeName(files.first());
     if (!name.isEmpty())
         commandLine.patternFile = absoluteName(name);
+    if (parser.isSet(port))
+        commandLine.portName = parser.value(port);
     return commandLine;
 }
 

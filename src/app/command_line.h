@@ -3,10 +3,14 @@
 
 #pragma once
 
+#include "app/send_request.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the program's arguments ask for. It is decided before the
 // QApplication is made, so that --help, --version and wrong arguments
@@ -24,6 +28,11 @@ struct CommandLine
     // empty for none. It is kept as the file system spells it, byte for
     // byte: a name that is no valid UTF-8 would not survive a QString.
     QByteArray patternFile;
+
+    // --send PORT FILE…: the files go to the port, and no window opens.
+    std::optional<SendRequest> send;
+    // --port NAME: the port box's text at start instead of "3".
+    std::optional<QString> portName;
 };
 
 // `arguments` as main() receives them, the program's own name first.

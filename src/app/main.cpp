@@ -5,6 +5,8 @@
 #include "app/ending_signals.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
+#include "app/send_mode.h"
+#include "app/start_port.h"
 #include "commands/create_form1.h"
 #include "window/form1.h"
 
@@ -17,6 +19,9 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
     if (commandLine.exits)
         return finishCommandLine(commandLine);
+    // Sending from the command line needs no window and no display.
+    if (commandLine.send)
+        return runSendMode(argc, argv, *commandLine.send);
 
     // Declared before the application object, so that it outlives it.
     QtArguments qtArguments(argc, argv);
@@ -31,6 +36,7 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(); });
 
     auto form = createForm1(commandLine.patternFile);
+    showStartPort(*form, commandLine);
     form->show();
     const int status = QApplication::exec();
 

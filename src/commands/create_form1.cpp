@@ -5,11 +5,13 @@
 
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
+#include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/pattern_history.h"
 #include "commands/port_commands.h"
 #include "commands/sequence_editor.h"
 #include "commands/take_over.h"
+#include "commands/window_keys.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -18,6 +20,7 @@
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
+#include "window/recent_files_menu.h"
 #include "window/text_box_keys.h"
 
 #include <QAction>
@@ -58,9 +61,11 @@ QList<QKeySequence> redoKeys()
     return keys;
 }
 
+void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName);
+
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
-void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreMenuEntries)
+void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreGridEntries)
 {
     // A click, a stroke or the Space key on an LED.
     for (int n = 1; n <= Leds::Count; ++n) {
@@ -85,7 +90,15 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
         redo->setText(stepActionText(RedoVerb, history->redoText()));
     });
 
-    addGridTools(*window, *history, QList<QAction *>{undo, redo} + moreMenuEntries);
+    // The files used last, loaded from there as the load command loads the
+    // file chosen in its dialog.
+    auto *recentFiles = new RecentFilesMenu(window, [window, history](const RecentFile &file) {
+        openPatternFile(*window, *history, file.nativeName);
+    });
+    addGridTools(*window, *history,
+                 QList<QAction *>{undo, redo} << moreGridEntries
+                                              << QList<QAction *>{nullptr,
+                                                                  recentFiles->menuAction()});
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -93,13 +106,13 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
-// dropped on the window or named on the command line. A sequence file (by
-// its first line, whatever its name) opens in the sequence window instead.
-void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
-                     const QByteArray &nativeName)
+// dropped on the window, named on the command line or chosen among the
+// files used last. A sequence file (by its first line, whatever its name)
+// opens in the sequence window instead.
+void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
 {
     if (SequenceFile::isSequenceFile(nativeName)) {
-        sequences.openFile(nativeName);
+        form.findChild<SequenceEditor *>()->openFile(nativeName);
         return;
     }
     history.record(form.stepName(Form1::Command::Load),
@@ -147,26 +160,32 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     asStep(Form1::Command::Load, loadPattern);
     // A pattern file dropped on the window is loaded as the load command
     // loads the file chosen in its dialog.
-    // Closing the window asks before an unsaved pattern is lost.
-    auto *closeQuestion = new CloseQuestion(*window);
-    // The sequence window "Ablauf", made on first use.
-    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion);
     QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window, history, sequences](const QByteArray &nativeName) {
-                         openPatternFile(*window, *history, *sequences, nativeName);
+                     [window, history](const QByteArray &nativeName) {
+                         openPatternFile(*window, *history, nativeName);
                      });
     // A file named on the command line, once the window is shown and the
     // event loop runs, so that a message about it stands over the window.
     if (!patternFile.isEmpty()) {
-        QTimer::singleShot(0, window, [window, history, sequences, patternFile] {
-            openPatternFile(*window, *history, *sequences, patternFile);
+        QTimer::singleShot(0, window, [window, history, patternFile] {
+            openPatternFile(*window, *history, patternFile);
         });
     }
     QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
                      [window](bool on) { window->showProgramLines(on); });
+    // Live sending: every change of the grid goes to the open port; a port
+    // opened while it is on gets the grid at once.
+    auto *live = new LiveSending(*window, *port);
+    QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
+                     &LiveSending::sendGrid);
+    // Closing the window asks before an unsaved pattern is lost.
+    auto *closeQuestion = new CloseQuestion(*window);
+    // The sequence window "Ablauf", made on first use.
+    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
-    wireUndo(window, history, {nullptr, sequences->openWindowAction()});
+    addWindowKeys(*window);
+    wireUndo(window, history, {nullptr, live->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

@@ -15,6 +15,6 @@ class QAction;
 // shortcut, and together they are the context menu of the LED grid. A tool
 // switches the LED toggles only, as clicks do; the byte list changes only
 // by the take-over. Each tool is one step of `history`, named as its entry.
-// `moreEntries` follow the tools in the menu, after a separator. Opening the
-// menu ends a stroke over the LEDs.
+// `moreEntries` follow the tools in the menu, after a separator (a null entry
+// among them is one more). Opening the menu ends a stroke over the LEDs.
 void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &moreEntries);

@@ -9,6 +9,7 @@
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
 #include "files/posix_status.h"
+#include "files/recent_files.h"
 #include "files/regular_file.h"
 #include "window/common_dialog.h"
 #include "window/form1.h"
@@ -129,6 +130,7 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
     }
     form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
     rememberSavedEntries(form, form.byteList()->stringList());
+    RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
 
@@ -173,5 +175,6 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
     rememberSavedEntries(form, form.byteList()->stringList());
     form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
     setGridFromEntries(form);
+    RecentFiles::remember(nativeName);
     return true;
 }

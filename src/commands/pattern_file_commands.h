@@ -25,7 +25,8 @@ void loadPattern(Form1 &form);
 // The load command once the file has been chosen. Only a regular file of
 // at most PatternFile::LargestLoadedFile bytes is read. Returns false, after
 // the message box, when the file cannot or may not be read; the window is
-// then left as it was.
+// then left as it was. A file loaded (or saved) becomes the newest of the
+// files used last (RecentFiles).
 bool loadPatternFrom(Form1 &form, const QString &path);
 // The same for a file known by its name as the file system spells it (named
 // on the command line or dropped): the bytes are opened as they stand, so a

@@ -3,7 +3,9 @@
 
 #include "commands/port_commands.h"
 
+#include "link/last_port.h"
 #include "link/open_failure_text.h"
+#include "link/port_definition.h"
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -20,12 +22,6 @@
 #include <QtDebug>
 
 namespace {
-
-// "COM" + the port box exactly as typed + the board's line settings.
-QByteArray portDefinition(const QString &portText)
-{
-    return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
-}
 
 const QString Opened = QStringLiteral(" geöffnet.");
 const QString Closed = QStringLiteral(" geschlossen");
@@ -52,7 +48,7 @@ void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortList
 void openPort(Form1 &form, PortThread &port, const PortListing &found)
 {
     const QString portText = form.portBox()->text();
-    const QByteArray definition = portDefinition(portText);
+    const QByteArray definition = boardPortDefinition(portText);
     bool opened = false;
     OpenFailure failure;
     port.runAndWait([&](PortLibrary &library) {
@@ -78,6 +74,8 @@ void openPort(Form1 &form, PortThread &port, const PortListing &found)
     }
     port.forgetStall();
     showPortStatus(form, Opened);
+    // Offered first in the port list from now on, in this run and the next.
+    LastPort::remember(portText);
 }
 
 void closePort(Form1 &form, PortThread &port)

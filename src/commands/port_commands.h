@@ -16,7 +16,8 @@ class PortThread;
 // verfügbar", which says below why, with the ports that `found` lists, and
 // by one line on stderr; Label1 then keeps its text. Should the port's device
 // go away later, Label1 reports "COM <name> geschlossen" with the name the
-// port was opened under. Waits for the frames queued before it.
+// port was opened under. Waits for the frames queued before it. A port that
+// opens is remembered as the last one (LastPort).
 void openPort(Form1 &form, PortThread &port, const PortListing &found);
 
 // Command5, "CLOSE COM": once the queued frames are out, drops DTR, closes

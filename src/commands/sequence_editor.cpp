@@ -8,6 +8,7 @@
 #include "commands/sequence_file_commands.h"
 #include "commands/sequence_playback.h"
 #include "window/form1.h"
+#include "window/text_box_keys.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
@@ -27,8 +28,10 @@ SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
     m_openWindow = new QAction(QStringLiteral("Ablauf …"), &form);
     m_openWindow->setObjectName(QStringLiteral("openSequenceWindow"));
     m_openWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    // No text box uses the key: it opens the window wherever the focus is.
+    // No text box uses the key: it opens the window wherever the focus is,
+    // in the editor's text boxes and in the sequence window too.
     m_openWindow->setShortcutContext(Qt::ApplicationShortcut);
+    TextBoxKeys::actWhereverTheFocusIs(*m_openWindow);
     form.addAction(m_openWindow);
     connect(m_openWindow, &QAction::triggered, this, &SequenceEditor::showWindow);
 

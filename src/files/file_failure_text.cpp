@@ -280,10 +280,15 @@ QString loadMessage(const QByteArray &nativeName, const QString &systemMessage)
 
 QString tooLargeMessage(const QString &path, qint64 size, qint64 limit)
 {
-    return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n"
-                          "Sie ist %2 groß; eine Musterdatei ist nie größer als %3.\n\n"
+    return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n%2\n\n"
                           "Liste und Muster sind unverändert.")
-        .arg(shown(path), sizeText(size, limit), sizeText(limit, size));
+        .arg(shown(path), whyTooLarge(size, limit));
+}
+
+QString whyTooLarge(qint64 size, qint64 limit)
+{
+    return QStringLiteral("Sie ist %1 groß; eine Musterdatei ist nie größer als %2.")
+        .arg(sizeText(size, limit), sizeText(limit, size));
 }
 
 } // namespace FileFailureText

@@ -47,6 +47,8 @@ inline QString loadMessage(const QString &path, const QString &systemMessage)
 // The message for a file that is not loaded since it is `size` bytes long,
 // more than the `limit` of any pattern file.
 QString tooLargeMessage(const QString &path, qint64 size, qint64 limit);
+// Its reason alone: "Sie ist 9 MiB groß; …".
+QString whyTooLarge(qint64 size, qint64 limit);
 
 // A name as the messages and Label2 show it. Bytes that are no character
 // of the system's encoding show as "�".

@@ -64,6 +64,34 @@ Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 
 #ifndef Q_OS_WIN
 
+Contents readStart(const QByteArray &name, qint64 count)
+{
+    const auto named = statusOf(name);
+    if (!named)
+        return refused(Outcome::Failed, 0, qt_error_string(errno));
+    if (!S_ISREG(named->st_mode))
+        return refused(Outcome::NotRegular);
+    // As in read(): a pipe that took the file's place is not waited for.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refused(Outcome::Failed, 0, qt_error_string(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refused(Outcome::NotRegular);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(Outcome::Failed, 0, file.errorString());
+    }
+    Contents contents;
+    contents.bytes = file.read(count);
+    contents.outcome = Outcome::Read;
+    contents.size = contents.bytes.size();
+    return contents;
+}
+
 Contents read(const QByteArray &name, qint64 sizeLimit)
 {
     const auto named = statusOf(name);
@@ -99,6 +127,21 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
 }
 
 #else
+
+Contents readStart(const QByteArray &nativeName, qint64 count)
+{
+    const QString path = QFile::decodeName(nativeName);
+    if (!QFileInfo(path).isFile())
+        return refused(Outcome::NotRegular);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(Outcome::Failed, 0, file.errorString());
+    Contents contents;
+    contents.bytes = file.read(count);
+    contents.outcome = Outcome::Read;
+    contents.size = contents.bytes.size();
+    return contents;
+}
 
 Contents read(const QByteArray &nativeName, qint64 sizeLimit)
 {

@@ -33,6 +33,10 @@ struct Contents
 // the file is opened, and again on the open file, in case another file took
 // its place in between.
 Contents read(const QByteArray &nativeName, qint64 sizeLimit);
+// The first `count` bytes (fewer when the file is shorter) of a regular
+// file, checked as read() checks it; never TooLarge.
+Contents readStart(const QByteArray &nativeName, qint64 count);
+
 // The same for a name from the file dialog.
 inline Contents read(const QString &path, qint64 sizeLimit)
 {

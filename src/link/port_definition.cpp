@@ -133,3 +133,8 @@ std::optional<PortDefinition> parsePortDefinition(QByteArrayView text, PortNamin
         return std::nullopt;
     return PortDefinition{*device, *baudRate, *parity, *dataBits, *stopBits};
 }
+
+QByteArray boardPortDefinition(const QString &portText)
+{
+    return "COM" + portText.toLocal8Bit() + ":9600,N,8,1";
+}

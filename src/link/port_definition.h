@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QSerialPort>
 #include <QString>
@@ -44,3 +45,7 @@ struct PortDefinition
 // Anything else gives no definition.
 std::optional<PortDefinition> parsePortDefinition(QByteArrayView text,
                                                   PortNaming naming = platformPortNaming());
+
+// The definition "OPEN  COM" opens the board's port by: "COM", the port
+// box's text as typed (in the local encoding), ":9600,N,8,1".
+QByteArray boardPortDefinition(const QString &portText);

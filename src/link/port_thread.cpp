@@ -33,6 +33,7 @@ void PortThread::startIfNeeded()
 
 void PortThread::runAndWait(const std::function<void(PortLibrary &)> &work)
 {
+    closeNewestFrameSlot();
     startIfNeeded();
     QMetaObject::invokeMethod(
         &m_worker, [this, &work] { work(*m_library); }, Qt::BlockingQueuedConnection);
@@ -44,17 +45,56 @@ bool PortThread::queueFrame(Frame frame)
     if (m_queuedFrames.load() >= MostQueuedFrames)
         return false;
     ++m_queuedFrames;
+    closeNewestFrameSlot();
     startIfNeeded();
     QMetaObject::invokeMethod(
-        &m_worker, [this, frame = std::move(frame)] { sendQueuedFrame(frame); },
+        &m_worker, [this, frame = std::move(frame)] { sendQueuedFrame(frame, true); },
         Qt::QueuedConnection);
     return true;
 }
 
-void PortThread::sendQueuedFrame(const Frame &frame)
+void PortThread::offerNewestFrame(Frame frame)
+{
+    std::shared_ptr<NewestFrameSlot> slot;
+    {
+        const std::lock_guard<std::mutex> lock(m_slotMutex);
+        if (m_openSlot) {
+            m_openSlot->frame = std::move(frame); // replaces the one waiting
+            return;
+        }
+        slot = std::make_shared<NewestFrameSlot>();
+        slot->frame = std::move(frame);
+        m_openSlot = slot;
+    }
+    startIfNeeded();
+    QMetaObject::invokeMethod(
+        &m_worker,
+        [this, slot] {
+            std::optional<Frame> newest;
+            {
+                const std::lock_guard<std::mutex> lock(m_slotMutex);
+                newest.swap(slot->frame);
+                // From now on a newer offer waits behind this frame.
+                if (m_openSlot == slot)
+                    m_openSlot.reset();
+            }
+            if (newest)
+                sendQueuedFrame(*newest, false);
+        },
+        Qt::QueuedConnection);
+}
+
+void PortThread::closeNewestFrameSlot()
+{
+    const std::lock_guard<std::mutex> lock(m_slotMutex);
+    m_openSlot.reset();
+}
+
+void PortThread::sendQueuedFrame(const Frame &frame, bool counted)
 {
     const bool sent = sendFrame(*m_library, frame, FrameTimeLimit);
-    --m_queuedFrames;
+    if (counted)
+        --m_queuedFrames;
     if (sent)
         m_stallReported = false;
     else if (!m_stallReported.exchange(true))

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 class PortLibrary;
 
@@ -48,6 +50,17 @@ public:
     // False, and nothing queued, while MostQueuedFrames are queued already.
     bool queueFrame(Frame frame);
 
+    // Offers `frame` as the newest state of something that changes often
+    // (the grid while it is sent live): newest wins. The frame goes out in
+    // its turn like a queued one, but while it still waits, a newer offer
+    // takes its place instead of queuing behind it; once it is going out, a
+    // newer offer waits and goes out as one frame when it is done. So there
+    // is never more than one such frame waiting, and the last one sent is
+    // the newest offered. A frame of queueFrame() is never replaced: an
+    // offer after it waits behind it. Called on the window's thread, as the
+    // other calls are.
+    void offerNewestFrame(Frame frame);
+
     // A stall on the line is reported again, as for a newly opened port.
     // Call it between runAndWait() and the next frame.
     void forgetStall() { m_stallReported = false; }
@@ -65,7 +78,15 @@ signals:
 
 private:
     void startIfNeeded();
-    void sendQueuedFrame(const Frame &frame);
+    // `counted`: one of queueFrame()'s, counted in m_queuedFrames.
+    void sendQueuedFrame(const Frame &frame, bool counted);
+    void closeNewestFrameSlot();
+
+    // The newest offered frame, until the port's thread takes it to send.
+    struct NewestFrameSlot
+    {
+        std::optional<Frame> frame;
+    };
 
     std::shared_ptr<PortLibrary> m_library;
     QThread m_thread;
@@ -73,4 +94,8 @@ private:
     std::atomic<int> m_queuedFrames{0};
     std::atomic<bool> m_stallReported{false};
     std::atomic<int> m_latestNotice{0};
+    std::mutex m_slotMutex;
+    // The slot a newer offer may still replace; none once its frame was
+    // taken, or once something was queued behind it.
+    std::shared_ptr<NewestFrameSlot> m_openSlot;
 };

@@ -3,6 +3,7 @@
 
 #include "window/port_box_completer.h"
 
+#include "link/last_port.h"
 #include "link/suggested_ports.h"
 
 #include <QCompleter>
@@ -32,11 +33,29 @@ bool isPath(const QString &name)
     return name.startsWith(u'/');
 }
 
+// The remembered port's line: the mark, then what is known of it when it
+// is found now.
+PortSuggestion rememberedSuggestion(const QString &name, const QList<PortSuggestion> &found)
+{
+    QString details = QStringLiteral("zuletzt geöffnet");
+    for (const PortSuggestion &suggestion : found) {
+        if (suggestion.name == name && !suggestion.details.isEmpty()) {
+            details += QStringLiteral(", ") + suggestion.details;
+            break;
+        }
+    }
+    return {name, details};
+}
+
 } // namespace
 
 PortSuggestions::PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing,
-                                 PortNaming naming)
-    : QObject(&box), m_box(box), m_listing(std::move(listing)), m_naming(naming)
+                                 PortNaming naming, RememberedPort rememberedPort)
+    : QObject(&box)
+    , m_box(box)
+    , m_listing(std::move(listing))
+    , m_naming(naming)
+    , m_rememberedPort(std::move(rememberedPort))
 {
     // The list and its view are made when the list first opens: most runs
     // never open it, and the window's start need not wait for them.
@@ -87,6 +106,8 @@ void PortSuggestions::showAllPorts()
 {
     readPorts();
     openList(QString());
+    if (m_offersRememberedPort && popup()->isVisible())
+        popup()->setCurrentIndex(popup()->model()->index(0, 0));
 }
 
 bool PortSuggestions::eventFilter(QObject *watched, QEvent *event)
@@ -112,7 +133,12 @@ void PortSuggestions::boxEdited(const QString &text)
 
 void PortSuggestions::readPorts()
 {
-    const QList<PortSuggestion> suggestions = suggestPorts(m_listing->foundPorts(), m_naming);
+    const QList<PortSuggestion> found = suggestPorts(m_listing->foundPorts(), m_naming);
+    QList<PortSuggestion> suggestions = found;
+    const QString remembered = m_rememberedPort ? m_rememberedPort() : QString();
+    m_offersRememberedPort = !remembered.isEmpty();
+    if (m_offersRememberedPort)
+        suggestions.prepend(rememberedSuggestion(remembered, found));
     const QFontMetrics metrics(popup()->font());
 
     // Filled apart from the completer: attached, it filters the whole list
@@ -143,7 +169,7 @@ void PortSuggestions::readPorts()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_ports->appendRow({name, details});
     }
-    if (suggestions.isEmpty()) {
+    if (found.isEmpty()) {
         // It has no name, so typing into the open list never finds it.
         const QString none = QStringLiteral("Keine seriellen Schnittstellen gefunden");
         auto *note = new QStandardItem(none);
@@ -183,11 +209,12 @@ void PortSuggestions::openList(const QString &prefix)
         const QString name = shown->index(row, 0).data(NameRole).toString();
         view->setFirstColumnSpanned(row, QModelIndex(), isPath(name));
     }
-    // Nothing is chosen until the user moves to a port.
+    // Nothing is chosen until the user moves to a port (showAllPorts()
+    // then makes the remembered port current).
     view->setCurrentIndex(QModelIndex());
 }
 
 PortSuggestions *attachPortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing)
 {
-    return new PortSuggestions(box, std::move(listing));
+    return new PortSuggestions(box, std::move(listing), platformPortNaming(), &LastPort::read);
 }

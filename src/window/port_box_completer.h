@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QCompleter;
@@ -24,14 +25,21 @@ class QTreeView;
 //
 // The box stays a plain text box: its text changes only when the user picks
 // a port from the list, never by moving through the list or by itself.
+//
+// The port that opened last (`rememberedPort`, asked each time the list
+// opens) stands at the top, marked "zuletzt geöffnet", and is the list's
+// current line when Alt+Down opens it, so that Return brings it back.
 class PortSuggestions : public QObject
 {
     Q_OBJECT
 
 public:
+    using RememberedPort = std::function<QString()>;
+
     // Attaches to `box` and lives as long as it does.
     PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing,
-                    PortNaming naming = platformPortNaming());
+                    PortNaming naming = platformPortNaming(),
+                    RememberedPort rememberedPort = {});
 
     // Made on first use.
     QCompleter *completer();
@@ -51,6 +59,8 @@ private:
     QLineEdit &m_box;
     std::shared_ptr<PortListing> m_listing;
     PortNaming m_naming;
+    RememberedPort m_rememberedPort;
+    bool m_offersRememberedPort = false;
     QStandardItemModel *m_ports = nullptr;
     QCompleter *m_completer = nullptr;
     int m_nameWidth = 0;
@@ -58,5 +68,6 @@ private:
     int m_lineWidth = 0; // lines that span both columns
 };
 
-// The port box's suggestions, for the window's wiring.
+// The port box's suggestions, for the window's wiring, with the port that
+// opened last as the settings remember it.
 PortSuggestions *attachPortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing);

@@ -11,6 +11,8 @@
 
 namespace {
 
+const char WhereverTheFocusIs[] = "actsWhereverTheFocusIs";
+
 bool isRedoKey(const QKeyEvent &key)
 {
     const QKeySequence pressed(key.keyCombination());
@@ -31,13 +33,17 @@ TextBoxKeys::TextBoxKeys(QWidget *window)
     }
 }
 
+void TextBoxKeys::actWhereverTheFocusIs(QAction &action)
+{
+    action.setProperty(WhereverTheFocusIs, true);
+}
+
 bool TextBoxKeys::isWindowShortcut(const QKeyEvent &key) const
 {
     const QKeySequence pressed(key.keyCombination());
     const QList<QAction *> actions = m_window->actions();
     for (const QAction *action : actions) {
-        // A key of the whole application (Ctrl+Shift+A) is no text box's.
-        if (action->shortcutContext() == Qt::ApplicationShortcut)
+        if (action->property(WhereverTheFocusIs).toBool())
             continue;
         for (const QKeySequence &shortcut : action->shortcuts()) {
             if (shortcut.matches(pressed) == QKeySequence::ExactMatch)

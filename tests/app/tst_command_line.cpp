@@ -19,6 +19,8 @@ private slots:
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
     void argumentsKeepTheirBytes();
+    void portOptionNamesTheStartPort_data();
+    void portOptionNamesTheStartPort();
 };
 
 void CommandLineTest::opensTheWindow_data()
@@ -98,6 +100,13 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::newRow("two files, no hint lost")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
                                              << tryHelp;
+    QTest::newRow("--port without a name")
+        << QStringList{QStringLiteral("--port")} << 2 << QString()
+        << QStringLiteral("Missing value after '--port'.");
+    QTest::newRow("--port and two files")
+        << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("a.LED"),
+                       QStringLiteral("b.LED")}
+        << 2 << QString() << "only one pattern file can be opened at a time.";
 }
 
 void CommandLineTest::exitsBeforeTheWindow()
@@ -130,6 +139,7 @@ void CommandLineTest::helpNamesTheProgramAndItsArgument()
     QVERIFY2(!help.contains(QLatin1String("executable_name")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-h, --help")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String("--port <NAME>")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String(".LED")), qPrintable(help));
     // Qt's own options are not taken, so they are not offered either.
     QVERIFY2(!help.contains(QLatin1String("--help-all")), qPrintable(help));
@@ -141,6 +151,54 @@ void CommandLineTest::argumentsKeepTheirBytes()
     char program[] = "mustergenerator";
     char *argv[] = {program, name.data()};
     QCOMPARE(commandLineArguments(2, argv), (QList<QByteArray>{"mustergenerator", name}));
+}
+
+void CommandLineTest::portOptionNamesTheStartPort_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<bool>("portGiven");
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<QByteArray>("patternFile");
+
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    QTest::newRow("no --port") << QList<QByteArray>{"muster.LED"} << false << QString()
+                               << here + "/muster.LED";
+    QTest::newRow("--port NAME") << QList<QByteArray>{"--port", "USB0"} << true
+                                 << QStringLiteral("USB0") << QByteArray();
+    QTest::newRow("--port=NAME") << QList<QByteArray>{"--port=/dev/serial/by-id/usb-FTDI-if00"}
+                                 << true << QStringLiteral("/dev/serial/by-id/usb-FTDI-if00")
+                                 << QByteArray();
+    QTest::newRow("a name like a file is the port's")
+        << QList<QByteArray>{"--port", "muster.LED"} << true << QStringLiteral("muster.LED")
+        << QByteArray();
+    QTest::newRow("port and file") << QList<QByteArray>{"--port", "3", "muster.LED"} << true
+                                   << QStringLiteral("3") << here + "/muster.LED";
+    QTest::newRow("file before the port") << QList<QByteArray>{"muster.LED", "--port", "ACM0"}
+                                          << true << QStringLiteral("ACM0") << here + "/muster.LED";
+    // The value is no file name: the file's bytes still stand as they are.
+    QTest::newRow("port and a file that is no UTF-8")
+        << QList<QByteArray>{"--port", "ACM0", "/tmp/bad\xff.LED"} << true << QStringLiteral("ACM0")
+        << QByteArray("/tmp/bad\xff.LED");
+    QTest::newRow("the last --port counts") << QList<QByteArray>{"--port", "1", "--port", "2"}
+                                            << true << QStringLiteral("2") << QByteArray();
+    QTest::newRow("after --, --port is a file") << QList<QByteArray>{"--", "--port"} << false
+                                                << QString() << here + "/--port";
+}
+
+void CommandLineTest::portOptionNamesTheStartPort()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(bool, portGiven);
+    QFETCH(QString, portName);
+    QFETCH(QByteArray, patternFile);
+
+    const CommandLine commandLine =
+        parseCommandLine(QList<QByteArray>{"mustergenerator"} + arguments);
+    QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
+    QCOMPARE(commandLine.portName.has_value(), portGiven);
+    if (portGiven)
+        QCOMPARE(*commandLine.portName, portName);
+    QCOMPARE(commandLine.patternFile, patternFile);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -141,13 +141,15 @@ private slots:
                               QStringLiteral("Links und rechts spiegeln"),
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
-        // The last step was a click on an LED; nothing is undone yet.
-        QCOMPARE(texts.mid(9, 2), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
-                                               QStringLiteral("Wiederherstellen")}));
+        // The last step was a click on an LED; nothing is undone yet. Live
+        // sending, the sequence window and the files used last follow.
+        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+                                            QStringLiteral("Wiederherstellen"),
+                                            QStringLiteral("Live an Controller senden"),
+                                            QStringLiteral("Ablauf …"),
+                                            QStringLiteral("Zuletzt verwendet")}));
         QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("redo"))->isEnabled());
-        // Then, after a separator, the sequence window.
-        QCOMPARE(texts.mid(11), QStringList{QStringLiteral("Ablauf …")});
-        QVERIFY(menu->actions().at(menu->actions().size() - 2)->isSeparator());
+        QVERIFY(menu->actions().last()->menu());
         menu->close();
     }
 

@@ -8,6 +8,7 @@
 #include "commands/pattern_history.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
+#include "window_state.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,47 +20,6 @@
 #include <QTemporaryDir>
 
 using namespace Form1Fixture;
-
-namespace {
-
-// What undo and redo must bring back.
-struct Seen
-{
-    QList<int> leds;
-    QStringList entries;
-    QString lines;
-
-    friend bool operator==(const Seen &a, const Seen &b)
-    {
-        return a.leds == b.leds && a.entries == b.entries && a.lines == b.lines;
-    }
-};
-
-Seen seen(const Form1 &form)
-{
-    return {ledsOn(form), entries(form), form.programLines()};
-}
-
-char *describe(const Seen &s)
-{
-    QStringList leds;
-    for (int led : s.leds)
-        leds << QString::number(led);
-    return qstrdup(qPrintable(QStringLiteral("LEDs {%1}, %2 entries, lines \"%3\"")
-                                  .arg(leds.join(QLatin1Char(',')))
-                                  .arg(s.entries.size())
-                                  .arg(s.lines.left(30))));
-}
-
-} // namespace
-
-namespace QTest {
-template<>
-inline char *toString(const Seen &s)
-{
-    return describe(s);
-}
-} // namespace QTest
 
 class PatternHistoryTest : public QObject
 {
@@ -100,7 +60,7 @@ private slots:
         clickLeds(*m_form, {1, 10, 57});
         click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {57, 111});
-        const Seen before = seen(*m_form);
+        const WindowState before = WindowState(*m_form);
 
         if (step == QLatin1String("click")) {
             click(m_form->led(30));
@@ -118,21 +78,21 @@ private slots:
         } else {
             click(m_form->command(Form1::Command::Clear));
         }
-        const Seen after = seen(*m_form);
+        const WindowState after = WindowState(*m_form);
         QVERIFY(!(after == before));
 
         m_form->led(1)->setFocus();
         undoKey();
-        QCOMPARE(seen(*m_form), before);
+        QCOMPARE(WindowState(*m_form), before);
         if (redoKey == Qt::Key_Z)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
                             Qt::ControlModifier | Qt::ShiftModifier);
         else
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(seen(*m_form), after);
+        QCOMPARE(WindowState(*m_form), after);
         // Further back, one click at a time: 111 on, then 57 off.
         undoKey();
-        QCOMPARE(seen(*m_form), before);
+        QCOMPARE(WindowState(*m_form), before);
         undoKey();
         QCOMPARE(ledsOn(*m_form), (QList<int>{1, 10}));
         undoKey();
@@ -145,7 +105,7 @@ private slots:
         clickLeds(*m_form, {1, 10, 99});
         click(m_form->command(Form1::Command::TakeOver));
         click(m_form->programLinesToggle());
-        const Seen before = seen(*m_form);
+        const WindowState before = WindowState(*m_form);
         QVERIFY(m_form->programLinesBox()->isVisible());
 
         click(m_form->command(Form1::Command::Clear));
@@ -153,7 +113,7 @@ private slots:
         QVERIFY(m_form->programLinesBox()->isHidden());
 
         undoKey();
-        QCOMPARE(seen(*m_form), before);
+        QCOMPARE(WindowState(*m_form), before);
         QCOMPARE(entries(*m_form).first(), QStringLiteral(" 1"));
         // The clear hid the lines; its undo shows them again.
         QVERIFY(m_form->programLinesToggle()->isChecked());
@@ -176,27 +136,27 @@ private slots:
         clickLeds(*m_form, {50, 51});
         click(m_form->command(Form1::Command::TakeOver));
         clickLeds(*m_form, {120});
-        const Seen before = seen(*m_form);
+        const WindowState before = WindowState(*m_form);
         const QString fileBefore = m_form->lastFileLabel()->text();
 
         ModalAnswerer answerer;
         answerer.chooseFile(path);
         click(m_form->command(Form1::Command::Load));
         QCOMPARE(answerer.pendingAnswers(), 0);
-        const Seen loaded = seen(*m_form);
-        QCOMPARE(loaded.leds, (QList<int>{1, 2}));
+        const WindowState loaded = WindowState(*m_form);
+        QCOMPARE(ledsOn(*m_form), (QList<int>{1, 2}));
         QCOMPARE(loaded.entries.first(), QStringLiteral(" 3"));
 
         m_form->activateWindow(); // back from the file dialog
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         m_form->led(1)->setFocus();
         undoKey();
-        QCOMPARE(seen(*m_form), before);
+        QCOMPARE(WindowState(*m_form), before);
         // Label2 names no file the window does not hold; the file stays.
         QCOMPARE(m_form->lastFileLabel()->text(), fileBefore);
         QVERIFY(QFile::exists(path));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(seen(*m_form), loaded);
+        QCOMPARE(WindowState(*m_form), loaded);
         QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
     }
 

@@ -8,10 +8,14 @@
 # and sudo is there only where a case says so.
 set -euo pipefail
 
-install_deps=$1
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
 trap 'rm -rf "$scratch"' EXIT
+# A copy that the other user can read whatever the checkout's folders allow
+# (a clone in a private temporary folder, a home folder of mode 0700).
+install_deps="$scratch/install-deps"
+cp "$1" "$install_deps"
+chmod a+rx "$install_deps"
 
 fail() {
     echo "FAIL: $*" >&2

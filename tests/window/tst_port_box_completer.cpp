@@ -8,6 +8,8 @@
 
 #include "form1_fixture.h"
 #include "given_port_listing.h"
+#include "modal_answerer.h"
+#include "own_settings.h"
 #include "link/port_definition.h"
 #include "link/port_listing.h"
 #include "link/suggested_ports.h"
@@ -18,6 +20,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -79,7 +82,8 @@ QString deviceNamedBy(const QString &name, PortNaming naming)
 // A port box of Text1's size in a window of its own.
 struct PortBox
 {
-    explicit PortBox(QList<FoundPort> ports = usualPorts())
+    explicit PortBox(QList<FoundPort> ports = usualPorts(),
+                     PortSuggestions::RememberedPort remembered = {})
         : listing(std::make_shared<GivenPortListing>(std::move(ports)))
     {
         auto *layout = new QVBoxLayout(&window);
@@ -87,7 +91,7 @@ struct PortBox
         box->setFixedSize(41, 25);
         layout->addWidget(box);
         layout->addStretch();
-        suggestions = new PortSuggestions(*box, listing, PortNaming::Unix);
+        suggestions = new PortSuggestions(*box, listing, PortNaming::Unix, std::move(remembered));
         window.resize(300, 200);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -155,6 +159,10 @@ private slots:
     void theListIsWideEnoughForNamesAndDetails();
 
     void text1OffersThePortsAndOpensThePickedOne();
+
+    void theRememberedPortComesFirstAndReturnBringsItBack_data();
+    void theRememberedPortComesFirstAndReturnBringsItBack();
+    void text1OffersThePortThatOpenedLast();
 };
 
 void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
@@ -431,6 +439,87 @@ void PortSuggestionsTest::text1OffersThePortsAndOpensThePickedOne()
 
     QTest::mouseClick(form->command(Form1::Command::OpenPort), Qt::LeftButton);
     QCOMPARE(library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
+}
+
+void PortSuggestionsTest::theRememberedPortComesFirstAndReturnBringsItBack_data()
+{
+    QTest::addColumn<QList<FoundPort>>("ports");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("details");
+
+    const QString mark = QStringLiteral("zuletzt geöffnet");
+    QTest::newRow("found now: with what is known of it")
+        << usualPorts() << QStringLiteral("USB0")
+        << QStringList{QStringLiteral("USB0"), QStringLiteral("ACM0"), QStringLiteral("USB0"),
+                       adapterById, QStringLiteral("1"), QStringLiteral("3")}
+        << mark + QStringLiteral(", /dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, "
+                                 "Seriennummer A50285BI, USB 0403:6001");
+    QTest::newRow("not found now") << usualPorts() << QStringLiteral("7")
+                                   << QStringList{QStringLiteral("7"), QStringLiteral("ACM0"),
+                                                  QStringLiteral("USB0"), adapterById,
+                                                  QStringLiteral("1"), QStringLiteral("3")}
+                                   << mark;
+    QTest::newRow("a path, on a line of its own")
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0"))} << adapterById
+        << QStringList{adapterById, QStringLiteral("1")} << mark;
+    QTest::newRow("no port found")
+        << QList<FoundPort>{} << QStringLiteral("USB0")
+        << QStringList{QStringLiteral("USB0"), QStringLiteral("Keine seriellen Schnittstellen gefunden")}
+        << mark;
+}
+
+void PortSuggestionsTest::theRememberedPortComesFirstAndReturnBringsItBack()
+{
+    QFETCH(QList<FoundPort>, ports);
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, details);
+
+    PortBox port(ports, [remembered] { return remembered; });
+    QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(port.shownNames(), shown);
+    const QAbstractItemModel *model = port.popup()->model();
+    const QString firstLine = model->index(0, 0).data().toString();
+    if (remembered.startsWith(u'/'))
+        QCOMPARE(firstLine, remembered + QStringLiteral(" \u2014 ") + details);
+    else
+        QCOMPARE(model->index(0, 1).data().toString(), details);
+    // Current, but the box is left alone until Return.
+    QCOMPARE(port.popup()->currentIndex().row(), 0);
+    QCOMPARE(port.box->text(), QStringLiteral("3"));
+    QTest::keyClick(port.popup(), Qt::Key_Return);
+    QVERIFY(!port.popup()->isVisible());
+    QCOMPARE(port.box->text(), remembered);
+}
+
+void PortSuggestionsTest::text1OffersThePortThatOpenedLast()
+{
+    const OwnSettings settings;
+    const QList<FoundPort> ports{foundPort(QStringLiteral("/dev/ttyS0"))};
+    {
+        Form1Fixture::WindowOnPorts window(std::make_shared<RecordingPortLibrary>(), ports);
+        window.typePortText(QStringLiteral("ACM0"));
+        window.click(Form1::Command::OpenPort);
+        QCOMPARE(window.port->definitions(), QList<QByteArray>{"COMACM0:9600,N,8,1"});
+    }
+    // The next run starts with "3" and offers ACM0 first; a port that did
+    // not open is not remembered.
+    Form1Fixture::WindowOnPorts window(std::make_shared<RecordingPortLibrary>(0), ports);
+    QLineEdit *text1 = window.form->portBox();
+    QCOMPARE(text1->text(), QStringLiteral("3"));
+    window.typePortText(QStringLiteral("9"));
+    ModalAnswerer answerer;
+    answerer.clickMessageBox(QMessageBox::Ok);
+    window.click(Form1::Command::OpenPort);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("Schnittstelle nicht verfügbar"));
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_Down, Qt::AltModifier);
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(text1->text(), QStringLiteral("ACM0"));
 }
 
 QTEST_MAIN(PortSuggestionsTest)

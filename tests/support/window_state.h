@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "commands/take_over.h"
+#include "form1_fixture.h"
 #include "pattern/column_values.h"
 #include "window/form1.h"
 
@@ -12,8 +12,9 @@
 #include <QStringListModel>
 #include <QTest>
 
-// Everything the save and the load command may change, to compare before
-// and after.
+// What the window holds of a pattern, to compare before and after a
+// command, an undo or a redo: everything the save and the load command may
+// change, and every part of an undo step but the program-lines toggle.
 struct WindowState
 {
     QStringList entries;
@@ -39,8 +40,14 @@ namespace QTest {
 template<>
 inline char *toString(const WindowState &state)
 {
-    return QTest::toString(QStringLiteral("entries %1, program lines %2, Label2 %3")
-                               .arg(state.entries.join(QLatin1Char('|')), state.programLines,
-                                    state.label2));
+    QStringList leds;
+    for (int n = 1; n <= Leds::Count; ++n) {
+        if (state.grid[static_cast<std::size_t>(n - 1)])
+            leds << QString::number(n);
+    }
+    return QTest::toString(QStringLiteral("LEDs {%1}, entries %2, program lines %3, Label2 %4")
+                               .arg(leds.join(QLatin1Char(',')),
+                                    state.entries.join(QLatin1Char('|')).left(200),
+                                    state.programLines.left(60), state.label2));
 }
 } // namespace QTest

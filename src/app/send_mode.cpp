@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/send_mode.h"
+
+#include "app/ending_signals.h"
+#include "app/qt_arguments.h"
+#include "app/sendable_files.h"
+#include "link/open_failure_text.h"
+#include "link/port_definition.h"
+#include "link/port_library.h"
+#include "link/port_listing.h"
+#include "link/port_thread.h"
+#include "link/serial_port_library.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Sent = 0;
+constexpr int Failed = 1;
+
+void complain(const QString &line)
+{
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Sends the timed frames one after the other from the event loop, so that
+// the ending signals and a lost port are seen between two frames. A frame
+// itself goes out in one piece: a signal during it waits until it is done.
+class TimedFrameSender : public QObject
+{
+public:
+    TimedFrameSender(PortLibrary &port, const TimedFrames &frames, bool loop)
+        : m_port(port)
+        , m_frames(frames)
+        , m_loop(loop)
+    {
+        m_nextFrame.setSingleShot(true);
+        m_nextFrame.setTimerType(Qt::PreciseTimer);
+        connect(&m_nextFrame, &QTimer::timeout, this, &TimedFrameSender::sendNext);
+    }
+
+    // Starts after `settleMs`; the event loop ends with the exit status.
+    void start(int settleMs) { m_nextFrame.start(settleMs); }
+
+    // A signal asked to end: at once between frames (the timer waits only).
+    void stop(bool asked)
+    {
+        if (m_stopped)
+            return; // already ending
+        m_stopped = true;
+        m_endedBySignal = asked;
+        m_nextFrame.stop();
+        QCoreApplication::exit(m_status);
+    }
+
+    void portLost(const QString &portText)
+    {
+        complain(QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles "
+                                "gesendet.")
+                     .arg(portText));
+        m_status = Failed;
+        stop(false);
+    }
+
+    bool endedBySignal() const { return m_endedBySignal; }
+
+private:
+    void sendNext()
+    {
+        if (m_stopped)
+            return;
+        const TimedFrame &item = m_frames.at(m_next);
+        // The schedule counts from the start of the first frame, so that
+        // one late frame does not push every later one back.
+        if (!m_clock.isValid())
+            m_clock.start();
+        m_due += item.standsForMs;
+        if (sendFrame(m_port, item.frame, PortThread::FrameTimeLimit)) {
+            m_stallReported = false;
+        } else {
+            if (!m_stallReported)
+                complain(QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster "
+                                        "wurde nicht übertragen."));
+            m_stallReported = true;
+            m_status = Failed;
+        }
+        // A port lost during the frame has told us by now.
+        if (m_stopped)
+            return;
+        if (++m_next == m_frames.size()) {
+            if (!m_loop) {
+                stop(false);
+                return;
+            }
+            m_next = 0;
+        }
+        m_nextFrame.start(int(std::max<qint64>(0, m_due - m_clock.elapsed())));
+    }
+
+    PortLibrary &m_port;
+    const TimedFrames &m_frames;
+    const bool m_loop;
+    QTimer m_nextFrame;
+    QElapsedTimer m_clock; // from the start of the first frame
+    qint64 m_due = 0;      // when the next frame starts, on m_clock
+    qsizetype m_next = 0;
+    int m_status = Sent;
+    bool m_stopped = false;
+    bool m_endedBySignal = false;
+    bool m_stallReported = false;
+};
+
+} // namespace
+
+int runSendMode(int argc, char *argv[], const SendRequest &request)
+{
+    QtArguments qtArguments(argc, argv);
+    QCoreApplication app(qtArguments.argc(), qtArguments.argv());
+
+    // Every file is read before the port is touched.
+    const SendableFiles sendable = readSendableFiles(request.files, request.intervalMs);
+    if (!sendable.failure.isEmpty()) {
+        complain(sendable.failure);
+        return Failed;
+    }
+
+    EndingSignals endingSignals;
+    // As "OPEN  COM" opens the port.
+    const std::shared_ptr<PortLibrary> port = makeSerialPortLibrary();
+    if (port->OPENCOM(boardPortDefinition(request.port)) == 0) {
+        complain(openFailureLine(port->lastOpenFailure(), makeSystemPortListing()->foundPorts()));
+        return Failed;
+    }
+    port->TIMEOUTS(300);
+    port->TIMEINIT();
+    port->DTR(1);
+    port->RTS(1);
+
+    TimedFrameSender sender(*port, sendable.frames, request.loop);
+    port->whenPortLost([&sender, &request] { sender.portLost(request.port); });
+    QObject::connect(&endingSignals, &EndingSignals::endRequested, &sender,
+                     [&sender] { sender.stop(true); });
+    sender.start(request.settleMs);
+    const int status = QCoreApplication::exec();
+
+    // As "CLOSE COM" closes it.
+    port->whenPortLost(nullptr);
+    port->DTR(0);
+    port->CLOSECOM();
+    if (sender.endedBySignal() && !request.loop)
+        endingSignals.endAsSignalled(); // the list was cut short
+    return status;
+}

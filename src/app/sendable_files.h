@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/timed_frames.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The files of `--send`, read and checked before the port is opened.
+struct SendableFiles
+{
+    TimedFrames frames; // every file's frames, in order; empty on a failure
+    QString failure;    // why a file cannot be read, in German; empty when all could
+};
+
+// Reads every file as "Muster laden" reads it (a regular file of at most
+// 8 MiB, one entry a line) and makes each pattern file one frame of entries
+// 1 to 24, as the transmit sends the list, standing for `intervalMs`. Stops
+// at the first file that cannot be read.
+SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int intervalMs);

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+struct CommandLine;
+class Form1;
+
+// --port NAME: puts NAME into the port box before the window is shown; the
+// port is not opened. Without the option the box keeps its "3".
+void showStartPort(Form1 &form, const CommandLine &commandLine);

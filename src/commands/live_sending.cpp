@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commands/live_sending.h"
+
+#include "link/port_thread.h"
+#include "pattern/byte_list.h"
+#include "window/form1.h"
+#include "window/text_box_keys.h"
+
+#include <QAction>
+
+LiveSending::LiveSending(Form1 &form, PortThread &port)
+    : QObject(&form)
+    , m_form(form)
+    , m_port(port)
+{
+    m_action = new QAction(QStringLiteral("Live an Controller senden"), &form);
+    m_action->setObjectName(QStringLiteral("liveSending"));
+    m_action->setCheckable(true);
+    m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // No text box uses Ctrl+L.
+    TextBoxKeys::actWhereverTheFocusIs(*m_action);
+    form.addAction(m_action);
+    connect(m_action, &QAction::toggled, this, [this](bool on) {
+        m_form.setWindowTitle(on ? liveTitle() : plainTitle());
+        if (on)
+            sendGrid();
+    });
+
+    // Every change of the grid ends in a toggle of an LED: a click, a
+    // stroke, a tool, undo, redo, a load and the clear alike.
+    for (int n = 1; n <= Leds::Count; ++n)
+        connect(form.led(n), &QAbstractButton::toggled, this, &LiveSending::gridChanged);
+}
+
+bool LiveSending::isOn() const
+{
+    return m_action->isChecked();
+}
+
+void LiveSending::setOn(bool on)
+{
+    m_action->setChecked(on);
+}
+
+void LiveSending::hold()
+{
+    m_held = true;
+}
+
+void LiveSending::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    sendGrid();
+}
+
+void LiveSending::gridChanged()
+{
+    if (!isOn() || m_held || m_sendPending)
+        return;
+    // A tool or a load toggles many LEDs in one go: they go out as one
+    // frame once the change is complete, not one frame per LED.
+    m_sendPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sendPending = false;
+            sendGrid();
+        },
+        Qt::QueuedConnection);
+}
+
+void LiveSending::sendGrid()
+{
+    if (!isOn() || m_held)
+        return;
+    m_port.offerNewestFrame(frameOf(m_form.ledStates()));
+}
+
+Frame LiveSending::frameOf(const Pattern &pattern)
+{
+    Frame frame;
+    frame.reserve(ByteListLength);
+    for (int column = 1; column <= Leds::ColumnCount; ++column) {
+        const ColumnValues values = columnValues(pattern, column);
+        frame.append(std::int16_t(values.low));
+        frame.append(std::int16_t(values.high));
+    }
+    return frame;
+}

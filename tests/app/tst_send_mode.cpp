@@ -1,0 +1,309 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// `mustergenerator --send PORT FILE…`: its arguments, and the built program
+// run with no display, sending into a pseudo-terminal whose far end the
+// test reads.
+
+#include "app/command_line.h"
+#include "pseudo_terminal.h"
+#include "sample_patterns.h"
+#include "test_files.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+
+namespace {
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+void startProgram(QProcess &program, const QStringList &arguments)
+{
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(MUSTERGENERATOR_PROGRAM), arguments);
+}
+
+// Ends the program should it hang, so that the test fails instead.
+bool waitForEnd(QProcess &program)
+{
+    if (program.waitForFinished(20000))
+        return true;
+    program.kill();
+    program.waitForFinished();
+    return false;
+}
+
+// The line settings as the device end has them: whether the program
+// opened it shows in its speed (9600 where it did).
+speed_t speedOf(const PseudoTerminal &line)
+{
+    const termios settings = line.lineSettings();
+    return cfgetospeed(&settings);
+}
+
+QByteArray frameOf(const QList<int> &values)
+{
+    QByteArray bytes(24, '\0');
+    for (qsizetype i = 0; i < values.size(); ++i)
+        bytes[i] = char(values.at(i));
+    return bytes;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class SendModeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void usageErrors_data();
+    void usageErrors();
+    void takesItsOptions();
+
+    void sendsTheFilesInOrder_data();
+    void sendsTheFilesInOrder();
+    void loopEndsBySigtermAfterAWholeFrame();
+    void fileThatCannotBeReadLeavesThePortUnopened_data();
+    void fileThatCannotBeReadLeavesThePortUnopened();
+    void portThatWillNotOpen();
+    void portLostOnTheWay();
+    void usageErrorOpensNothing();
+
+private:
+    QString file(const QString &name, const QByteArray &bytes);
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void SendModeTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+QString SendModeTest::file(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_folder->filePath(name);
+    if (!writeFile(path, bytes))
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void SendModeTest::usageErrors_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("--send without a file") << "--send 3" << "--send needs at least one file";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop needs --send";
+    QTest::newRow("--interval without --send") << "--interval 100 a.LED" << "--interval needs --send";
+    QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle needs --send";
+    QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << "at least 80";
+    QTest::newRow("--interval not a number") << "--send 3 --interval abc a.LED" << "at least 80";
+    QTest::newRow("--interval with a fraction") << "--send 3 --interval 100.5 a.LED" << "at least 80";
+    QTest::newRow("--interval with a unit") << "--send 3 --interval 100ms a.LED" << "at least 80";
+    QTest::newRow("--settle negative") << "--send 3 --settle -5 a.LED" << "--settle takes";
+    QTest::newRow("--send without its port") << "--send" << "Missing value";
+    QTest::newRow("two files without --send") << "a.LED b.LED" << "only one pattern file";
+    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port cannot be used with --send";
+}
+
+void SendModeTest::usageErrors()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, complaint);
+    const CommandLine commandLine =
+        parseCommandLine(QStringList{QStringLiteral("mustergenerator")} + arguments.split(QLatin1Char(' ')));
+    QVERIFY(commandLine.exits);
+    QCOMPARE(commandLine.exitCode, 2);
+    QVERIFY2(commandLine.error.contains(complaint), qPrintable(commandLine.error));
+    QCOMPARE(commandLine.output, QString());
+    QVERIFY(!commandLine.send);
+}
+
+void SendModeTest::takesItsOptions()
+{
+    const CommandLine full = parseCommandLine(words(
+        "mustergenerator --send USB0 a.LED --interval 250 b.LED --loop --settle 1500 -- --c.LED"));
+    QVERIFY(!full.exits);
+    QVERIFY(full.send);
+    QCOMPARE(full.send->port, QStringLiteral("USB0"));
+    QCOMPARE(full.send->files, (QList<QByteArray>{"a.LED", "b.LED", "--c.LED"}));
+    QCOMPARE(full.send->intervalMs, 250);
+    QCOMPARE(full.send->settleMs, 1500);
+    QVERIFY(full.send->loop);
+    QVERIFY(full.patternFile.isEmpty());
+
+    const CommandLine plain = parseCommandLine(words("mustergenerator --send=/dev/pts/7 a.LED"));
+    QVERIFY(plain.send);
+    QCOMPARE(plain.send->port, QStringLiteral("/dev/pts/7"));
+    QCOMPARE(plain.send->intervalMs, 1000);
+    QCOMPARE(plain.send->settleMs, 0);
+    QVERIFY(!plain.send->loop);
+}
+
+void SendModeTest::sendsTheFilesInOrder_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("files");
+
+    QTest::newRow("one file") << QStringList{} << 1;
+    QTest::newRow("three files") << QStringList{QStringLiteral("--interval"), QStringLiteral("80")} << 3;
+    QTest::newRow("after settling")
+        << QStringList{QStringLiteral("--settle"), QStringLiteral("150")} << 1;
+}
+
+void SendModeTest::sendsTheFilesInOrder()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, files);
+
+    // The heart of a saved pattern, a list cut short and one with an
+    // entry that is no number: each as the transmit sends the loaded list.
+    const QList<QPair<QByteArray, QByteArray>> samples{
+        {leds1And10File(), frameOf({1, 2})},
+        {QByteArrayLiteral(" 255\r\n 3"), frameOf({255, 3})},
+        {QByteArrayLiteral("x\n 7\n 300\n"), frameOf({0, 7, 300 % 256})},
+    };
+    PseudoTerminal line;
+    QStringList arguments{QStringLiteral("--send"), line.devicePath()};
+    arguments << options;
+    QByteArray expected;
+    for (int i = 0; i < files; ++i) {
+        arguments << file(QStringLiteral("f%1.LED").arg(i), samples.at(i).first);
+        expected += samples.at(i).second;
+    }
+
+    QProcess program;
+    startProgram(program, arguments);
+    const QByteArray received = line.receive(int(expected.size()), 10000);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(received + line.receiveAll(100), expected);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
+{
+    PseudoTerminal line;
+    const QString first = file(QStringLiteral("a.LED"), leds1And10File());
+    const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                           QStringLiteral("--interval"), QStringLiteral("80"), first, second});
+    // Round and round: more frames than the list holds.
+    QByteArray received = line.receive(5 * 24, 10000);
+    QCOMPARE(received.size(), 5 * 24);
+    program.terminate(); // SIGTERM, most likely in the middle of a frame
+    QVERIFY(waitForEnd(program));
+    received += line.receiveAll(300);
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // Only whole frames, in the list's order.
+    QCOMPARE(received.size() % 24, 0);
+    for (qsizetype i = 0; i < received.size(); i += 24)
+        QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened_data()
+{
+    QTest::addColumn<QString>("badFile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.LED" << "Die Datei gibt es nicht.";
+    QTest::newRow("a folder") << "." << "Ordner";
+    QTest::newRow("too large") << "large.LED" << "eine Musterdatei ist nie größer";
+}
+
+void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
+{
+    QFETCH(QString, badFile);
+    QFETCH(QString, reason);
+    if (badFile == QLatin1String("large.LED"))
+        file(badFile, QByteArray(9 * 1024 * 1024, '1'));
+
+    PseudoTerminal line;
+    const speed_t before = speedOf(line);
+    QVERIFY(before != B9600);
+    QProcess program;
+    // The bad file last: every file is checked before anything is sent.
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(),
+                           file(QStringLiteral("good.LED"), leds1And10File()),
+                           m_folder->filePath(badFile)});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(error.count(QLatin1Char('\n')), 1);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(speedOf(line), before);
+    QCOMPARE(line.receiveAll(100), QByteArray());
+}
+
+void SendModeTest::portThatWillNotOpen()
+{
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), QStringLiteral("/dev/null"),
+                           file(QStringLiteral("a.LED"), leds1And10File())});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("Schnittstelle nicht verfügbar"))
+                 && error.contains(QStringLiteral("Das ist keine serielle Schnittstelle.")),
+             qPrintable(error));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+void SendModeTest::portLostOnTheWay()
+{
+    PseudoTerminal line;
+    // The program must not hold the far end too, or closing it here would
+    // not end the line.
+    QVERIFY(::fcntl(line.farEndDescriptor(), F_SETFD, FD_CLOEXEC) == 0);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                           QStringLiteral("--interval"), QStringLiteral("80"),
+                           file(QStringLiteral("a.LED"), leds1And10File())});
+    QCOMPARE(line.receive(24, 10000), frameOf({1, 2}));
+    line.closeFarEnd(); // the other side of the line goes away
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("weggefallen")), qPrintable(error));
+}
+
+void SendModeTest::usageErrorOpensNothing()
+{
+    PseudoTerminal line;
+    const speed_t before = speedOf(line);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                           QStringLiteral("50"), file(QStringLiteral("a.LED"), leds1And10File())});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(speedOf(line), before);
+    QCOMPARE(line.receiveAll(100), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(SendModeTest)
+#include "tst_send_mode.moc"
