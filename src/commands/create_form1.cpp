@@ -180,8 +180,9 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.
     auto *closeQuestion = new CloseQuestion(*window);
-    // The sequence window "Ablauf", made on first use.
-    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion);
+    // The sequence window "Ablauf", made on first use; its player sends
+    // beside live sending.
+    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion, *port, *live);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);

@@ -19,11 +19,13 @@
 #include <QUndoStack>
 
 SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
-                               CloseQuestion &closeQuestion)
+                               CloseQuestion &closeQuestion, PortThread &port, LiveSending &live)
     : QObject(&form)
     , m_form(form)
     , m_history(history)
     , m_closeQuestion(closeQuestion)
+    , m_port(port)
+    , m_live(live)
 {
     m_openWindow = new QAction(QStringLiteral("Ablauf …"), &form);
     m_openWindow->setObjectName(QStringLiteral("openSequenceWindow"));
@@ -80,7 +82,7 @@ void SequenceEditor::wire(SequenceWindow &window)
     SequenceModel *model = window.model();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
-    m_playback = new SequencePlayback(m_form, m_history, window);
+    m_playback = new SequencePlayback(m_form, m_history, window, m_port, m_live);
 
     connect(window.action(Action::Record), &QAction::triggered, this, [shown, form, model] {
         model->insertFrame(shown->selectedRows(),

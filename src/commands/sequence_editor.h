@@ -11,6 +11,8 @@
 
 class CloseQuestion;
 class Form1;
+class LiveSending;
+class PortThread;
 class PatternHistory;
 class QAction;
 class SequencePlayback;
@@ -31,7 +33,10 @@ class SequenceEditor : public QObject
     Q_OBJECT
 
 public:
-    SequenceEditor(Form1 &form, PatternHistory &history, CloseQuestion &closeQuestion);
+    // Playing sends through `port` beside `live` sending; all of them
+    // belong to the window and outlive this.
+    SequenceEditor(Form1 &form, PatternHistory &history, CloseQuestion &closeQuestion,
+                   PortThread &port, LiveSending &live);
 
     // "Ablauf …": for the grid menu.
     QAction *openWindowAction() const { return m_openWindow; }
@@ -60,6 +65,8 @@ private:
     Form1 &m_form;
     PatternHistory &m_history;
     CloseQuestion &m_closeQuestion;
+    PortThread &m_port;
+    LiveSending &m_live;
     QAction *m_openWindow = nullptr;
     QPointer<SequenceWindow> m_window;
     SequencePlayback *m_playback = nullptr;

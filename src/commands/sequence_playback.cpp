@@ -3,15 +3,22 @@
 
 #include "commands/sequence_playback.h"
 
+#include "commands/live_sending.h"
 #include "commands/pattern_history.h"
+#include "link/port_thread.h"
 #include "window/form1.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
-SequencePlayback::SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window)
+#include <QCheckBox>
+
+SequencePlayback::SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
+                                   PortThread &port, LiveSending &live)
     : QObject(&window)
     , m_form(form)
     , m_window(window)
+    , m_port(port)
+    , m_live(live)
 {
     connect(&m_player, &SequencePlayer::frameDue, this, &SequencePlayback::showFrame);
     connect(&m_player, &SequencePlayer::finished, this, &SequencePlayback::stop);
@@ -42,6 +49,9 @@ void SequencePlayback::play()
     times.reserve(m_frames.size());
     for (const SequenceFrame &frame : std::as_const(m_frames))
         times << frame.timeMs;
+    // The frames, not the grid, go to the board while playing.
+    m_live.hold();
+    m_playing = true;
     m_player.play(times, sequence.mode);
     m_window.setPlaying(true);
     emit playingChanged(true);
@@ -49,16 +59,19 @@ void SequencePlayback::play()
 
 void SequencePlayback::stop()
 {
-    if (!isPlaying() && m_frames.isEmpty())
+    if (!isPlaying())
         return;
-    stopKeepingGrid();
     m_form.setLedStates(m_gridBefore);
+    stopKeepingGrid();
 }
 
 void SequencePlayback::stopKeepingGrid()
 {
+    m_playing = false;
     m_player.stop();
     m_frames.clear();
+    // Live sending, when on, sends the grid as it now stands.
+    m_live.release();
     m_window.setPlaying(false);
     emit playingChanged(false);
 }
@@ -67,5 +80,7 @@ void SequencePlayback::showFrame(int index)
 {
     const SequenceFrame &frame = m_frames.at(index);
     m_form.setLedStates(patternOf(frame));
+    if (m_window.sendToBoardBox()->isChecked())
+        m_port.offerNewestFrame(valuesToSend(frame));
     emit frameShown(frame);
 }

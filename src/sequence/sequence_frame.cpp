@@ -17,6 +17,15 @@ SequenceFrame frameOf(const Pattern &pattern, int timeMs)
     return frame;
 }
 
+QList<std::int16_t> valuesToSend(const SequenceFrame &frame)
+{
+    QList<std::int16_t> values;
+    values.reserve(ByteListLength);
+    for (std::uint8_t value : frame.bytes)
+        values.append(value);
+    return values;
+}
+
 Pattern patternOf(const SequenceFrame &frame)
 {
     Pattern pattern{};

@@ -6,6 +6,7 @@
 #include "pattern/byte_list.h"
 #include "pattern/led_numbering.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -34,6 +35,9 @@ struct SequenceFrame
 
 // The frame of a pattern, its bytes as the take-over computes them.
 SequenceFrame frameOf(const Pattern &pattern, int timeMs = SequenceFrame::DefaultTime);
+
+// The frame's 24 bytes as values to send, in order, exactly as they stand.
+QList<std::int16_t> valuesToSend(const SequenceFrame &frame);
 
 // What the board shows for a frame's bytes: the low byte's eight bits and
 // bits 0 and 1 of the high byte of each column.

@@ -9,6 +9,7 @@
 #include "window/sequence_model.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -118,6 +119,10 @@ void SequenceWindow::buildControls()
     auto *modeLabel = new QLabel(QStringLiteral("Modus"), this);
     modeLabel->setBuddy(m_modeBox);
 
+    m_sendToBoardBox = new QCheckBox(QStringLiteral("An Controller senden"), this);
+    m_sendToBoardBox->setObjectName(QStringLiteral("sendToBoard"));
+    m_sendToBoardBox->setAccessibleName(m_sendToBoardBox->text());
+
     const struct
     {
         Action which;
@@ -170,6 +175,8 @@ void SequenceWindow::buildControls()
     settings->addSpacing(24);
     settings->addWidget(modeLabel);
     settings->addWidget(m_modeBox);
+    settings->addSpacing(24);
+    settings->addWidget(m_sendToBoardBox);
     settings->addStretch();
 
     auto *layout = new QVBoxLayout(this);

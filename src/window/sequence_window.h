@@ -52,6 +52,8 @@ public:
     FrameStrip *strip() const { return m_strip; }
     QSpinBox *timeBox() const { return m_timeBox; }
     QComboBox *modeBox() const { return m_modeBox; }
+    // "An Controller senden": playing sends each frame to the open port.
+    QCheckBox *sendToBoardBox() const { return m_sendToBoardBox; }
     QAction *action(Action which) const { return m_actions[std::size_t(which)]; }
     // Null for undo and redo, which have keys only.
     QPushButton *button(Action which) const { return m_buttons[std::size_t(which)]; }
@@ -92,6 +94,7 @@ private:
     FrameStrip *m_strip = nullptr;
     QSpinBox *m_timeBox = nullptr;
     QComboBox *m_modeBox = nullptr;
+    QCheckBox *m_sendToBoardBox = nullptr;
     CommonDialog *m_dialog = nullptr;
     std::array<QAction *, ActionCount> m_actions{};
     std::array<QPushButton *, ActionCount> m_buttons{};

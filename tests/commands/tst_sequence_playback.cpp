@@ -8,12 +8,16 @@
 #include "commands/pattern_history.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
+#include "commands/live_sending.h"
 #include "form1_fixture.h"
+#include "pseudo_terminal.h"
+#include "sequence/sequence_file.h"
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -38,6 +42,9 @@ private slots:
     void stopBringsBackTheGrid();
     void aChangeOfTheUserStopsAndKeepsTheGrid_data();
     void aChangeOfTheUserStopsAndKeepsTheGrid();
+    void sendsEveryFrameInOrderOnAPseudoTerminal_data();
+    void sendsEveryFrameInOrderOnAPseudoTerminal();
+    void liveSendingWaitsWhilePlaying();
 
 private:
     // Frame k shows LED k + 1 alone, for 80 ms.
@@ -78,7 +85,8 @@ QList<int> SequencePlaybackTest::shownWhile(const std::function<bool(const QList
                                   shown << (on.size() == 1 ? on.first() : -1);
                               });
     // Checked by the caller: what was shown by then.
-    QTest::qWaitFor([&] { return until(shown); }, 20000);
+    if (!QTest::qWaitFor([&] { return until(shown); }, 20000))
+        qWarning("still waiting after 20 s");
     disconnect(connection);
     return shown;
 }
@@ -180,6 +188,90 @@ void SequencePlaybackTest::aChangeOfTheUserStopsAndKeepsTheGrid()
     QCOMPARE(m_form->ledStates(), expected);
     QTest::qWait(200);
     QCOMPARE(m_form->ledStates(), expected);
+}
+
+void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal_data()
+{
+    showsEveryFrameInTheModesOrder_data();
+}
+
+void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal()
+{
+    QFETCH(PlayMode, mode);
+    QFETCH(QList<int>, expected); // the LED of frame k is k
+    PseudoTerminal line;
+    QVERIFY(line.isOpen());
+    typePortText(*m_form, line.devicePath());
+    click(m_form->command(Form1::Command::OpenPort));
+    // Three frames with bytes as they stand, a high byte above 3 included;
+    // times with room for a frame's 73 ms on a busy machine.
+    Sequence sequence;
+    sequence.mode = mode;
+    QList<QByteArray> sent;
+    for (int k = 0; k < 3; ++k) {
+        SequenceFrame frame;
+        frame.timeMs = 250;
+        frame.bytes[0] = std::uint8_t(1 << k);
+        frame.bytes[23] = std::uint8_t(100 + k);
+        sequence.frames << frame;
+        QByteArray bytes(24, '\0');
+        bytes[0] = char(1 << k);
+        bytes[23] = char(100 + k);
+        sent << bytes;
+    }
+    m_window->model()->open({}, sequence);
+    m_window->sendToBoardBox()->setChecked(true);
+    click(m_window->button(Action::Play));
+    QByteArray wanted;
+    for (int led : expected)
+        wanted += sent.at(led - 1);
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += line.receiveAll(20);
+            return received.size() >= wanted.size();
+        },
+        20000));
+    QCOMPARE(received.left(wanted.size()), wanted);
+    if (mode == PlayMode::Once) {
+        QTRY_VERIFY(!m_editor->playback()->isPlaying());
+        QCOMPARE(line.receiveAll(300), QByteArray());
+    }
+    m_editor->playback()->stop();
+    // Unticked, nothing goes out.
+    m_window->sendToBoardBox()->setChecked(false);
+    line.receiveAll(300);
+    click(m_window->button(Action::Play));
+    QTest::qWait(400);
+    m_editor->playback()->stop();
+    QCOMPARE(line.receiveAll(300), QByteArray());
+}
+
+void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
+{
+    PseudoTerminal line;
+    typePortText(*m_form, line.devicePath());
+    click(m_form->command(Form1::Command::OpenPort));
+    recordFrames(2);
+    m_window->modeBox()->setCurrentIndex(1);
+    clickLeds(*m_form, {1, 2, 3, 4, 50});
+    auto *live = m_form->findChild<LiveSending *>();
+    live->setOn(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(line.receive(24).size(), 24);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return seen.size() >= 3; }).isEmpty());
+    // The frames shown in the grid did not go out live.
+    QCOMPARE(line.receiveAll(100), QByteArray());
+    m_window->action(Action::Play)->trigger();
+    // The grid as before playing goes out once, live sending is back.
+    QCoreApplication::processEvents();
+    QByteArray expected;
+    const QList<std::int16_t> values = LiveSending::frameOf(m_form->ledStates());
+    for (std::int16_t value : values)
+        expected += char(value);
+    QCOMPARE(line.receive(24, 2000), expected);
+    QCOMPARE(line.receiveAll(200), QByteArray());
 }
 
 QTEST_MAIN(SequencePlaybackTest)
