@@ -16,9 +16,13 @@ FrameStrip::FrameStrip(QWidget *parent)
 {
     setObjectName(QStringLiteral("strip"));
     setAccessibleName(QStringLiteral("Bilder"));
-    setViewMode(QListView::ListMode);
+    // Icon mode puts the number and time beneath each picture; the frames
+    // keep their order in one row.
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
     setFlow(QListView::LeftToRight);
     setWrapping(false);
+    setWordWrap(true);
     setIconSize(framePictureSize());
     // Every frame is as large as the next: no size is asked of 10,000 rows.
     setUniformItemSizes(true);
@@ -31,6 +35,8 @@ FrameStrip::FrameStrip(QWidget *parent)
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
+    // Icon mode with static items takes no drops of its own.
+    viewport()->setAcceptDrops(true);
     setFixedHeight(framePictureSize().height() + 64);
 }
 

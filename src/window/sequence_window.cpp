@@ -15,7 +15,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -90,7 +89,7 @@ SequenceWindow::SequenceWindow(QWidget *parent)
     buildControls();
     wireOwnEdits();
     updateTitle();
-    resize(720, 300);
+    resize(760, 240);
 }
 
 SequenceWindow::~SequenceWindow() = default;
@@ -149,8 +148,9 @@ void SequenceWindow::buildControls()
         {Action::Redo, "redo", QStringLiteral("Wiederherstellen"),
          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), keys(Qt::CTRL | Qt::Key_Y)}},
     };
-    auto *buttons = new QGridLayout;
-    int placed = 0;
+    // Editing in the first row, playing and files in the second.
+    auto *editRow = new QHBoxLayout;
+    auto *fileRow = new QHBoxLayout;
     for (const auto &entry : actions) {
         auto *action = new QAction(entry.text, this);
         action->setObjectName(QLatin1String(entry.name));
@@ -165,9 +165,10 @@ void SequenceWindow::buildControls()
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         m_buttons[std::size_t(entry.which)] = button;
-        buttons->addWidget(button, placed / 6, placed % 6);
-        ++placed;
+        (entry.which < Action::Play ? editRow : fileRow)->addWidget(button);
     }
+    editRow->addStretch();
+    fileRow->addStretch();
 
     auto *settings = new QHBoxLayout;
     settings->addWidget(timeLabel);
@@ -182,7 +183,8 @@ void SequenceWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_strip);
     layout->addLayout(settings);
-    layout->addLayout(buttons);
+    layout->addLayout(editRow);
+    layout->addLayout(fileRow);
     layout->addStretch();
 }
 
