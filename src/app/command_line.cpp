@@ -234,8 +234,10 @@ CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
     parser.addOption(virtualBoard);
     parser.addOption(print);
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A pattern file (.LED) to load once the window is open; "
-                                                "with --send, the files to send."),
+                                 QStringLiteral("A pattern file (.LED) to load once the window is open, "
+                                                "or a sequence file (.LEDA) to open in the window "
+                                                "\"Ablauf\"; with --send, the files to send (a "
+                                                "sequence with its own times, once through)."),
                                  QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))

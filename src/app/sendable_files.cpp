@@ -9,6 +9,8 @@
 #include "files/system_message.h"
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
+#include "sequence/play_order.h"
+#include "sequence/sequence_file.h"
 
 namespace {
 
@@ -55,6 +57,20 @@ SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int interv
                                            contents.systemMessage);
             sendable.frames.clear();
             return sendable;
+        }
+        // A sequence file, by its first line: its frames once through, each
+        // with its own time.
+        if (SequenceFile::isSequence(contents.bytes)) {
+            const SequenceFile::ReadResult read = SequenceFile::read(contents.bytes);
+            if (!read.sequence) {
+                sendable.failure = fileFailure(name, read.message);
+                sendable.frames.clear();
+                return sendable;
+            }
+            const QList<SequenceFrame> &frames = read.sequence->frames;
+            for (int index : PlayOrder::onePass(read.sequence->mode, int(frames.size())))
+                sendable.frames.append({valuesToSend(frames.at(index)), frames.at(index).timeMs});
+            continue;
         }
         sendable.frames.append(
             {frameOfEntries(PatternFile::entriesFromBytes(contents.bytes)), intervalMs});

@@ -105,11 +105,26 @@ CloseQuestion::CloseQuestion(Form1 &form)
 
 bool CloseQuestion::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Close || watched != &m_form || m_quitting)
+    if (event->type() != QEvent::Close || watched != &m_form)
         return false;
-    // A quit that comes while the question is open ends the program too.
-    if (mayDiscardPattern(m_form) || m_quitting)
-        return false;
-    event->ignore();
-    return true;
+    if (!m_quitting) {
+        // One "Abbrechen" keeps everything: the later question is not
+        // asked once the pattern's was cancelled. A quit that comes while a
+        // question is open ends the program too.
+        const bool mayClose = mayDiscardPattern(m_form)
+                              && (m_quitting || !m_laterQuestion || m_laterQuestion());
+        if (!mayClose && !m_quitting) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (m_closing)
+        m_closing();
+    return false;
+}
+
+void CloseQuestion::askAfterwards(std::function<bool()> mayClose, std::function<void()> closing)
+{
+    m_laterQuestion = std::move(mayClose);
+    m_closing = std::move(closing);
 }

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class Form1;
 
 // Before the window's pattern is thrown away (its window closed): when the
@@ -31,8 +33,17 @@ public:
 
     // Set from the application's Quit event until the windows have closed.
     void setQuitting(bool quitting) { m_quitting = quitting; }
+    bool isQuitting() const { return m_quitting; }
+
+    // A question asked after the pattern's, about what else the window's
+    // close throws away (the sequence window's frames): `mayClose` says
+    // whether it may go, and a no keeps the window open as "Abbrechen"
+    // does; `closing` runs once the window closes.
+    void askAfterwards(std::function<bool()> mayClose, std::function<void()> closing);
 
 private:
     Form1 &m_form;
     bool m_quitting = false;
+    std::function<bool()> m_laterQuestion;
+    std::function<void()> m_closing;
 };

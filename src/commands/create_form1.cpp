@@ -10,12 +10,14 @@
 #include "commands/pattern_file_commands.h"
 #include "commands/pattern_history.h"
 #include "commands/port_commands.h"
+#include "commands/sequence_editor.h"
 #include "commands/take_over.h"
 #include "commands/window_keys.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
+#include "sequence/sequence_file.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
@@ -96,9 +98,14 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
 // dropped on the window, named on the command line or chosen among the
-// files used last.
+// files used last. A sequence file (by its first line, whatever its name)
+// opens in the sequence window instead.
 void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
 {
+    if (SequenceFile::isSequenceFile(nativeName)) {
+        form.findChild<SequenceEditor *>()->openFile(nativeName);
+        return;
+    }
     history.record(form.stepName(Form1::Command::Load),
                    [&form, &nativeName] { loadPatternFrom(form, nativeName); });
 }
@@ -163,11 +170,14 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
                      &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.
-    new CloseQuestion(*window);
+    auto *closeQuestion = new CloseQuestion(*window);
+    // The sequence window "Ablauf", made on first use; its player sends
+    // beside live sending.
+    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion, *port, *live);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);
-    wireUndo(window, history, {nullptr, live->action()});
+    wireUndo(window, history, {nullptr, live->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

@@ -46,6 +46,13 @@ QList<KeyOverviewLine> keyOverviewLines()
         {{ctrl(Qt::Key_L)}, {},
          QStringLiteral("Live an Controller senden: jede Änderung des LED-Felds geht an die "
                         "geöffnete Schnittstelle (ein, aus)")},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, {},
+         QStringLiteral("Das Fenster „Ablauf“ öffnen (wo auch immer der Fokus steht)")},
+        {{}, QStringLiteral("Im Fenster „Ablauf“"),
+         QStringLiteral("Einfg Aufnehmen, Strg+R Ersetzen, Strg+D Duplizieren, Entf Löschen, "
+                        "Strg+Pfeil links, rechts verschieben, F5 Abspielen, Anhalten, Strg+O "
+                        "Öffnen, Strg+S Speichern, Strg+Z, Strg+Umschalt+Z, Strg+Y Rückgängig, "
+                        "Wiederherstellen")},
         {{ctrl(Qt::Key_S)}, {}, QStringLiteral("Muster speichern")},
         {{ctrl(Qt::Key_O)}, {}, QStringLiteral("Muster laden")},
         {{ctrl(Qt::Key_Q)}, {},

@@ -69,10 +69,35 @@ bool PatternHistory::record(const QString &name, const std::function<void()> &ch
     return finishStep();
 }
 
+bool PatternHistory::recordJoining(const QString &name, const std::function<void()> &change)
+{
+    const bool joins = m_joinable && !m_openStep && m_current > 0 && !canRedo()
+                       && m_states[m_current].stepName == name;
+    if (!joins) {
+        const bool recorded = record(name, change);
+        m_joinable = recorded;
+        return recorded;
+    }
+    change();
+    PatternSnapshot now = takeSnapshot(*m_form);
+    if (now.sameContents(m_states[m_current - 1].snapshot)) {
+        // Shown back to where the browsing began.
+        m_bytes -= m_states.back().bytes;
+        m_states.pop_back();
+        --m_current;
+        m_joinable = false;
+    } else {
+        replaceCurrent(std::move(now));
+    }
+    emit changed();
+    return true;
+}
+
 void PatternHistory::beginStep(const QString &name)
 {
     endOpenStep();
     m_typing = false;
+    m_joinable = false;
     // Whatever changed since the last step without being one (nothing the
     // user can do) belongs to the state this step's undo returns to.
     PatternSnapshot now = takeSnapshot(*m_form);
@@ -111,6 +136,7 @@ void PatternHistory::undo()
 {
     endOpenStep();
     m_typing = false;
+    m_joinable = false;
     if (m_current == 0)
         return;
     const State &undone = m_states[m_current];
@@ -125,6 +151,7 @@ void PatternHistory::redo()
 {
     endOpenStep();
     m_typing = false;
+    m_joinable = false;
     if (!canRedo())
         return;
     ++m_current;
@@ -161,6 +188,7 @@ void PatternHistory::typedIntoProgramLines()
         const bool linesShown = now.programLinesShown;
         push(TypingStepName, std::move(now), linesShown);
         m_typing = true;
+        m_joinable = false;
     } else if (now.sameContents(m_states[m_current - 1].snapshot)) {
         // Typed back to where the typing began (the box's own undo, say).
         m_bytes -= m_states.back().bytes;

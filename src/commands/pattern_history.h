@@ -36,6 +36,13 @@ public:
     // Returns whether it was.
     bool record(const QString &name, const std::function<void()> &change);
 
+    // As record(), but a step of the same name right after one made by
+    // recordJoining() joins it: browsing the frames of a sequence is one
+    // step, however many frames are shown. Any other step, undo or redo
+    // in between ends the joining. A joined step that brings the window
+    // back to where it began is no step at all.
+    bool recordJoining(const QString &name, const std::function<void()> &change);
+
     // The same in two halves, for a change that spans several events (a
     // stroke of the mouse over the LEDs). Beginning a step, recording one,
     // undo and redo all end a step still open first, so that the history
@@ -99,4 +106,6 @@ private:
     // The newest step is typing still going on, and more typing joins it.
     bool m_typing = false;
     bool m_restoring = false;
+    // The newest step was made by recordJoining() and nothing came since.
+    bool m_joinable = false;
 };

@@ -80,6 +80,8 @@ private slots:
     void sendsTheFilesInOrder_data();
     void sendsTheFilesInOrder();
     void loopEndsBySigtermAfterAWholeFrame();
+    void sequenceFilesPlayOnceThroughAmongOthers_data();
+    void sequenceFilesPlayOnceThroughAmongOthers();
     void fileThatCannotBeReadLeavesThePortUnopened_data();
     void fileThatCannotBeReadLeavesThePortUnopened();
     void portThatWillNotOpen();
@@ -225,6 +227,47 @@ void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
+void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<int>>("order"); // of the sequence's three frames
+    QTest::newRow("Einmal") << QStringLiteral("Einmal") << QList<int>{0, 1, 2};
+    QTest::newRow("Wiederholen") << QStringLiteral("Wiederholen") << QList<int>{0, 1, 2};
+    QTest::newRow("Hin und zurück") << QStringLiteral("Hin und zurück")
+                                    << QList<int>{0, 1, 2, 1, 0};
+}
+
+void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QList<int>, order);
+    // Bytes as they stand, high bytes above 3 included.
+    const QList<QByteArray> frames{frameOf({1, 255}), frameOf({0, 0, 7}), frameOf({9, 9, 9, 200})};
+    QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: " + mode.toUtf8() + "\r\n";
+    for (const QByteArray &frame : frames) {
+        sequence += "80:";
+        for (char value : frame)
+            sequence += ' ' + QByteArray::number(quint8(value));
+        sequence += "\r\n";
+    }
+    PseudoTerminal line;
+    // Among pattern files, its turn in the list; no name needs ".LEDA".
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                           QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
+                           file(QStringLiteral("lauf.txt"), sequence),
+                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    QByteArray expected = frameOf({1, 2});
+    for (int index : order)
+        expected += frames.at(index);
+    expected += frameOf({9});
+    const QByteArray received = line.receive(int(expected.size()), 10000);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(received + line.receiveAll(100), expected);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
 void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened_data()
 {
     QTest::addColumn<QString>("badFile");
@@ -232,6 +275,7 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened_data()
     QTest::newRow("missing") << "missing.LED" << "Die Datei gibt es nicht.";
     QTest::newRow("a folder") << "." << "Ordner";
     QTest::newRow("too large") << "large.LED" << "eine Musterdatei ist nie größer";
+    QTest::newRow("a broken sequence") << "kaputt.LEDA" << "Zeile 3: ";
 }
 
 void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
@@ -240,6 +284,8 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
     QFETCH(QString, reason);
     if (badFile == QLatin1String("large.LED"))
         file(badFile, QByteArray(9 * 1024 * 1024, '1'));
+    if (badFile == QLatin1String("kaputt.LEDA"))
+        file(badFile, "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2\r\n");
 
     PseudoTerminal line;
     const speed_t before = speedOf(line);

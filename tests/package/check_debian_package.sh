@@ -101,17 +101,23 @@ board_entry="$share/applications/mustergenerator-platine.desktop"
 desktop-file-validate "$board_entry" || fail "the virtual board's .desktop entry is not valid"
 grep -qx 'Exec=mustergenerator --virtual-board' "$board_entry" ||
     fail "the virtual board's .desktop entry does not start the board"
-mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/mustergenerator.xml")
-grep -qx "MimeType=$mime_type;" "$entry" ||
-    fail "the .desktop entry does not offer the program for $mime_type"
+mime_types=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/mustergenerator.xml" |
+    tr '\n' ';')
+[[ $mime_types == "text/x-led-pattern;text/x-led-sequence;" ]] ||
+    fail "the file types are $mime_types, not the pattern's and the sequence's"
+grep -qx "MimeType=$mime_types" "$entry" ||
+    fail "the .desktop entry does not offer the program for $mime_types"
+mime_type=text/x-led-pattern
 
-# The file type: found for pattern files, by their name alone, and not for
-# other text files.
+# The file types: found for pattern and sequence files, by their name
+# alone, and not for other text files.
 update-mime-database "$share/mime" || fail "update-mime-database failed"
 mkdir "$scratch/files" "$scratch/data-home"
 printf ' 1\r\n 2\r\n' >"$scratch/files/muster.LED"
 printf ' 1\r\n 2\r\n' >"$scratch/files/lauflicht.led"
 printf ' 1\r\n 2\r\n' >"$scratch/files/notiz.txt"
+printf 'Mustergenerator-Ablauf 1\r\n' >"$scratch/files/lauf.LEDA"
+printf 'Mustergenerator-Ablauf 1\r\n' >"$scratch/files/lauf.leda"
 type_of() {
     XDG_DATA_HOME="$scratch/data-home" XDG_DATA_DIRS="$share:/usr/share" \
         gio info --attributes=standard::content-type "$1" |
@@ -120,6 +126,10 @@ type_of() {
 for file in muster.LED lauflicht.led; do
     found=$(type_of "$scratch/files/$file")
     [[ $found == "$mime_type" ]] || fail "$file is taken for ${found:-nothing}, not $mime_type"
+done
+for file in lauf.LEDA lauf.leda; do
+    found=$(type_of "$scratch/files/$file")
+    [[ $found == text/x-led-sequence ]] || fail "$file is taken for ${found:-nothing}, not text/x-led-sequence"
 done
 found=$(type_of "$scratch/files/notiz.txt")
 [[ $found == text/plain ]] || fail "notiz.txt is taken for ${found:-nothing}, not text/plain"

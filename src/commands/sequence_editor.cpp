@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commands/sequence_editor.h"
+
+#include "commands/close_question.h"
+#include "commands/pattern_history.h"
+#include "commands/sequence_file_commands.h"
+#include "commands/sequence_playback.h"
+#include "window/form1.h"
+#include "window/text_box_keys.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QSpinBox>
+#include <QTimer>
+#include <QUndoStack>
+
+SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
+                               CloseQuestion &closeQuestion, PortThread &port, LiveSending &live)
+    : QObject(&form)
+    , m_form(form)
+    , m_history(history)
+    , m_closeQuestion(closeQuestion)
+    , m_port(port)
+    , m_live(live)
+{
+    m_openWindow = new QAction(QStringLiteral("Ablauf …"), &form);
+    m_openWindow->setObjectName(QStringLiteral("openSequenceWindow"));
+    m_openWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    // No text box uses the key: it opens the window wherever the focus is,
+    // in the editor's text boxes and in the sequence window too.
+    m_openWindow->setShortcutContext(Qt::ApplicationShortcut);
+    TextBoxKeys::actWhereverTheFocusIs(*m_openWindow);
+    form.addAction(m_openWindow);
+    connect(m_openWindow, &QAction::triggered, this, &SequenceEditor::showWindow);
+
+    closeQuestion.askAfterwards(
+        [this] { return !m_window || mayDiscardSequence(*m_window); },
+        [this] {
+            if (!m_window)
+                return;
+            if (m_playback)
+                m_playback->stop();
+            m_closingWithEditor = true;
+            m_window->close();
+            m_closingWithEditor = false;
+        });
+}
+
+SequenceWindow &SequenceEditor::window()
+{
+    if (!m_window) {
+        // Made on first use: the editor's start pays nothing for it.
+        m_window = new SequenceWindow(&m_form);
+        m_window->setWindowIcon(m_form.windowIcon());
+        wire(*m_window);
+        emit windowMade(*m_window);
+    }
+    return *m_window;
+}
+
+void SequenceEditor::showWindow()
+{
+    SequenceWindow &shown = window();
+    shown.show();
+    shown.raise();
+    shown.activateWindow();
+}
+
+bool SequenceEditor::openFile(const QByteArray &nativeName)
+{
+    showWindow();
+    return openSequenceFrom(window(), nativeName);
+}
+
+void SequenceEditor::wire(SequenceWindow &window)
+{
+    using Action = SequenceWindow::Action;
+    SequenceModel *model = window.model();
+    SequenceWindow *shown = &window;
+    Form1 *form = &m_form;
+    m_playback = new SequencePlayback(m_form, m_history, window, m_port, m_live);
+
+    connect(window.action(Action::Record), &QAction::triggered, this, [shown, form, model] {
+        model->insertFrame(shown->selectedRows(),
+                           frameOf(form->ledStates(), shown->timeBox()->value()));
+    });
+    connect(window.action(Action::Replace), &QAction::triggered, this, [shown, form, model] {
+        model->replaceFrames(shown->selectedRows(), frameOf(form->ledStates()));
+    });
+    connect(window.action(Action::Play), &QAction::triggered, m_playback,
+            &SequencePlayback::toggle);
+    connect(window.action(Action::Open), &QAction::triggered, this,
+            [shown] { openSequence(*shown); });
+    connect(window.action(Action::Save), &QAction::triggered, this,
+            [shown] { saveSequence(*shown); });
+    connect(window.action(Action::SaveFrames), &QAction::triggered, this,
+            [shown] { saveFramesAsPatterns(*shown); });
+    connect(window.action(Action::CopyLines), &QAction::triggered, this,
+            [shown] { copyProgramLines(*shown); });
+    // After the drop has ended, so that a message box does not hold up the
+    // drag's source.
+    connect(&window, &SequenceWindow::filesDropped, this,
+            [shown](const QList<QByteArray> &names) {
+                QTimer::singleShot(0, shown, [shown, names] { addDroppedFiles(*shown, names); });
+            });
+    connect(&window, &SequenceWindow::frameChosen, this, [this, shown, form](int row) {
+        // Browsing while playing: the user's choice wins.
+        m_playback->stop();
+        const Pattern pattern = patternOf(shown->model()->frame(row));
+        m_history.recordJoining(showFrameStepName(),
+                                [form, pattern] { form->setLedStates(pattern); });
+    });
+    window.installEventFilter(this);
+}
+
+bool SequenceEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::Close)
+        return false;
+    if (m_closingWithEditor || m_closeQuestion.isQuitting()) {
+        return false;
+    }
+    if (!mayDiscardSequence(*m_window)) {
+        event->ignore();
+        return true;
+    }
+    m_playback->stop();
+    // Discarded: the window opens with a new sequence next time.
+    if (m_window->model()->isModified()) {
+        m_window->model()->undoStack()->clear();
+        m_window->model()->show(Sequence{}, {});
+        m_window->model()->markSaved();
+        m_window->setFilePath(QString());
+    }
+    return false;
+}

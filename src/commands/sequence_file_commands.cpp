@@ -1,0 +1,312 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commands/sequence_file_commands.h"
+
+#include "files/file_failure_text.h"
+#include "files/pattern_file.h"
+#include "files/pattern_folder.h"
+#include "files/regular_file.h"
+#include "pattern/byte_list.h"
+#include "pattern/number_text.h"
+#include "pattern/program_lines.h"
+#include "sequence/sequence_file.h"
+#include "window/common_dialog.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const QString OpenTitle = QStringLiteral("Ablauf öffnen");
+const QString SaveTitle = QStringLiteral("Ablauf speichern");
+const QString FramesTitle = QStringLiteral("Einzelbilder als .LED speichern");
+const QString AddTitle = QStringLiteral("Bilder hinzufügen");
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void prepareDialog(CommonDialog &dialog, const char *filter)
+{
+    dialog.setFilter(QLatin1String(filter));
+    dialog.setInitialDirectory(PatternFolder::current());
+}
+
+QString withoutPatternExtension(const QString &name)
+{
+    if (name.endsWith(QLatin1String(PatternFile::Extension), Qt::CaseInsensitive))
+        return name.chopped(int(qstrlen(PatternFile::Extension)));
+    return name;
+}
+
+QStringList entriesOf(const SequenceFrame &frame)
+{
+    QStringList entries;
+    for (std::uint8_t value : frame.bytes)
+        entries << numberText(value);
+    return entries;
+}
+
+// Writes `bytes` to `path` as the pattern save does: a complete new file
+// or none. Returns the system's reason on failure.
+std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+// Natural name order: runs of digits compare as numbers ("bild2" before
+// "bild10"), the rest letter by letter, regardless of case. Written out,
+// since a collator in the C locale knows no numbers.
+bool comesBefore(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const qsizetype startA = i;
+            const qsizetype startB = j;
+            while (i < a.size() && a.at(i).isDigit())
+                ++i;
+            while (j < b.size() && b.at(j).isDigit())
+                ++j;
+            // Leading zeros do not count; then the longer number is larger.
+            QStringView numberA = QStringView(a).mid(startA, i - startA);
+            QStringView numberB = QStringView(b).mid(startB, j - startB);
+            while (numberA.size() > 1 && numberA.front() == u'0')
+                numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0')
+                numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (const int order = numberA.compare(numberB))
+                return order < 0;
+            continue;
+        }
+        const QChar charA = a.at(i).toCaseFolded();
+        const QChar charB = b.at(j).toCaseFolded();
+        if (charA != charB)
+            return charA < charB;
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+} // namespace
+
+void openSequence(SequenceWindow &window)
+{
+    CommonDialog &dialog = *window.dialog();
+    prepareDialog(dialog, SequenceFile::DialogFilter);
+    const QString chosen = dialog.showOpen();
+    if (!chosen.isEmpty())
+        openSequenceFrom(window, QFile::encodeName(chosen));
+}
+
+bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
+{
+    const SequenceFile::ReadResult read = SequenceFile::load(nativeName);
+    if (!read.sequence) {
+        QMessageBox::warning(&window, OpenTitle,
+                             QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2\n\n"
+                                            "Der Ablauf bleibt, wie er war.")
+                                 .arg(FileFailureText::shownName(nativeName), read.message));
+        return false;
+    }
+    window.model()->open(window.selectedRows(), *read.sequence);
+    window.setFilePath(QFile::decodeName(nativeName));
+    return true;
+}
+
+bool saveSequence(SequenceWindow &window)
+{
+    CommonDialog &dialog = *window.dialog();
+    prepareDialog(dialog, SequenceFile::DialogFilter);
+    const QString chosen = dialog.showSave(SaveTitle, &SequenceFile::savePath);
+    if (chosen.isEmpty())
+        return false;
+    return saveSequenceTo(window, chosen);
+}
+
+bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
+{
+    const QString path = SequenceFile::savePath(chosenName);
+    if (window.model()->frameCount() == 0) {
+        QMessageBox::warning(&window, SaveTitle,
+                             QStringLiteral("Ein Ablauf ohne Bilder kann nicht gespeichert werden."));
+        return false;
+    }
+    if (const auto why = SequenceFile::save(path, window.model()->sequence())) {
+        QMessageBox::warning(&window, SaveTitle,
+                             QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden.\n\n"
+                                            "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
+                                 .arg(shown(path), *why));
+        return false;
+    }
+    window.model()->markSaved();
+    window.setFilePath(path);
+    return true;
+}
+
+QStringList framePatternPaths(const QString &name, int frameCount)
+{
+    const int digits = std::max(3, int(QString::number(frameCount).size()));
+    QStringList paths;
+    for (int k = 1; k <= frameCount; ++k)
+        paths << QStringLiteral("%1-%2%3")
+                     .arg(name)
+                     .arg(k, digits, 10, QLatin1Char('0'))
+                     .arg(QLatin1String(PatternFile::Extension));
+    return paths;
+}
+
+bool saveFramesAsPatterns(SequenceWindow &window)
+{
+    if (window.model()->frameCount() == 0)
+        return false;
+    CommonDialog &dialog = *window.dialog();
+    prepareDialog(dialog, PatternFile::DialogFilter);
+    // The dialog's own question about replacing the chosen name is not
+    // asked: the files written bear numbers, and one question covers them.
+    const QString chosen = dialog.showSave(FramesTitle, &withoutPatternExtension);
+    if (chosen.isEmpty())
+        return false;
+    return saveFramesAsPatternsTo(window, chosen);
+}
+
+bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
+{
+    const Sequence &sequence = window.model()->sequence();
+    const QStringList paths =
+        framePatternPaths(withoutPatternExtension(chosenName), int(sequence.frames.size()));
+    const auto existing = std::count_if(paths.begin(), paths.end(),
+                                        [](const QString &path) { return QFileInfo::exists(path); });
+    if (existing > 0) {
+        QMessageBox box(QMessageBox::Question, FramesTitle,
+                        QStringLiteral("%1 der %2 Dateien „%3“ … gibt es schon. Sollen sie "
+                                       "ersetzt werden?")
+                            .arg(existing)
+                            .arg(paths.size())
+                            .arg(shown(paths.first())),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+    }
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const QByteArray bytes = PatternFile::bytesFromEntries(entriesOf(sequence.frames.at(k)));
+        const QFileInfo target(paths.at(k));
+        const std::optional<QString> why =
+            target.exists() && !target.isFile()
+                ? std::optional<QString>(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
+                : writeWhole(paths.at(k), bytes);
+        if (why) {
+            QMessageBox::warning(&window, FramesTitle,
+                                 QStringLiteral("Bild %1 kann nicht als „%2“ gespeichert werden.\n\n"
+                                                "%3\n\nDie Bilder davor sind gespeichert.")
+                                     .arg(k + 1)
+                                     .arg(shown(paths.at(k)), *why));
+            return false;
+        }
+    }
+    return true;
+}
+
+void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
+{
+    if (nativeNames.size() == 1 && SequenceFile::isSequenceFile(nativeNames.first())) {
+        openSequenceFrom(window, nativeNames.first());
+        return;
+    }
+    QList<QByteArray> names = nativeNames;
+    std::stable_sort(names.begin(), names.end(), [](const QByteArray &a, const QByteArray &b) {
+        return comesBefore(QFile::decodeName(a), QFile::decodeName(b));
+    });
+    // All or none: a file that cannot be read adds no frame at all.
+    QList<SequenceFrame> frames;
+    for (const QByteArray &name : names) {
+        const RegularFile::Contents contents =
+            RegularFile::read(name, PatternFile::LargestLoadedFile);
+        if (contents.outcome != RegularFile::Outcome::Read) {
+            const QString why =
+                contents.outcome == RegularFile::Outcome::TooLarge
+                    ? QStringLiteral("Sie ist größer als 8 MiB; eine Musterdatei ist nie so groß.")
+                    : FileFailureText::whyLoadFailed(name);
+            QMessageBox::warning(&window, AddTitle,
+                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.\n\n%2\n\n"
+                                                "Es wurde kein Bild hinzugefügt.")
+                                     .arg(FileFailureText::shownName(name), why));
+            return;
+        }
+        const Pattern pattern = patternFromEntries(PatternFile::entriesFromBytes(contents.bytes));
+        frames << frameOf(pattern);
+    }
+    const qsizetype room = SequenceFile::MostFrames - window.model()->frameCount();
+    if (frames.size() > room) {
+        QMessageBox::warning(&window, AddTitle,
+                             QStringLiteral("Ein Ablauf hält höchstens 10.000 Bilder. Es wurde kein "
+                                            "Bild hinzugefügt."));
+        return;
+    }
+    window.model()->appendFrames(window.selectedRows(), frames);
+}
+
+QString sequenceProgramLines(SequenceWindow &window)
+{
+    QStringList frames;
+    for (const SequenceFrame &frame : window.model()->sequence().frames)
+        frames << programLines(patternOf(frame));
+    // Line 12 ends without CR LF, as in Text3: an empty line between frames.
+    return frames.join(QStringLiteral("\r\n\r\n"));
+}
+
+void copyProgramLines(SequenceWindow &window)
+{
+    QGuiApplication::clipboard()->setText(sequenceProgramLines(window));
+}
+
+bool mayDiscardSequence(SequenceWindow &window)
+{
+    if (!window.model()->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mustergenerator"),
+                    QStringLiteral("Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        return saveSequence(window);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class SequenceWindow;
+
+// The file commands of the window "Ablauf". Each failure is told in a
+// message box over the window, and the sequence stays as it was.
+
+// "Öffnen …": a ".LEDA" file chosen in the window's open dialog.
+void openSequence(SequenceWindow &window);
+// The same for a file named as the file system spells it, as one step of
+// the window's history. Returns whether it was opened.
+bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName);
+
+// "Speichern …": asks for a name (".LEDA" appended as the pattern save
+// appends ".LED") and writes the sequence atomically. Returns whether it
+// was written.
+bool saveSequence(SequenceWindow &window);
+bool saveSequenceTo(SequenceWindow &window, const QString &chosenName);
+
+// "Einzelbilder als .LED speichern": asks for a NAME (a typed ".LED" is
+// dropped) and writes frame k as NAME-001.LED … in the pattern format,
+// with at least three digits and as many as the count needs; one question
+// comes before any existing file is replaced. Returns whether all were
+// written.
+bool saveFramesAsPatterns(SequenceWindow &window);
+bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName);
+// The names it writes for NAME and `frameCount` frames.
+QStringList framePatternPaths(const QString &name, int frameCount);
+
+// Local files dropped on the window: one sequence file is opened; pattern
+// files are added as frames after the last one, in natural name order
+// ("2" before "10"), each read as "Muster laden" reads it and encoded as
+// the take-over would, with the default time.
+void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames);
+
+// "Als Programmzeilen kopieren": for each frame its 12 program lines as
+// Text3 holds them, one empty line between frames.
+QString sequenceProgramLines(SequenceWindow &window);
+void copyProgramLines(SequenceWindow &window);
+
+// Before the sequence is thrown away: when it has unsaved changes, asks
+// "Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?" with
+// "Speichern", "Verwerfen" and "Abbrechen" (the default). Returns whether
+// it may go.
+bool mayDiscardSequence(SequenceWindow &window);

@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "commands/sequence_playback.h"
+
+#include "commands/live_sending.h"
+#include "commands/pattern_history.h"
+#include "link/port_thread.h"
+#include "window/form1.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
+
+#include <QCheckBox>
+
+SequencePlayback::SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
+                                   PortThread &port, LiveSending &live)
+    : QObject(&window)
+    , m_form(form)
+    , m_window(window)
+    , m_port(port)
+    , m_live(live)
+{
+    connect(&m_player, &SequencePlayer::frameDue, this, &SequencePlayback::showFrame);
+    connect(&m_player, &SequencePlayer::finished, this, &SequencePlayback::stop);
+    // Every change the user makes to the editor passes its history; the
+    // frames shown while playing do not.
+    connect(&history, &PatternHistory::changed, this, [this] {
+        if (isPlaying())
+            stopKeepingGrid();
+    });
+}
+
+void SequencePlayback::toggle()
+{
+    if (isPlaying())
+        stop();
+    else
+        play();
+}
+
+void SequencePlayback::play()
+{
+    const Sequence &sequence = m_window.model()->sequence();
+    if (sequence.frames.isEmpty() || isPlaying())
+        return;
+    m_frames = sequence.frames;
+    m_gridBefore = m_form.ledStates();
+    QList<int> times;
+    times.reserve(m_frames.size());
+    for (const SequenceFrame &frame : std::as_const(m_frames))
+        times << frame.timeMs;
+    // The frames, not the grid, go to the board while playing.
+    m_live.hold();
+    m_playing = true;
+    m_player.play(times, sequence.mode);
+    m_window.setPlaying(true);
+    emit playingChanged(true);
+}
+
+void SequencePlayback::stop()
+{
+    if (!isPlaying())
+        return;
+    m_form.setLedStates(m_gridBefore);
+    stopKeepingGrid();
+}
+
+void SequencePlayback::stopKeepingGrid()
+{
+    m_playing = false;
+    m_player.stop();
+    m_frames.clear();
+    // Live sending, when on, sends the grid as it now stands.
+    m_live.release();
+    m_window.setPlaying(false);
+    emit playingChanged(false);
+}
+
+void SequencePlayback::showFrame(int index)
+{
+    const SequenceFrame &frame = m_frames.at(index);
+    m_form.setLedStates(patternOf(frame));
+    if (m_window.sendToBoardBox()->isChecked())
+        m_port.offerNewestFrame(valuesToSend(frame));
+    emit frameShown(frame);
+}

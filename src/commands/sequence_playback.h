@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "pattern/led_numbering.h"
+#include "sequence/sequence.h"
+#include "sequence/sequence_player.h"
+
+#include <QObject>
+
+class Form1;
+class LiveSending;
+class PatternHistory;
+class PortThread;
+class SequenceWindow;
+
+// "Abspielen" / "Anhalten": shows the frames of the sequence in the
+// editor's grid on their times, without undo steps; the byte list and the
+// program lines are never touched. Stopping brings back the grid as it was
+// before playing. A change the user makes to the editor (a click on the
+// grid, a take-over, undo) stops playing and keeps the grid as it is.
+//
+// With "An Controller senden" ticked, each frame shown goes to the port as
+// live sending sends the grid, newest state wins, its bytes exactly as they
+// stand in the sequence (nothing goes out on a closed port). Live sending
+// is held while playing, and sends the grid again once playing ends.
+class SequencePlayback : public QObject
+{
+    Q_OBJECT
+
+public:
+    SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
+                     PortThread &port, LiveSending &live);
+
+    // From play() until stopped or, for "Einmal", until the end.
+    bool isPlaying() const { return m_playing; }
+    void toggle();
+    void play();
+    // Stops and brings back the grid as it was before playing.
+    void stop();
+
+    SequencePlayer &player() { return m_player; }
+
+signals:
+    // A frame is shown now; for whoever sends it on.
+    void frameShown(const SequenceFrame &frame);
+    void playingChanged(bool playing);
+
+private:
+    void showFrame(int index);
+    void stopKeepingGrid();
+
+    Form1 &m_form;
+    SequenceWindow &m_window;
+    PortThread &m_port;
+    LiveSending &m_live;
+    SequencePlayer m_player;
+    QList<SequenceFrame> m_frames; // as they stood when playing began
+    Pattern m_gridBefore{};
+    bool m_playing = false;
+};

@@ -1,0 +1,282 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "sequence/sequence_file.h"
+
+#include "files/file_failure_text.h"
+#include "files/pattern_file.h"
+#include "files/regular_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace SequenceFile {
+
+namespace {
+
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+ReadResult refused(int line, const QString &why)
+{
+    ReadResult result;
+    result.line = line;
+    result.message = QStringLiteral("Zeile %1: %2").arg(line).arg(why);
+    return result;
+}
+
+QString grouped(int number)
+{
+    return QLocale(QLocale::German).toString(number);
+}
+
+// A plain decimal number from `lowest` to `highest` at the start of `text`:
+// digits only, no sign, no leading zero. Moves `pos` past it. On failure
+// `why` says what is wrong.
+std::optional<int> numberAt(const QByteArray &text, qsizetype &pos, int lowest, int highest,
+                            const QString &what, QString &why)
+{
+    const qsizetype start = pos;
+    while (pos < text.size() && text.at(pos) >= '0' && text.at(pos) <= '9')
+        ++pos;
+    const QByteArray digits = text.mid(start, pos - start);
+    if (digits.isEmpty()) {
+        why = start < text.size()
+                  ? QStringLiteral("Statt „%1“ steht dort ein Zeichen, das keine Ziffer ist.").arg(what)
+                  : QStringLiteral("%1 fehlt.").arg(what);
+        return std::nullopt;
+    }
+    if (digits.size() > 1 && digits.front() == '0') {
+        why = QStringLiteral("%1 „%2“ hat eine führende Null.").arg(what, QString::fromLatin1(digits));
+        return std::nullopt;
+    }
+    // More than six digits is out of every range here, and would overflow.
+    const int value = digits.size() > 6 ? highest + 1 : digits.toInt();
+    if (value < lowest || value > highest) {
+        why = QStringLiteral("%1 „%2“ liegt nicht zwischen %3 und %4.")
+                  .arg(what, QString::fromLatin1(digits), grouped(lowest), grouped(highest));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<SequenceFrame> frameFrom(const QByteArray &line, QString &why)
+{
+    SequenceFrame frame;
+    qsizetype pos = 0;
+    const auto time = numberAt(line, pos, SequenceFrame::ShortestTime, SequenceFrame::LongestTime,
+                               QStringLiteral("Die Zeit"), why);
+    if (!time)
+        return std::nullopt;
+    frame.timeMs = *time;
+    if (line.mid(pos, 2) != ": ") {
+        why = QStringLiteral("Nach der Zeit müssen ein Doppelpunkt und ein Leerzeichen stehen.");
+        return std::nullopt;
+    }
+    pos += 2;
+    for (int i = 0; i < ByteListLength; ++i) {
+        if (i > 0) {
+            if (pos >= line.size()) {
+                why = QStringLiteral("Es stehen nur %1 statt 24 Werte in der Zeile.").arg(i);
+                return std::nullopt;
+            }
+            if (line.at(pos) != ' ') {
+                why = QStringLiteral("Nach Wert %1 muss ein Leerzeichen stehen.").arg(i);
+                return std::nullopt;
+            }
+            ++pos;
+        }
+        const auto value = numberAt(line, pos, 0, 255, QStringLiteral("Wert %1").arg(i + 1), why);
+        if (!value)
+            return std::nullopt;
+        frame.bytes[std::size_t(i)] = std::uint8_t(*value);
+    }
+    if (pos < line.size()) {
+        why = QStringLiteral("Nach dem 24. Wert steht noch etwas; eine Zeile hat genau 24 Werte.");
+        return std::nullopt;
+    }
+    return frame;
+}
+
+// The file's lines, without their line ends: LF ends a line, a CR right
+// before it belongs to it. A last line end gives no empty line after it,
+// and one empty line at the very end is dropped.
+QList<QByteArray> linesOf(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].endsWith('\r'))
+            lines[i].chop(1);
+    }
+    if (bytes.endsWith('\n'))
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray withoutByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+}
+
+} // namespace
+
+QString savePath(const QString &chosenName)
+{
+    if (chosenName.endsWith(QLatin1String(Extension), Qt::CaseInsensitive))
+        return chosenName;
+    return chosenName + QLatin1String(Extension);
+}
+
+QString modeName(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Once:
+        return QStringLiteral("Einmal");
+    case PlayMode::Repeat:
+        return QStringLiteral("Wiederholen");
+    case PlayMode::BackAndForth:
+        break;
+    }
+    return QStringLiteral("Hin und zurück");
+}
+
+std::optional<PlayMode> modeNamed(const QString &name)
+{
+    for (PlayMode mode : {PlayMode::Once, PlayMode::Repeat, PlayMode::BackAndForth}) {
+        if (modeName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+QByteArray bytesOf(const Sequence &sequence)
+{
+    QByteArray bytes;
+    bytes.reserve(64 + sequence.frames.size() * 100);
+    bytes += HeaderLine;
+    bytes += "\r\nModus: ";
+    bytes += modeName(sequence.mode).toUtf8();
+    bytes += "\r\n";
+    for (const SequenceFrame &frame : sequence.frames) {
+        bytes += QByteArray::number(frame.timeMs);
+        bytes += ':';
+        for (std::uint8_t value : frame.bytes) {
+            bytes += ' ';
+            bytes += QByteArray::number(value);
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+ReadResult read(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() > LargestFile)
+        return refused(1, QStringLiteral("Die Datei ist größer als 1 MiB."));
+    const QList<QByteArray> lines = linesOf(withoutByteOrderMark(fileBytes));
+    if (lines.value(0) != HeaderLine)
+        return refused(1, QStringLiteral("Die erste Zeile muss „%1“ lauten.")
+                              .arg(QLatin1String(HeaderLine)));
+    if (lines.size() < 2)
+        return refused(2, QStringLiteral("Die Zeile mit dem Modus fehlt."));
+    const QByteArray modeLine = lines.at(1);
+    const std::optional<PlayMode> mode =
+        modeLine.startsWith("Modus: ")
+            ? modeNamed(QString::fromUtf8(modeLine.mid(7)))
+            : std::nullopt;
+    // fromUtf8 makes a wrong byte a replacement character, which no mode
+    // name holds: a mode line that is no UTF-8 is refused here.
+    if (!mode)
+        return refused(2, QStringLiteral("Die zweite Zeile muss „Modus: Einmal“, „Modus: "
+                                         "Wiederholen“ oder „Modus: Hin und zurück“ lauten."));
+    if (lines.size() < 3)
+        return refused(3, QStringLiteral("Die Datei enthält kein Bild."));
+    if (lines.size() - 2 > MostFrames)
+        return refused(MostFrames + 3, QStringLiteral("Eine Datei hält höchstens %1 Bilder.")
+                                           .arg(grouped(MostFrames)));
+
+    Sequence sequence;
+    sequence.mode = *mode;
+    sequence.frames.reserve(lines.size() - 2);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QString why;
+        const std::optional<SequenceFrame> frame = frameFrom(lines.at(i), why);
+        if (!frame)
+            return refused(int(i + 1), why);
+        sequence.frames.append(*frame);
+    }
+    ReadResult result;
+    result.sequence = std::move(sequence);
+    return result;
+}
+
+bool isSequence(const QByteArray &bytes)
+{
+    const QByteArray text = withoutByteOrderMark(bytes);
+    if (!text.startsWith(HeaderLine))
+        return false;
+    const QByteArray rest = text.mid(qsizetype(sizeof(HeaderLine) - 1));
+    return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith("\r\n");
+}
+
+bool isSequenceFile(const QByteArray &nativeName)
+{
+    // A pipe or device is never opened; a file too large for either kind
+    // goes to the pattern load, which says so.
+    const RegularFile::Contents contents =
+        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
+    if (contents.outcome != RegularFile::Outcome::Read)
+        return false;
+    return isSequence(contents.bytes.left(64));
+}
+
+ReadResult load(const QByteArray &nativeName)
+{
+    const RegularFile::Contents contents = RegularFile::read(nativeName, LargestFile);
+    ReadResult result;
+    switch (contents.outcome) {
+    case RegularFile::Outcome::Read:
+        return read(contents.bytes);
+    case RegularFile::Outcome::TooLarge:
+        result.message = QStringLiteral("Die Datei ist %1 Bytes groß; ein Ablauf hat höchstens "
+                                        "%2 Bytes (1 MiB).")
+                             .arg(QLocale(QLocale::German).toString(contents.size),
+                                  QLocale(QLocale::German).toString(LargestFile));
+        return result;
+    case RegularFile::Outcome::NotRegular:
+    case RegularFile::Outcome::Failed:
+        break;
+    }
+    result.message = FileFailureText::whyLoadFailed(nativeName);
+    if (!contents.systemMessage.isEmpty())
+        result.message += QStringLiteral("\n\n") + contents.systemMessage;
+    return result;
+}
+
+std::optional<QString> save(const QString &path, const Sequence &sequence)
+{
+    // A device, pipe or socket under the name is never replaced.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+    const QByteArray bytes = bytesOf(sequence);
+    // QSaveFile writes a temporary file and puts it in place of the old
+    // one only when all of it is written; commit() does not see a failed
+    // buffered write (a full disk), so the buffer is flushed first.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace SequenceFile

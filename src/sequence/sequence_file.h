@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "sequence/sequence.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The sequence file (".LEDA"): UTF-8 text, written with CR LF after every
+// line. Line 1 is the header, line 2 the mode ("Modus: Einmal",
+// "Modus: Wiederholen", "Modus: Hin und zurück"), then one line per frame:
+// the time in ms, ": ", and the 24 byte values separated by single blanks,
+// e.g. "500: 1 2 0 0 … 0".
+//
+// Reading is strict, since the program alone writes these files: anything
+// but what the writer writes is refused with a message naming the line.
+// Tolerated are LF instead of CR LF, a missing last line end, one empty
+// line at the end and a UTF-8 byte-order mark.
+namespace SequenceFile {
+
+inline constexpr char Extension[] = ".LEDA";
+inline constexpr char DialogFilter[] = "*.LEDA";
+inline constexpr char HeaderLine[] = "Mustergenerator-Ablauf 1";
+
+constexpr int MostFrames = 10000;
+// A file of 10,000 frames of the longest lines is about 1 MB.
+constexpr qint64 LargestFile = 1024 * 1024;
+
+// The path the save writes for the name chosen in its dialog: ".LEDA" is
+// appended unless the name ends in it in any letter case.
+QString savePath(const QString &chosenName);
+
+// The mode's German name, as the file and the "Modus" choice spell it.
+QString modeName(PlayMode mode);
+std::optional<PlayMode> modeNamed(const QString &name);
+
+QByteArray bytesOf(const Sequence &sequence);
+
+struct ReadResult
+{
+    std::optional<Sequence> sequence; // empty when the bytes are refused
+    int line = 0;                     // the line that is wrong, counted from 1
+    QString message;                  // "Zeile 4: …"
+};
+ReadResult read(const QByteArray &bytes);
+
+// Whether a file's bytes begin with the header line: such a file is a
+// sequence, whatever its name; any other file is a pattern file.
+bool isSequence(const QByteArray &bytes);
+// The same for a file on disk, by its first bytes only; false for a file
+// that cannot be read or is no regular file.
+bool isSequenceFile(const QByteArray &nativeName);
+
+// Reads a file named as the file system spells it: a regular file of at
+// most LargestFile bytes, then its bytes as read() does. `message` says
+// in German why it cannot be read.
+ReadResult load(const QByteArray &nativeName);
+
+// Writes the sequence to `path` atomically: a complete new file replaces
+// the old one, or the old one stays. Returns why it failed (the system's
+// reason), nothing on success.
+std::optional<QString> save(const QString &path, const Sequence &sequence);
+
+} // namespace SequenceFile

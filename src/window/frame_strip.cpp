@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "window/frame_strip.h"
+
+#include "window/frame_picture.h"
+#include "window/sequence_model.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+FrameStrip::FrameStrip(QWidget *parent)
+    : QListView(parent)
+{
+    setObjectName(QStringLiteral("strip"));
+    setAccessibleName(QStringLiteral("Bilder"));
+    // Icon mode puts the number and time beneath each picture; the frames
+    // keep their order in one row.
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setFlow(QListView::LeftToRight);
+    setWrapping(false);
+    setWordWrap(true);
+    setIconSize(framePictureSize());
+    // Every frame is as large as the next: no size is asked of 10,000 rows.
+    setUniformItemSizes(true);
+    setSpacing(4);
+    setGridSize(framePictureSize() + QSize(16, 40));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    // Icon mode with static items takes no drops of its own.
+    viewport()->setAcceptDrops(true);
+    setFixedHeight(framePictureSize().height() + 64);
+}
+
+void FrameStrip::setSequenceModel(SequenceModel *model)
+{
+    m_model = model;
+    setModel(model);
+}
+
+int FrameStrip::dropRowAt(const QPoint &point) const
+{
+    const QModelIndex under = indexAt(point);
+    if (!under.isValid())
+        return m_model ? m_model->frameCount() : 0;
+    // The left half of a frame puts the frames before it, the right half after.
+    const QRect place = visualRect(under);
+    return point.x() < place.center().x() ? under.row() : under.row() + 1;
+}
+
+void FrameStrip::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (SequenceModel::rowsOf(event->mimeData()).isEmpty()) {
+        event->ignore(); // files and the rest go to the window
+        return;
+    }
+    QListView::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void FrameStrip::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (SequenceModel::rowsOf(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QListView::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void FrameStrip::dropEvent(QDropEvent *event)
+{
+    const QList<int> rows = SequenceModel::rowsOf(event->mimeData());
+    if (rows.isEmpty() || !m_model) {
+        event->ignore();
+        return;
+    }
+    m_model->moveTo(rows, dropRowAt(event->position().toPoint()));
+    // The model has moved the frames: the drag's source removes nothing.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+}

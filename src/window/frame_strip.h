@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QListView>
+
+class SequenceModel;
+
+// The strip of frames in the window "Ablauf": one small picture per frame,
+// left to right, with its number and time beneath. Frames dragged within
+// the strip move to where they are dropped, as one step of the sequence's
+// history; any other drag is left to the window.
+class FrameStrip : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit FrameStrip(QWidget *parent = nullptr);
+
+    void setSequenceModel(SequenceModel *model);
+
+    // The row before which a drop at `point` (in the viewport) puts frames.
+    int dropRowAt(const QPoint &point) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    SequenceModel *m_model = nullptr;
+};

@@ -1,0 +1,278 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Playing a sequence in the editor's grid: the frames in each mode's order,
+// the grid brought back at the end, and a user's change that stops it.
+// Timings are the benchmarks' business; here only the order counts.
+
+#include "commands/pattern_history.h"
+#include "commands/sequence_editor.h"
+#include "commands/sequence_playback.h"
+#include "commands/live_sending.h"
+#include "form1_fixture.h"
+#include "pseudo_terminal.h"
+#include "sequence/sequence_file.h"
+#include "window/frame_strip.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Form1Fixture;
+using Action = SequenceWindow::Action;
+
+Q_DECLARE_METATYPE(PlayMode)
+
+class SequencePlaybackTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_form.reset(); }
+
+    void showsEveryFrameInTheModesOrder_data();
+    void showsEveryFrameInTheModesOrder();
+    void stopBringsBackTheGrid();
+    void aChangeOfTheUserStopsAndKeepsTheGrid_data();
+    void aChangeOfTheUserStopsAndKeepsTheGrid();
+    void sendsEveryFrameInOrderOnAPseudoTerminal_data();
+    void sendsEveryFrameInOrderOnAPseudoTerminal();
+    void liveSendingWaitsWhilePlaying();
+
+private:
+    // Frame k shows LED k + 1 alone, for 80 ms.
+    void recordFrames(int count);
+    // The LED shown alone in the grid each time a frame is shown.
+    QList<int> shownWhile(const std::function<bool(const QList<int> &)> &until);
+
+    std::unique_ptr<Form1> m_form;
+    SequenceEditor *m_editor = nullptr;
+    SequenceWindow *m_window = nullptr;
+};
+
+void SequencePlaybackTest::init()
+{
+    m_form = shownForm1();
+    m_editor = m_form->findChild<SequenceEditor *>();
+    m_editor->showWindow();
+    m_window = m_editor->existingWindow();
+}
+
+void SequencePlaybackTest::recordFrames(int count)
+{
+    m_window->timeBox()->setValue(80);
+    for (int k = 0; k < count; ++k) {
+        Pattern pattern{};
+        pattern[std::size_t(k)] = true;
+        m_form->setLedStates(pattern);
+        m_window->action(Action::Record)->trigger();
+    }
+}
+
+QList<int> SequencePlaybackTest::shownWhile(const std::function<bool(const QList<int> &)> &until)
+{
+    QList<int> shown;
+    auto connection = connect(m_editor->playback(), &SequencePlayback::frameShown, this,
+                              [this, &shown] {
+                                  const QList<int> on = ledsOn(*m_form);
+                                  shown << (on.size() == 1 ? on.first() : -1);
+                              });
+    // Checked by the caller: what was shown by then.
+    if (!QTest::qWaitFor([&] { return until(shown); }, 20000))
+        qWarning("still waiting after 20 s");
+    disconnect(connection);
+    return shown;
+}
+
+void SequencePlaybackTest::showsEveryFrameInTheModesOrder_data()
+{
+    QTest::addColumn<PlayMode>("mode");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("Einmal") << PlayMode::Once << QList<int>{1, 2, 3};
+    QTest::newRow("Wiederholen") << PlayMode::Repeat << QList<int>{1, 2, 3, 1, 2, 3, 1};
+    QTest::newRow("Hin und zurück") << PlayMode::BackAndForth
+                                    << QList<int>{1, 2, 3, 2, 1, 2, 3, 2};
+}
+
+void SequencePlaybackTest::showsEveryFrameInTheModesOrder()
+{
+    QFETCH(PlayMode, mode);
+    QFETCH(QList<int>, expected);
+    recordFrames(3);
+    m_window->modeBox()->setCurrentIndex(m_window->modeBox()->findData(int(mode)));
+    clickLeds(*m_form, {1, 2, 3, 4}); // 1 to 3 were the last frame's 3
+    m_form->command(Form1::Command::TakeOver)->click();
+    const QStringList list = entries(*m_form);
+    const QString lines = m_form->programLines();
+    const QList<int> before = ledsOn(*m_form);
+    const int steps = m_form->findChild<PatternHistory *>()->undoCount();
+
+    click(m_window->button(Action::Play));
+    QCOMPARE(m_window->button(Action::Play)->text(), QStringLiteral("Anhalten"));
+    const QList<int> shown = shownWhile([&](const QList<int> &seen) {
+        return seen.size() >= expected.size() || !m_editor->playback()->isPlaying();
+    });
+    QCOMPARE(shown.mid(0, expected.size()), expected);
+    if (mode == PlayMode::Once) {
+        // The last frame's time waited out, then the grid as before.
+        QTRY_VERIFY(!m_editor->playback()->isPlaying());
+        QCOMPARE(shown.size(), 3);
+    } else {
+        QVERIFY(m_editor->playback()->isPlaying());
+        m_window->strip()->setFocus();
+        QTest::keyClick(m_window, Qt::Key_F5);
+        QVERIFY(!m_editor->playback()->isPlaying());
+    }
+    QCOMPARE(m_window->button(Action::Play)->text(), QStringLiteral("Abspielen"));
+    QCOMPARE(ledsOn(*m_form), before);
+    // Neither the byte list nor the lines nor the history saw any of it.
+    QCOMPARE(entries(*m_form), list);
+    QCOMPARE(m_form->programLines(), lines);
+    QCOMPARE(m_form->findChild<PatternHistory *>()->undoCount(), steps);
+}
+
+void SequencePlaybackTest::stopBringsBackTheGrid()
+{
+    recordFrames(2);
+    m_window->modeBox()->setCurrentIndex(1);
+    clickLeds(*m_form, {50});
+    const QList<int> before = ledsOn(*m_form);
+    m_window->action(Action::Play)->trigger();
+    QCOMPARE(shownWhile([](const QList<int> &seen) { return seen.size() >= 3; }).size(), 3);
+    m_window->action(Action::Play)->trigger();
+    QCOMPARE(ledsOn(*m_form), before);
+    // Closing the window stops it as well.
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
+    m_window->model()->markSaved();
+    QVERIFY(m_window->close());
+    QVERIFY(!m_editor->playback()->isPlaying());
+    QCOMPARE(ledsOn(*m_form), before);
+}
+
+void SequencePlaybackTest::aChangeOfTheUserStopsAndKeepsTheGrid_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("click on an LED") << QStringLiteral("led");
+    QTest::newRow("grid tool") << QStringLiteral("invert");
+    QTest::newRow("take-over") << QStringLiteral("take");
+}
+
+void SequencePlaybackTest::aChangeOfTheUserStopsAndKeepsTheGrid()
+{
+    QFETCH(QString, change);
+    recordFrames(3);
+    m_window->modeBox()->setCurrentIndex(1);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
+    const Pattern playing = m_form->ledStates();
+    Pattern expected = playing;
+    if (change == QLatin1String("led")) {
+        click(m_form->led(100));
+        expected[99] = true;
+    } else if (change == QLatin1String("invert")) {
+        m_form->findChild<QAction *>(QStringLiteral("invertPattern"))->trigger();
+        for (bool &on : expected)
+            on = !on;
+    } else {
+        m_form->command(Form1::Command::TakeOver)->click();
+    }
+    QVERIFY(!m_editor->playback()->isPlaying());
+    QCOMPARE(m_form->ledStates(), expected);
+    QTest::qWait(200);
+    QCOMPARE(m_form->ledStates(), expected);
+}
+
+void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal_data()
+{
+    showsEveryFrameInTheModesOrder_data();
+}
+
+void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal()
+{
+    QFETCH(PlayMode, mode);
+    QFETCH(QList<int>, expected); // the LED of frame k is k
+    PseudoTerminal line;
+    QVERIFY(line.isOpen());
+    typePortText(*m_form, line.devicePath());
+    click(m_form->command(Form1::Command::OpenPort));
+    // Three frames with bytes as they stand, a high byte above 3 included;
+    // times with room for a frame's 73 ms on a busy machine.
+    Sequence sequence;
+    sequence.mode = mode;
+    QList<QByteArray> sent;
+    for (int k = 0; k < 3; ++k) {
+        SequenceFrame frame;
+        frame.timeMs = 250;
+        frame.bytes[0] = std::uint8_t(1 << k);
+        frame.bytes[23] = std::uint8_t(100 + k);
+        sequence.frames << frame;
+        QByteArray bytes(24, '\0');
+        bytes[0] = char(1 << k);
+        bytes[23] = char(100 + k);
+        sent << bytes;
+    }
+    m_window->model()->open({}, sequence);
+    m_window->sendToBoardBox()->setChecked(true);
+    click(m_window->button(Action::Play));
+    QByteArray wanted;
+    for (int led : expected)
+        wanted += sent.at(led - 1);
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += line.receiveAll(20);
+            return received.size() >= wanted.size();
+        },
+        20000));
+    QCOMPARE(received.left(wanted.size()), wanted);
+    if (mode == PlayMode::Once) {
+        QTRY_VERIFY(!m_editor->playback()->isPlaying());
+        QCOMPARE(line.receiveAll(300), QByteArray());
+    }
+    m_editor->playback()->stop();
+    // Unticked, nothing goes out.
+    m_window->sendToBoardBox()->setChecked(false);
+    line.receiveAll(300);
+    click(m_window->button(Action::Play));
+    QTest::qWait(400);
+    m_editor->playback()->stop();
+    QCOMPARE(line.receiveAll(300), QByteArray());
+}
+
+void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
+{
+    PseudoTerminal line;
+    typePortText(*m_form, line.devicePath());
+    click(m_form->command(Form1::Command::OpenPort));
+    recordFrames(2);
+    m_window->modeBox()->setCurrentIndex(1);
+    clickLeds(*m_form, {1, 2, 3, 4, 50});
+    auto *live = m_form->findChild<LiveSending *>();
+    live->setOn(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(line.receive(24).size(), 24);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return seen.size() >= 3; }).isEmpty());
+    // The frames shown in the grid did not go out live.
+    QCOMPARE(line.receiveAll(100), QByteArray());
+    m_window->action(Action::Play)->trigger();
+    // The grid as before playing goes out once, live sending is back.
+    QCoreApplication::processEvents();
+    QByteArray expected;
+    const QList<std::int16_t> values = LiveSending::frameOf(m_form->ledStates());
+    for (std::int16_t value : values)
+        expected += char(value);
+    QCOMPARE(line.receive(24, 2000), expected);
+    QCOMPARE(line.receiveAll(200), QByteArray());
+}
+
+QTEST_MAIN(SequencePlaybackTest)
+#include "tst_sequence_playback.moc"

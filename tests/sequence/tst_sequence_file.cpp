@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The sequence file: what the writer writes reads back the same, and every
+// deviation from it is refused with a message naming its line.
+
+#include "sequence/sequence_file.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Header = "Mustergenerator-Ablauf 1\r\n";
+const QByteArray ZeroValues = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+
+Sequence randomSequence(QRandomGenerator &random, int frameCount)
+{
+    Sequence sequence;
+    sequence.mode = PlayMode(random.bounded(3));
+    for (int i = 0; i < frameCount; ++i) {
+        SequenceFrame frame;
+        frame.timeMs = random.bounded(SequenceFrame::ShortestTime, SequenceFrame::LongestTime + 1);
+        for (auto &value : frame.bytes) {
+            // Mostly the edges, where digits and ranges go wrong.
+            const int pick = random.bounded(4);
+            value = std::uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : random.bounded(256));
+        }
+        sequence.frames << frame;
+    }
+    return sequence;
+}
+
+} // namespace
+
+class TestSequenceFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheDocumentedLines()
+    {
+        Sequence sequence;
+        sequence.mode = PlayMode::BackAndForth;
+        SequenceFrame frame;
+        frame.bytes[0] = 1;
+        frame.bytes[1] = 2;
+        sequence.frames << frame;
+        frame.timeMs = 80;
+        frame.bytes[23] = 255;
+        sequence.frames << frame;
+        QCOMPARE(SequenceFile::bytesOf(sequence),
+                 Header + QByteArray("Modus: Hin und zur\xC3\xBC" "ck\r\n")
+                     + "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
+                     + "80: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 255\r\n");
+    }
+
+    void generatedSequencesComeBackUnchanged()
+    {
+        QRandomGenerator random(20);
+        for (int frameCount : {1, 2, 7, 300, SequenceFile::MostFrames}) {
+            const Sequence sequence = randomSequence(random, frameCount);
+            const QByteArray bytes = SequenceFile::bytesOf(sequence);
+            const SequenceFile::ReadResult read = SequenceFile::read(bytes);
+            QVERIFY2(read.sequence, qPrintable(read.message));
+            QCOMPARE(*read.sequence, sequence);
+            // Written with the longest values, the largest file still fits.
+            QVERIFY(bytes.size() <= SequenceFile::LargestFile);
+        }
+    }
+
+    void toleratedLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray frame = "500: " + ZeroValues;
+        QTest::newRow("LF") << "Mustergenerator-Ablauf 1\nModus: Einmal\n" + frame + "\n";
+        QTest::newRow("no last line end") << Header + "Modus: Einmal\r\n" + frame;
+        QTest::newRow("one empty line at the end")
+            << Header + "Modus: Einmal\r\n" + frame + "\r\n\r\n";
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + Header + "Modus: Einmal\r\n" + frame
+                                                + "\r\n";
+    }
+    void toleratedLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        const SequenceFile::ReadResult read = SequenceFile::read(bytes);
+        QVERIFY2(read.sequence, qPrintable(read.message));
+        QCOMPARE(read.sequence->frames.size(), 1);
+        QCOMPARE(read.sequence->frames.first(), SequenceFrame());
+        QVERIFY(SequenceFile::isSequence(bytes));
+    }
+
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        const QByteArray mode = "Modus: Einmal\r\n";
+        const auto frameLine = [](const QByteArray &time, const QByteArray &values) {
+            return time + ": " + values + "\r\n";
+        };
+        const QByteArray good = frameLine("500", ZeroValues);
+        QByteArray values23 = ZeroValues;
+        values23.chop(2);
+        QTest::newRow("no header") << mode + good << 1;
+        QTest::newRow("other version") << "Mustergenerator-Ablauf 2\r\n" + mode + good << 1;
+        QTest::newRow("header with blank") << "Mustergenerator-Ablauf 1 \r\n" + mode + good << 1;
+        QTest::newRow("empty file") << QByteArray() << 1;
+        QTest::newRow("header only") << Header << 2;
+        QTest::newRow("unknown mode") << Header + "Modus: Zweimal\r\n" + good << 2;
+        QTest::newRow("mode in Latin-1") << Header + "Modus: Hin und zur\xFC" "ck\r\n" + good << 2;
+        QTest::newRow("mode without blank") << Header + "Modus:Einmal\r\n" + good << 2;
+        QTest::newRow("no frame") << Header + mode << 3;
+        QTest::newRow("time too short") << Header + mode + frameLine("79", ZeroValues) << 3;
+        QTest::newRow("time too long") << Header + mode + frameLine("60001", ZeroValues) << 3;
+        QTest::newRow("time overflowing") << Header + mode + frameLine("99999999999", ZeroValues)
+                                          << 3;
+        QTest::newRow("time with leading zero") << Header + mode + frameLine("0500", ZeroValues)
+                                                << 3;
+        QTest::newRow("time with sign") << Header + mode + frameLine("+500", ZeroValues) << 3;
+        QTest::newRow("value too large") << Header + mode + good + frameLine("500", "256" + ZeroValues.mid(1))
+                                         << 4;
+        QTest::newRow("value with sign") << Header + mode + frameLine("500", "-1" + ZeroValues.mid(1))
+                                         << 3;
+        QTest::newRow("value with leading zero")
+            << Header + mode + frameLine("500", "01" + ZeroValues.mid(1)) << 3;
+        QTest::newRow("23 values") << Header + mode + frameLine("500", values23) << 3;
+        QTest::newRow("25 values") << Header + mode + frameLine("500", ZeroValues + " 0") << 3;
+        QTest::newRow("two blanks") << Header + mode + frameLine("500", "0  0" + ZeroValues.mid(3))
+                                    << 3;
+        QTest::newRow("trailing blank") << Header + mode + frameLine("500", ZeroValues + " ") << 3;
+        QTest::newRow("no blank after colon") << Header + mode + "500:" + ZeroValues + "\r\n" << 3;
+        QTest::newRow("fraction") << Header + mode + frameLine("500.5", ZeroValues) << 3;
+        QTest::newRow("empty line between frames") << Header + mode + good + "\r\n" + good << 4;
+        QTest::newRow("two empty lines at the end") << Header + mode + good + "\r\n\r\n" << 4;
+        QTest::newRow("lone CR as line end") << Header + mode + good.chopped(2) + "\r" + good << 3;
+        QByteArray tooMany = Header + mode;
+        for (int i = 0; i <= SequenceFile::MostFrames; ++i)
+            tooMany += good;
+        QTest::newRow("10,001 frames") << tooMany << SequenceFile::MostFrames + 3;
+        QTest::newRow("larger than 1 MiB")
+            << Header + mode + good + QByteArray(SequenceFile::LargestFile, '\n') << 1;
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        const SequenceFile::ReadResult read = SequenceFile::read(bytes);
+        QVERIFY(!read.sequence);
+        QCOMPARE(read.line, line);
+        QVERIFY2(read.message.startsWith(QStringLiteral("Zeile %1: ").arg(line)),
+                 qPrintable(read.message));
+        QVERIFY(read.message.size() > 12);
+    }
+
+    void tellsSequencesByTheirFirstLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("sequence");
+        QTest::newRow("header and more") << Header + "Modus: x\r\n" << true;
+        QTest::newRow("header alone, no line end") << QByteArray("Mustergenerator-Ablauf 1") << true;
+        QTest::newRow("a pattern file") << QByteArray(" 1\r\n 2\r\n") << false;
+        QTest::newRow("header with more on its line")
+            << QByteArray("Mustergenerator-Ablauf 10\r\n") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void tellsSequencesByTheirFirstLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, sequence);
+        QCOMPARE(SequenceFile::isSequence(bytes), sequence);
+    }
+
+    void savesAndLoadsThroughTheDisk()
+    {
+        QTemporaryDir dir;
+        QRandomGenerator random(7);
+        const Sequence sequence = randomSequence(random, 50);
+        const QString path = dir.filePath(QStringLiteral("a.LEDA"));
+        QVERIFY(!SequenceFile::save(path, sequence));
+        QVERIFY(SequenceFile::isSequenceFile(QFile::encodeName(path)));
+        const SequenceFile::ReadResult loaded = SequenceFile::load(QFile::encodeName(path));
+        QVERIFY2(loaded.sequence, qPrintable(loaded.message));
+        QCOMPARE(*loaded.sequence, sequence);
+    }
+
+    void refusesWhatIsNoRegularFile()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        QVERIFY(!SequenceFile::isSequenceFile(folder));
+        const SequenceFile::ReadResult read = SequenceFile::load(folder);
+        QVERIFY(!read.sequence);
+        QVERIFY(!read.message.isEmpty());
+        // A device is neither read nor replaced.
+        QVERIFY(!SequenceFile::load("/dev/zero").sequence);
+        QVERIFY(SequenceFile::save(QStringLiteral("/dev/null"), Sequence{}));
+    }
+
+    void refusesAFileLargerThanOneMebibyte()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.LEDA"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Header + "Modus: Einmal\r\n" + QByteArray(SequenceFile::LargestFile, '\n'));
+        file.close();
+        const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(path));
+        QVERIFY(!read.sequence);
+        QVERIFY2(read.message.contains(QStringLiteral("1 MiB")), qPrintable(read.message));
+    }
+
+    void aFailedSaveKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.LEDA"));
+        Sequence old;
+        old.frames << SequenceFrame();
+        QVERIFY(!SequenceFile::save(path, old));
+        if (::geteuid() == 0)
+            QSKIP("root may write into a read-only folder");
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        Sequence fresh = old;
+        fresh.frames << SequenceFrame();
+        QVERIFY(SequenceFile::save(path, fresh));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(*SequenceFile::load(QFile::encodeName(path)).sequence, old);
+    }
+
+    void savePathAppendsTheExtension()
+    {
+        QCOMPARE(SequenceFile::savePath(QStringLiteral("/a/lauf")), QStringLiteral("/a/lauf.LEDA"));
+        QCOMPARE(SequenceFile::savePath(QStringLiteral("/a/lauf.leda")),
+                 QStringLiteral("/a/lauf.leda"));
+        QCOMPARE(SequenceFile::savePath(QStringLiteral("/a/lauf.LED")),
+                 QStringLiteral("/a/lauf.LED.LEDA"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSequenceFile)
+#include "tst_sequence_file.moc"

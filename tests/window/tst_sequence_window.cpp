@@ -1,0 +1,600 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The sequence window "Ablauf" beside the editor, built as the program
+// builds it: its buttons and keys, its own undo, its titles, showing frames
+// in the editor's grid as one step of the editor's history, and the
+// questions before unsaved frames are lost.
+
+#include "commands/pattern_history.h"
+#include "commands/sequence_editor.h"
+#include "commands/sequence_file_commands.h"
+#include "form1_fixture.h"
+#include "modal_answerer.h"
+#include "sample_patterns.h"
+#include "sequence/sequence_file.h"
+#include "test_files.h"
+#include "window/frame_strip.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <QUrl>
+
+using namespace Form1Fixture;
+using Action = SequenceWindow::Action;
+
+namespace {
+
+// A frame's first two bytes: the low and high byte of column 1.
+QList<int> firstColumns(const SequenceModel &model)
+{
+    QList<int> values;
+    for (const SequenceFrame &frame : model.sequence().frames)
+        values << frame.bytes[0] + 256 * frame.bytes[1];
+    return values;
+}
+
+} // namespace
+
+class SequenceWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void madeOnFirstUseAndOpenedByKeyAnywhere();
+    void openedFromTheGridMenuEntry();
+    void buttonsAndKeysEditTheFrames_data();
+    void buttonsAndKeysEditTheFrames();
+    void ownUndoOverEveryChange();
+    void undoKeysInsideTheTimeBoxAreTheBoxes();
+    void timeBoxEditsTheSelectedFramesAsOneStep();
+    void titleFollowsFileAndChanges();
+    void dragInTheStripMovesFrames();
+    void browsingFramesIsOneStepOfTheEditorsHistory();
+    void accessibleNames();
+    void saveAndOpenAppendTheExtension();
+    void aBrokenFileNamesItsLineAndChangesNothing();
+    void sequenceFileFromTheCommandLineOpensTheWindow();
+    void droppedPatternFilesAddFramesInNaturalOrder();
+    void framesSavedAsPatternFiles();
+    void programLinesOnTheClipboard();
+    void closingTheEditorAsksPatternThenSequence_data();
+    void closingTheEditorAsksPatternThenSequence();
+    void closingTheSequenceWindowAloneAsksAndKeepsTheEditor();
+
+private:
+    SequenceWindow &openSequenceWindow();
+    SequenceEditor &editor() { return *m_form->findChild<SequenceEditor *>(); }
+    void recordGridWith(std::initializer_list<int> leds);
+
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void SequenceWindowTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", QFile::encodeName(m_folder->path()));
+    m_form = shownForm1();
+    m_answerer = std::make_unique<ModalAnswerer>();
+}
+
+void SequenceWindowTest::cleanup()
+{
+    QVERIFY2(m_answerer->unexpected().isEmpty(), qPrintable(m_answerer->unexpected().join(u',')));
+    m_answerer.reset();
+    // Destroyed, not closed: nothing asks.
+    m_form.reset();
+}
+
+SequenceWindow &SequenceWindowTest::openSequenceWindow()
+{
+    editor().showWindow();
+    SequenceWindow &window = *editor().existingWindow();
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning("Ablauf was not exposed");
+    return window;
+}
+
+// Switches the grid to exactly `leds` and records it as a frame.
+void SequenceWindowTest::recordGridWith(std::initializer_list<int> leds)
+{
+    Pattern pattern{};
+    for (int led : leds)
+        pattern[std::size_t(led - 1)] = true;
+    m_form->setLedStates(pattern);
+    editor().existingWindow()->action(Action::Record)->trigger();
+}
+
+void SequenceWindowTest::madeOnFirstUseAndOpenedByKeyAnywhere()
+{
+    QVERIFY(!editor().existingWindow());
+    QVERIFY(m_form->findChildren<SequenceWindow *>().isEmpty());
+    // In a text box too: no text box uses the key.
+    m_form->activateWindow();
+    m_form->portBox()->setFocus();
+    QTest::keyClick(m_form->portBox(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    SequenceWindow *window = editor().existingWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ablauf"));
+    QCOMPARE(m_form->portBox()->text(), QStringLiteral("3"));
+    QCOMPARE(window->timeBox()->minimum(), 80);
+    QCOMPARE(window->timeBox()->maximum(), 60000);
+    QCOMPARE(window->timeBox()->value(), 500);
+    QStringList modes;
+    for (int i = 0; i < window->modeBox()->count(); ++i)
+        modes << window->modeBox()->itemText(i);
+    QCOMPARE(modes, (QStringList{QStringLiteral("Einmal"), QStringLiteral("Wiederholen"),
+                                 QStringLiteral("Hin und zurück")}));
+}
+
+void SequenceWindowTest::openedFromTheGridMenuEntry()
+{
+    QAction *entry = editor().openWindowAction();
+    QCOMPARE(entry->text(), QStringLiteral("Ablauf …"));
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    entry->trigger();
+    QVERIFY(editor().existingWindow() && editor().existingWindow()->isVisible());
+}
+
+void SequenceWindowTest::buttonsAndKeysEditTheFrames_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QList<int>>("selectedBefore");
+    QTest::addColumn<QList<int>>("frames");   // first column's word of each frame after it
+    QTest::addColumn<QList<int>>("selectedAfter");
+    // Frames before: LED 1, LED 2, LED 3 (words 1, 2, 4); the grid shows LED 10 (512).
+    QTest::newRow("Aufnehmen after the selected")
+        << Action::Record << QKeySequence(Qt::Key_Insert) << QList<int>{0} << QList<int>{1, 512, 2, 4}
+        << QList<int>{1};
+    QTest::newRow("Ersetzen") << Action::Replace << QKeySequence(Qt::CTRL | Qt::Key_R)
+                              << QList<int>{1} << QList<int>{1, 512, 4} << QList<int>{1};
+    QTest::newRow("Duplizieren") << Action::Duplicate << QKeySequence(Qt::CTRL | Qt::Key_D)
+                                 << QList<int>{0, 1} << QList<int>{1, 2, 1, 2, 4}
+                                 << QList<int>{2, 3};
+    QTest::newRow("Löschen") << Action::Remove << QKeySequence(Qt::Key_Delete) << QList<int>{1}
+                             << QList<int>{1, 4} << QList<int>{1};
+    QTest::newRow("Löschen the last") << Action::Remove << QKeySequence(Qt::Key_Delete)
+                                      << QList<int>{2} << QList<int>{1, 2} << QList<int>{1};
+    QTest::newRow("Nach links") << Action::MoveLeft << QKeySequence(Qt::CTRL | Qt::Key_Left)
+                                << QList<int>{2} << QList<int>{1, 4, 2} << QList<int>{1};
+    QTest::newRow("Nach links at the edge")
+        << Action::MoveLeft << QKeySequence(Qt::CTRL | Qt::Key_Left) << QList<int>{0, 1}
+        << QList<int>{1, 2, 4} << QList<int>{0, 1};
+    QTest::newRow("Nach rechts") << Action::MoveRight << QKeySequence(Qt::CTRL | Qt::Key_Right)
+                                 << QList<int>{0, 1} << QList<int>{4, 1, 2} << QList<int>{1, 2};
+}
+
+void SequenceWindowTest::buttonsAndKeysEditTheFrames()
+{
+    QFETCH(Action, action);
+    QFETCH(QKeySequence, key);
+    QFETCH(QList<int>, selectedBefore);
+    QFETCH(QList<int>, frames);
+    QFETCH(QList<int>, selectedAfter);
+    for (bool byKey : {false, true}) {
+        if (byKey) {
+            cleanup();
+            init();
+        }
+        SequenceWindow &window = openSequenceWindow();
+        recordGridWith({1});
+        recordGridWith({2});
+        recordGridWith({3});
+        QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 4}));
+        recordGridWith({});
+        window.model()->remove({3});
+        m_form->setLedStates([] { Pattern p{}; p[9] = true; return p; }());
+        window.selectRows(selectedBefore);
+        if (byKey) {
+            window.strip()->setFocus();
+            QTest::keySequence(&window, key);
+        } else {
+            click(window.button(action));
+        }
+        QCOMPARE(firstColumns(*window.model()), frames);
+        QCOMPARE(window.selectedRows(), selectedAfter);
+        QCOMPARE(window.button(action)->text(), window.action(action)->text());
+    }
+}
+
+void SequenceWindowTest::ownUndoOverEveryChange()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    recordGridWith({2});
+    window.selectRows({0});
+    click(window.button(Action::Remove));
+    window.modeBox()->setCurrentIndex(2);
+    QCOMPARE(firstColumns(*window.model()), QList<int>{2});
+    window.strip()->setFocus();
+    QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.model()->sequence().mode, PlayMode::Once);
+    QCOMPARE(window.modeBox()->currentText(), QStringLiteral("Einmal"));
+    QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2}));
+    QCOMPARE(window.selectedRows(), QList<int>{0});
+    QTest::keyClick(window.strip(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(firstColumns(*window.model()), QList<int>{2});
+    QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.model()->sequence().mode, PlayMode::BackAndForth);
+    // Back to the start, and the editor's history saw none of it.
+    for (int i = 0; i < 4; ++i)
+        window.action(Action::Undo)->trigger();
+    QCOMPARE(window.model()->frameCount(), 0);
+    QVERIFY(!window.action(Action::Undo)->isEnabled());
+    QCOMPARE(m_form->findChild<PatternHistory *>()->undoCount(), 0);
+}
+
+void SequenceWindowTest::undoKeysInsideTheTimeBoxAreTheBoxes()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    window.selectRows({0});
+    QLineEdit *box = window.timeBox()->findChild<QLineEdit *>();
+    window.timeBox()->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("750"));
+    QCOMPARE(window.model()->frame(0).timeMs, 750);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    // The box's typing is undone, not the frame taken in.
+    QCOMPARE(window.model()->frameCount(), 1);
+    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(window.model()->frame(0).timeMs, 750);
+    QCOMPARE(window.model()->frameCount(), 1);
+}
+
+void SequenceWindowTest::timeBoxEditsTheSelectedFramesAsOneStep()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    recordGridWith({2});
+    recordGridWith({3});
+    window.selectRows({0, 2});
+    const int stepsBefore = window.model()->undoStack()->count();
+    window.timeBox()->setValue(1000);
+    window.timeBox()->setValue(1200);
+    QCOMPARE(window.model()->frame(0).timeMs, 1200);
+    QCOMPARE(window.model()->frame(1).timeMs, 500);
+    QCOMPARE(window.model()->frame(2).timeMs, 1200);
+    QCOMPARE(window.model()->undoStack()->count(), stepsBefore + 1);
+    window.timeBox()->setValue(20); // below the range
+    QCOMPARE(window.model()->frame(0).timeMs, 80);
+    window.action(Action::Undo)->trigger();
+    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    // Selecting a frame shows its time.
+    window.selectRows({1});
+    window.model()->setTimes({1}, 3000);
+    window.selectRows({0});
+    window.selectRows({1});
+    QCOMPARE(window.timeBox()->value(), 3000);
+    // A new frame takes the time shown.
+    window.action(Action::Record)->trigger();
+    QCOMPARE(window.model()->frame(2).timeMs, 3000);
+}
+
+void SequenceWindowTest::titleFollowsFileAndChanges()
+{
+    SequenceWindow &window = openSequenceWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf"));
+    recordGridWith({1});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf *"));
+    const QString path = m_folder->filePath(QStringLiteral("lauf"));
+    m_answerer->chooseFile(path);
+    window.strip()->setFocus();
+    QTest::keyClick(window.strip(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA"));
+    recordGridWith({2});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA *"));
+    // Contents count: undone to what is saved is saved.
+    window.action(Action::Undo)->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA"));
+}
+
+void SequenceWindowTest::dragInTheStripMovesFrames()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    recordGridWith({2});
+    recordGridWith({3});
+    FrameStrip *strip = window.strip();
+    std::unique_ptr<QMimeData> dragged(
+        window.model()->mimeData({window.model()->index(0)}));
+    // Dropped on the right half of the last frame: to the end.
+    const QRect last = strip->visualRect(window.model()->index(2));
+    const QPoint at = last.center() + QPoint(last.width() / 4, 0);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(firstColumns(*window.model()), (QList<int>{2, 4, 1}));
+    QCOMPARE(window.selectedRows(), QList<int>{2});
+    window.action(Action::Undo)->trigger();
+    QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 4}));
+    // Text dragged over the strip is none of its business.
+    QMimeData text;
+    text.setText(QStringLiteral("1 2 3"));
+    QDragEnterEvent foreign(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(strip->viewport(), &foreign);
+    QVERIFY(!foreign.isAccepted());
+}
+
+void SequenceWindowTest::browsingFramesIsOneStepOfTheEditorsHistory()
+{
+    auto *history = m_form->findChild<PatternHistory *>();
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    recordGridWith({2});
+    recordGridWith({3});
+    m_form->setLedStates(Pattern{});
+    clickLeds(*m_form, {5});
+    const int stepsBefore = history->undoCount();
+    // Clicked one after the other, as a user browses.
+    for (int row : {0, 1, 2, 1}) {
+        const QRect place = window.strip()->visualRect(window.model()->index(row));
+        QTest::mouseClick(window.strip()->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(ledsOn(*m_form), QList<int>{row == 2 ? 3 : row + 1});
+    }
+    QCOMPARE(history->undoCount(), stepsBefore + 1);
+    QCOMPARE(history->undoText(), QStringLiteral("Bild zeigen"));
+    // The byte list and the lines stay as they were.
+    QVERIFY(entries(*m_form).isEmpty());
+    history->undo();
+    QCOMPARE(ledsOn(*m_form), QList<int>{5});
+    // After another step, browsing is a new step.
+    history->redo();
+    clickLeds(*m_form, {7});
+    window.selectRows({});
+    QTest::mouseClick(window.strip()->viewport(), Qt::LeftButton, {},
+                      window.strip()->visualRect(window.model()->index(0)).center());
+    QCOMPARE(history->undoCount(), stepsBefore + 3);
+}
+
+void SequenceWindowTest::accessibleNames()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    window.selectRows({0});
+    window.timeBox()->setValue(750);
+    recordGridWith({2});
+    QCOMPARE(window.strip()->accessibleName(), QStringLiteral("Bilder"));
+    QCOMPARE(window.model()->index(0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Bild 1, 750 ms"));
+    QCOMPARE(window.model()->index(1).data(Qt::DisplayRole).toString(),
+             QStringLiteral("2\n750 ms"));
+    QCOMPARE(window.timeBox()->accessibleName(), QStringLiteral("Zeit (ms)"));
+    QCOMPARE(window.modeBox()->accessibleName(), QStringLiteral("Modus"));
+    const QStringList captions{QStringLiteral("Aufnehmen"), QStringLiteral("Ersetzen"),
+                               QStringLiteral("Duplizieren"), QStringLiteral("Löschen"),
+                               QStringLiteral("Nach links"), QStringLiteral("Nach rechts"),
+                               QStringLiteral("Abspielen"), QStringLiteral("Öffnen …"),
+                               QStringLiteral("Speichern …"),
+                               QStringLiteral("Einzelbilder als .LED speichern"),
+                               QStringLiteral("Als Programmzeilen kopieren")};
+    for (int i = 0; i < captions.size(); ++i) {
+        QPushButton *button = window.button(Action(i));
+        QCOMPARE(button->text(), captions.at(i));
+        QCOMPARE(button->accessibleName(), captions.at(i));
+    }
+}
+
+void SequenceWindowTest::saveAndOpenAppendTheExtension()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1, 10});
+    window.modeBox()->setCurrentIndex(1);
+    m_answerer->chooseFile(m_folder->filePath(QStringLiteral("lauf")));
+    click(window.button(Action::Save));
+    const QString path = m_folder->filePath(QStringLiteral("lauf.LEDA"));
+    QCOMPARE(contentOf(path),
+             QByteArray("Mustergenerator-Ablauf 1\r\nModus: Wiederholen\r\n"
+                        "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"));
+    QCOMPARE(m_answerer->seen().last().nameFilters.join(u' ').contains(QStringLiteral("*.LEDA")),
+             true);
+    recordGridWith({2});
+    window.modeBox()->setCurrentIndex(0);
+    m_answerer->chooseFile(path);
+    click(window.button(Action::Open));
+    QCOMPARE(firstColumns(*window.model()), QList<int>{513});
+    QCOMPARE(window.model()->sequence().mode, PlayMode::Repeat);
+    QCOMPARE(window.modeBox()->currentText(), QStringLiteral("Wiederholen"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA"));
+    // Opening is a step too.
+    window.action(Action::Undo)->trigger();
+    QCOMPARE(firstColumns(*window.model()), (QList<int>{513, 2}));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA *"));
+}
+
+void SequenceWindowTest::aBrokenFileNamesItsLineAndChangesNothing()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    const QString path = m_folder->filePath(QStringLiteral("kaputt.LEDA"));
+    QVERIFY(writeFile(path, "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2 3\r\n"));
+    m_answerer->chooseFile(path);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(window.button(Action::Open));
+    QCOMPARE(m_answerer->seen().size(), 2);
+    QVERIFY2(m_answerer->seen().last().text.contains(QStringLiteral("Zeile 3: ")),
+             qPrintable(m_answerer->seen().last().text));
+    QCOMPARE(firstColumns(*window.model()), QList<int>{1});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf *"));
+}
+
+void SequenceWindowTest::sequenceFileFromTheCommandLineOpensTheWindow()
+{
+    const QString path = m_folder->filePath(QStringLiteral("ohne-endung"));
+    QVERIFY(writeFile(path, "Mustergenerator-Ablauf 1\nModus: Hin und zur\xC3\xBC" "ck\n"
+                            "200: 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"));
+    auto form = createForm1(QFile::encodeName(path));
+    form->show();
+    auto *sequences = form->findChild<SequenceEditor *>();
+    QTRY_VERIFY(sequences->existingWindow() && sequences->existingWindow()->isVisible());
+    SequenceWindow &window = *sequences->existingWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – ohne-endung"));
+    QCOMPARE(window.model()->frame(0).timeMs, 200);
+    QCOMPARE(window.model()->sequence().mode, PlayMode::BackAndForth);
+    // The editor's list stays empty: a sequence is no pattern.
+    QVERIFY(form->byteList()->stringList().isEmpty());
+    // And the same file dropped on the editor.
+    window.model()->undoStack()->undo();
+    emit m_form->patternFileDropped(QFile::encodeName(path));
+    QTRY_VERIFY(editor().existingWindow());
+    QCOMPARE(editor().existingWindow()->model()->frameCount(), 1);
+    QVERIFY(entries(*m_form).isEmpty());
+}
+
+void SequenceWindowTest::droppedPatternFilesAddFramesInNaturalOrder()
+{
+    SequenceWindow &window = openSequenceWindow();
+    QList<QUrl> urls;
+    for (int n : {10, 2, 1}) {
+        const QString path = m_folder->filePath(QStringLiteral("bild%1.LED").arg(n));
+        // bildN holds N in column 1, as " N" in the pattern format.
+        QVERIFY(writeFile(path, " " + QByteArray::number(n) + "\r\n 0\r\n"));
+        urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData files;
+    files.setUrls(urls);
+    const QPoint at = window.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &drop);
+    QTRY_COMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 10}));
+    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    // A file that cannot be read adds nothing.
+    files.setUrls({QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("fehlt.LED"))),
+                   urls.first()});
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    QDragEnterEvent enterAgain(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enterAgain);
+    QDropEvent failing(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &failing);
+    QTRY_COMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(window.model()->frameCount(), 3);
+}
+
+void SequenceWindowTest::framesSavedAsPatternFiles()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    recordGridWith({2, 9});
+    const QString name = m_folder->filePath(QStringLiteral("bild"));
+    m_answerer->chooseFile(name + QStringLiteral(".LED"));
+    click(window.button(Action::SaveFrames));
+    QCOMPARE(contentOf(name + QStringLiteral("-001.LED")),
+             QByteArray(" 1\r\n 0\r\n") + [] {
+                 QByteArray rest;
+                 for (int i = 0; i < 22; ++i)
+                     rest += " 0\r\n";
+                 return rest;
+             }());
+    QVERIFY(contentOf(name + QStringLiteral("-002.LED")).startsWith(" 2\r\n 1\r\n 0\r\n"));
+    QVERIFY(!QFile::exists(name + QStringLiteral("-003.LED")));
+    // Once more: one question for the files there, "Nein" writes none.
+    recordGridWith({3});
+    m_answerer->chooseFile(name);
+    m_answerer->clickMessageBox(QMessageBox::No);
+    click(window.button(Action::SaveFrames));
+    QVERIFY(m_answerer->seen().last().text.startsWith(QStringLiteral("2 der 3 Dateien")));
+    QVERIFY(!QFile::exists(name + QStringLiteral("-003.LED")));
+    QCOMPARE(framePatternPaths(QStringLiteral("a"), 10000).last(), QStringLiteral("a-10000.LED"));
+    QCOMPARE(framePatternPaths(QStringLiteral("a"), 5).first(), QStringLiteral("a-001.LED"));
+}
+
+void SequenceWindowTest::programLinesOnTheClipboard()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1, 10});
+    recordGridWith({120});
+    click(window.button(Action::CopyLines));
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList frames = copied.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(frames.size(), 2);
+    QVERIFY(frames.at(0).startsWith(QStringLiteral("Leds(1) = 513\r\nLeds(2) = 0\r\n")));
+    QVERIFY(frames.at(1).endsWith(QStringLiteral("Leds(12) = 512")));
+    QCOMPARE(frames.at(0).count(QStringLiteral("\r\n")), 11);
+}
+
+void SequenceWindowTest::closingTheEditorAsksPatternThenSequence_data()
+{
+    QTest::addColumn<int>("patternAnswer");
+    QTest::addColumn<int>("sequenceAnswer"); // 0: not asked
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Abbrechen at the pattern cancels both")
+        << int(QMessageBox::Cancel) << 0 << false;
+    QTest::newRow("Abbrechen at the sequence")
+        << int(QMessageBox::Discard) << int(QMessageBox::Cancel) << false;
+    QTest::newRow("Verwerfen both") << int(QMessageBox::Discard) << int(QMessageBox::Discard)
+                                    << true;
+}
+
+void SequenceWindowTest::closingTheEditorAsksPatternThenSequence()
+{
+    QFETCH(int, patternAnswer);
+    QFETCH(int, sequenceAnswer);
+    QFETCH(bool, closes);
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    m_answerer->clickMessageBox(patternAnswer);
+    if (sequenceAnswer)
+        m_answerer->clickMessageBox(sequenceAnswer);
+    QCOMPARE(m_form->close(), closes);
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(m_answerer->seen().first().text,
+             QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"));
+    if (sequenceAnswer)
+        QCOMPARE(m_answerer->seen().last().text,
+                 QStringLiteral("Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?"));
+    QCOMPARE(m_form->isVisible(), !closes);
+    QCOMPARE(window.isVisible(), !closes);
+    if (closes)
+        m_form->show();
+}
+
+void SequenceWindowTest::closingTheSequenceWindowAloneAsksAndKeepsTheEditor()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    m_answerer->clickMessageBox(QMessageBox::Cancel);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    m_answerer->clickMessageBox(QMessageBox::Discard);
+    QVERIFY(window.close());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_answerer->seen().size(), 2);
+    // Discarded: opened again, it holds a new sequence, and closes without a word.
+    editor().showWindow();
+    QCOMPARE(window.model()->frameCount(), 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf"));
+    QVERIFY(window.close());
+}
+
+QTEST_MAIN(SequenceWindowTest)
+#include "tst_sequence_window.moc"
