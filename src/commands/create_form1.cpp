@@ -82,10 +82,12 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
     });
 
     // The files used last, loaded from there as the load command loads the
-    // file chosen in its dialog.
-    auto *recentFiles = new RecentFilesMenu(window, [window, history](const RecentFile &file) {
+    // file chosen in its dialog; a sequence file among them opens in
+    // "Ablauf", as a dropped one does.
+    const auto openRecent = [window, history](const RecentFile &file) {
         openPatternFile(*window, *history, file.nativeName);
-    });
+    };
+    auto *recentFiles = new RecentFilesMenu(window, openRecent, openRecent);
     addGridTools(*window, *history,
                  QList<QAction *>{undo, redo} << moreGridEntries
                                               << QList<QAction *>{nullptr,

@@ -6,6 +6,7 @@
 #include "files/file_failure_text.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
+#include "files/recent_files.h"
 #include "files/regular_file.h"
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
@@ -137,6 +138,8 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
     }
     window.model()->open(window.selectedRows(), *read.sequence);
     window.setFilePath(QFile::decodeName(nativeName));
+    // Sequence files share "Zuletzt verwendet" with the pattern files.
+    RecentFiles::remember(nativeName);
     return true;
 }
 
@@ -167,6 +170,7 @@ bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
     }
     window.model()->markSaved();
     window.setFilePath(path);
+    RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
 

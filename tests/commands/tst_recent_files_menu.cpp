@@ -8,6 +8,8 @@
 
 #include "as_ordinary_user.h"
 #include "commands/pattern_file_commands.h"
+#include "commands/sequence_editor.h"
+#include "commands/sequence_file_commands.h"
 #include "form1_fixture.h"
 #include "hang_guard.h"
 #include "modal_answerer.h"
@@ -16,6 +18,8 @@
 #include "sample_patterns.h"
 #include "test_files.h"
 #include "window/recent_files_menu.h"
+#include "window/sequence_model.h"
+#include "window/sequence_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,10 +115,40 @@ private slots:
         const QString saved = inFolder(QStringLiteral("gespeichert.LED"));
         QCOMPARE(offered(), (QStringList{saved, loaded}));
 
-        // A file gone is left out; one of another kind too.
+        // A file gone is left out.
         QVERIFY(QFile::remove(saved));
-        QVERIFY(writeFile(loaded, "Mustergenerator-Ablauf 1\r\n"));
+        QCOMPARE(offered(), QStringList{loaded});
+        QVERIFY(QFile::remove(loaded));
         QCOMPARE(offered(), QStringList{QStringLiteral("Keine Dateien")});
+    }
+
+    // Sequence files join the same list, when opened and when saved, and
+    // open in "Ablauf" from there.
+    void sequenceFilesAreOfferedAndOpenInTheirWindow()
+    {
+        const QString opened = inFolder(QStringLiteral("lauf.LEDA"));
+        QVERIFY(writeFile(opened, "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
+                                  "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"));
+        auto &editor = *m_form->findChild<SequenceEditor *>();
+        QVERIFY(editor.openFile(QFile::encodeName(opened)));
+        const QString saved = inFolder(QStringLiteral("kopie"));
+        QVERIFY(saveSequenceTo(editor.window(), saved));
+        const QString savedFile = saved + QStringLiteral(".LEDA");
+        QCOMPARE(offered(), (QStringList{savedFile, opened}));
+
+        // A pattern file chosen after them still loads as a pattern.
+        const QString pattern = inFolder(QStringLiteral("muster.LED"));
+        QVERIFY(writeFile(pattern, leds1And10File()));
+        QVERIFY(loadPatternFrom(*m_form, QFile::encodeName(pattern)));
+        QCOMPARE(offered(), (QStringList{pattern, savedFile, opened}));
+
+        editor.window().close();
+        choose(opened);
+        QTRY_VERIFY(editor.window().isVisible());
+        QCOMPARE(editor.window().filePath(), opened);
+        QCOMPARE(editor.window().model()->frameCount(), 1);
+        // The pattern in the editor is not touched by opening a sequence.
+        QCOMPARE(Form1Fixture::entries(*m_form), leds1And10Entries());
     }
 
     void choosingOneLoadsItAsTheLoadCommandDoes()
