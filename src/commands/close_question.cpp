@@ -8,51 +8,25 @@
 #include "commands/take_over.h"
 #include "pattern/byte_list.h"
 #include "window/form1.h"
+#include "window/save_question.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTimer>
-
-namespace {
-
-enum class Answer { Save, Discard, Cancel };
-
-Answer askToSave(Form1 &form)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mustergenerator"),
-                    QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form);
-    // Set here, not left to Qt's translations, which may be missing.
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return Answer::Save;
-    case QMessageBox::Discard:
-        return Answer::Discard;
-    default:
-        return Answer::Cancel;
-    }
-}
-
-} // namespace
 
 bool mayDiscardPattern(Form1 &form)
 {
     if (patternIsInFile(form))
         return true;
-    switch (askToSave(form)) {
-    case Answer::Discard:
+    switch (askToSave(form, QStringLiteral("Das Muster ist nicht gespeichert. "
+                                           "Soll es gespeichert werden?"))) {
+    case SaveAnswer::Discard:
         return true;
-    case Answer::Cancel:
+    case SaveAnswer::Cancel:
         return false;
-    case Answer::Save:
+    case SaveAnswer::Save:
         break;
     }
     // The save writes the byte list; a pattern drawn since the last

@@ -13,6 +13,7 @@
 #include "pattern/program_lines.h"
 #include "sequence/sequence_file.h"
 #include "window/common_dialog.h"
+#include "window/save_question.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -58,23 +58,6 @@ QStringList entriesOf(const SequenceFrame &frame)
     for (std::uint8_t value : frame.bytes)
         entries << numberText(value);
     return entries;
-}
-
-// Writes `bytes` to `path` as the pattern save does: a complete new file
-// or none. Returns the system's reason on failure.
-std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 // Natural name order: runs of digits compare as numbers ("bild2" before
@@ -227,7 +210,7 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
         const std::optional<QString> why =
             target.exists() && !target.isFile()
                 ? std::optional<QString>(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
-                : writeWhole(paths.at(k), bytes);
+                : RegularFile::writeWhole(paths.at(k), bytes);
         if (why) {
             QMessageBox::warning(&window, FramesTitle,
                                  QStringLiteral("Bild %1 kann nicht als „%2“ gespeichert werden.\n\n"
@@ -297,20 +280,14 @@ bool mayDiscardSequence(SequenceWindow &window)
 {
     if (!window.model()->isModified())
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Mustergenerator"),
-                    QStringLiteral("Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Discard:
+    switch (askToSave(window, QStringLiteral("Der Ablauf ist nicht gespeichert. "
+                                             "Soll er gespeichert werden?"))) {
+    case SaveAnswer::Discard:
         return true;
-    case QMessageBox::Save:
+    case SaveAnswer::Save:
         return saveSequence(window);
-    default:
+    case SaveAnswer::Cancel:
         return false;
     }
+    return false;
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
+
 // Reading a whole file that a user named, without trusting what it is: a
 // named pipe would block the window in open(), a device such as /dev/zero
 // never ends, and a huge file would fill the memory.
@@ -36,6 +38,12 @@ Contents read(const QByteArray &nativeName, qint64 sizeLimit);
 // The first `count` bytes (fewer when the file is shorter) of a regular
 // file, checked as read() checks it; never TooLarge.
 Contents readStart(const QByteArray &nativeName, qint64 count);
+
+// Writes `bytes` as the whole new content of `path`: a complete new file or
+// none (QSaveFile, flushed before it is put in place, since commit() does
+// not see a failed buffered write such as a full disk). The system's reason
+// when it fails, else nothing.
+std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 
 // The same for a name from the file dialog.
 inline Contents read(const QString &path, qint64 sizeLimit)

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace SequenceFile {
 
@@ -262,21 +261,7 @@ std::optional<QString> save(const QString &path, const Sequence &sequence)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
-    const QByteArray bytes = bytesOf(sequence);
-    // QSaveFile writes a temporary file and puts it in place of the old
-    // one only when all of it is written; commit() does not see a failed
-    // buffered write (a full disk), so the buffer is flushed first.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return RegularFile::writeWhole(path, bytesOf(sequence));
 }
 
 } // namespace SequenceFile
