@@ -10,6 +10,7 @@
 #include "commands/create_form1.h"
 #include "commands/live_sending.h"
 #include "pseudo_terminal.h"
+#include "run_statistics.h"
 #include "window/form1.h"
 
 #include <QAction>
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr double FloorMs = 24 * 2.0;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double cpuMs()
 {

@@ -11,6 +11,7 @@
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
 #include "pseudo_terminal.h"
+#include "run_statistics.h"
 #include "window/form1.h"
 
 #include <QElapsedTimer>
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr double FloorMs = 24 * 2.0;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void reportAgainstFloor(const char *what, const std::vector<double> &runs)
 {

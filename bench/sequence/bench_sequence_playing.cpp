@@ -14,6 +14,7 @@
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "pseudo_terminal.h"
+#include "run_statistics.h"
 #include "window/form1.h"
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
@@ -41,13 +42,6 @@ using Clock = std::chrono::steady_clock;
 using Action = SequenceWindow::Action;
 
 namespace {
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
-    return values[at];
-}
 
 // Reads the far end on a thread of its own and notes when each frame's
 // first byte arrived.
