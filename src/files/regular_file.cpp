@@ -65,42 +65,21 @@ Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 
 #ifndef Q_OS_WIN
 
-Contents readStart(const QByteArray &name, qint64 count)
-{
-    const auto named = statusOf(name);
-    if (!named)
-        return refused(Outcome::Failed, 0, qt_error_string(errno));
-    if (!S_ISREG(named->st_mode))
-        return refused(Outcome::NotRegular);
-    // As in read(): a pipe that took the file's place is not waited for.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return refused(Outcome::Failed, 0, qt_error_string(errno));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return refused(Outcome::NotRegular);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return refused(Outcome::Failed, 0, file.errorString());
-    }
-    Contents contents;
-    contents.bytes = file.read(count);
-    contents.outcome = Outcome::Read;
-    contents.size = contents.bytes.size();
-    return contents;
-}
+namespace {
 
-Contents read(const QByteArray &name, qint64 sizeLimit)
+// Opens the regular file `name` into `file`, its size in `size`. The type,
+// and the size where `sizeLimit` is not negative, are checked before the
+// open and again on the open file, in case another file took its place in
+// between. The refusal, or nothing once `file` is open.
+std::optional<Contents> openRegular(const QByteArray &name, qint64 sizeLimit, QFile &file,
+                                    qint64 &size)
 {
     const auto named = statusOf(name);
     if (!named)
         return refused(Outcome::Failed, 0, qt_error_string(errno));
     if (!S_ISREG(named->st_mode))
         return refused(Outcome::NotRegular);
-    if (named->st_size > sizeLimit)
+    if (sizeLimit >= 0 && named->st_size > sizeLimit)
         return refused(Outcome::TooLarge, named->st_size);
 
     // O_NONBLOCK: should a pipe have taken the file's place since the check,
@@ -114,17 +93,40 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
         ::close(fd);
         return refused(Outcome::NotRegular);
     }
-    if (status.st_size > sizeLimit) {
+    if (sizeLimit >= 0 && status.st_size > sizeLimit) {
         ::close(fd);
         return refused(Outcome::TooLarge, status.st_size);
     }
-
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return refused(Outcome::Failed, 0, file.errorString());
     }
-    return readOpen(file, status.st_size, sizeLimit);
+    size = status.st_size;
+    return std::nullopt;
+}
+
+} // namespace
+
+Contents readStart(const QByteArray &name, qint64 count)
+{
+    QFile file;
+    qint64 size = 0;
+    if (auto refusal = openRegular(name, -1, file, size))
+        return *refusal;
+    Contents contents;
+    contents.bytes = file.read(count);
+    contents.outcome = Outcome::Read;
+    contents.size = contents.bytes.size();
+    return contents;
+}
+
+Contents read(const QByteArray &name, qint64 sizeLimit)
+{
+    QFile file;
+    qint64 size = 0;
+    if (auto refusal = openRegular(name, sizeLimit, file, size))
+        return *refusal;
+    return readOpen(file, size, sizeLimit);
 }
 
 #else
