@@ -9,6 +9,7 @@
 // are xdotool's, so the window system delivers them as it does a user's.
 
 #include "form1_fixture.h"
+#include "x_display_test.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,10 +26,7 @@ class CutStrokeOnXTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the xcb platform (run through on_private_display.py)");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed (Debian package xdotool)");
+        SKIP_UNLESS_ON_PRIVATE_X_DISPLAY();
         QVERIFY(m_home.isValid());
         qputenv("HOME", QFile::encodeName(m_home.path()));
     }

@@ -11,6 +11,7 @@
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
+#include "x_display_test.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,10 +27,7 @@ class FrameStripDragOnXTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the xcb platform (run through on_private_display.py)");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is not installed (Debian package xdotool)");
+        SKIP_UNLESS_ON_PRIVATE_X_DISPLAY();
         QVERIFY(m_home.isValid());
         qputenv("HOME", QFile::encodeName(m_home.path()));
     }
