@@ -106,14 +106,18 @@ public:
     {
         if (failed())
             return {};
+        const QByteArrayView rest = QByteArrayView(m_bytes).sliced(m_pos);
+        if (!rest.startsWith(prefix)) {
+            if (rest.size() < prefix.size() && QByteArrayView(prefix).startsWith(rest))
+                return cutShort();
+            return fail(QStringLiteral("„%1“ erwartet").arg(QString::fromUtf8(prefix)));
+        }
         const qsizetype end = m_bytes.indexOf(LineEnd, m_pos);
         if (end < 0)
-            return fail(QStringLiteral("abgeschnitten vor „%1“").arg(QString::fromUtf8(prefix)));
-        const QByteArray whole = m_bytes.mid(m_pos, end - m_pos);
-        if (!whole.startsWith(prefix))
-            return fail(QStringLiteral("„%1“ erwartet").arg(QString::fromUtf8(prefix)));
+            return cutShort();
+        const QByteArray value = m_bytes.mid(m_pos + prefix.size(), end - m_pos - prefix.size());
         m_pos = end + 2;
-        return whole.mid(prefix.size());
+        return value;
     }
 
     // A line that is exactly `whole`.
@@ -134,6 +138,8 @@ public:
                             .arg(QString::fromUtf8(name)));
         const QByteArray block = m_bytes.mid(m_pos, *count);
         m_pos += *count;
+        if (m_bytes.size() - m_pos < 2 && QByteArrayView(LineEnd).startsWith(QByteArrayView(m_bytes).sliced(m_pos)))
+            return cutShort();
         if (m_bytes.mid(m_pos, 2) != LineEnd)
             return fail(QStringLiteral("Block „%1“ endet nicht mit seiner Zeile")
                             .arg(QString::fromUtf8(name)));
@@ -150,6 +156,8 @@ public:
             fail(QStringLiteral("Block „%1“ ist kein UTF-8").arg(QString::fromUtf8(name)));
         return text;
     }
+
+    QByteArray cutShort() { return fail(QStringLiteral("abgeschnitten")); }
 
     QByteArray fail(const QString &problem)
     {
