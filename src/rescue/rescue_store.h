@@ -23,6 +23,21 @@
 //
 // Each running program keeps one copy, named by its identity (see
 // ProcessIdentity), written whole with QSaveFile. Linux only.
+//
+// Wiring at the start, in the editor's mode only (--send, --virtual-board,
+// --help and the like make no RescueStore at all, so they never look at
+// copies nor make one), after the window is shown:
+//
+//     RescueStore store;
+//     if (const std::optional<RescueStore::Found> found = store.findOffer()) {
+//         // Ask RescueOffer::question(found->written) with title() and the
+//         // buttons restoreButton() (default) and discardButton(); on restore
+//         // fill the documents from found->state (one undo step each; the
+//         // saved baseline is found->state.savedEntriesDigest; open "Ablauf"
+//         // when found->state.sequence is set). Either way:
+//         RescueStore::removeFound(*found);
+//     }
+//     // then the file named on the command line, then the RescueKeeper.
 class RescueStore
 {
 public:
