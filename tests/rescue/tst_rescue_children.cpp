@@ -80,6 +80,12 @@ std::unique_ptr<QProcess> startChild(const QString &stateHome, int number)
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+    // Under AddressSanitizer a SIGSEGV sent to the child ends it as a
+    // crash, not as the sanitizer's report and exit status 1.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':'))
+                           + QStringLiteral("handle_segv=0"));
     child->setProcessEnvironment(environment);
     // No core file of the crash in the test's folder.
     child->setChildProcessModifier([] {
