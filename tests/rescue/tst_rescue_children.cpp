@@ -8,6 +8,7 @@
 // their own.
 #include "rescue/rescue_store.h"
 
+#include "own_state.h"
 #include "rescue_fixture.h"
 
 #include <QDir>
@@ -74,12 +75,11 @@ private:
     QStringList m_copies;
 };
 
-// The child program, keeping its copy under `stateHome`.
-std::unique_ptr<QProcess> startChild(const QString &stateHome, int number)
+// The child program, keeping its copy where XDG_STATE_HOME says.
+std::unique_ptr<QProcess> startChild(int number)
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
     // Under AddressSanitizer a SIGSEGV sent to the child ends it as a
     // crash, not as the sanitizer's report and exit status 1.
     const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
@@ -110,9 +110,10 @@ class RescueChildrenTest : public QObject
 private slots:
     void init()
     {
-        m_home.emplace();
-        QVERIFY(m_home->isValid());
-        m_folder = m_home->path() + QStringLiteral("/mustergenerator");
+        // The program's folder from the environment, in both processes.
+        m_state.emplace();
+        m_folder = m_state->folder();
+        QCOMPARE(RescueStore::folderFromEnvironment(), m_folder);
         QVERIFY(QDir().mkdir(m_folder));
         QVERIFY(::chmod(QFile::encodeName(m_folder).constData(), 0700) == 0);
     }
@@ -129,7 +130,7 @@ private slots:
         QFETCH(int, signalNumber);
         CopyWatch watch(m_folder);
         QVERIFY(watch.isWatching());
-        std::unique_ptr<QProcess> child = startChild(m_home->path(), 7);
+        std::unique_ptr<QProcess> child = startChild(7);
         QCOMPARE(child->state(), QProcess::Running);
         const QStringList copies = watch.waitForCopies(1, Patience);
         QCOMPARE(copies.size(), 1);
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(run);
         QCOMPARE(run->pid, child->processId());
 
-        RescueStore store(m_folder, Processes::self());
+        RescueStore store;
         QVERIFY(!store.findOffer());
         QVERIFY(::kill(pid_t(child->processId()), signalNumber) == 0);
         QVERIFY(child->waitForFinished(Patience));
@@ -157,10 +158,10 @@ private slots:
     {
         CopyWatch watch(m_folder);
         QVERIFY(watch.isWatching());
-        std::unique_ptr<QProcess> first = startChild(m_home->path(), 1);
-        std::unique_ptr<QProcess> second = startChild(m_home->path(), 2);
+        std::unique_ptr<QProcess> first = startChild(1);
+        std::unique_ptr<QProcess> second = startChild(2);
         QCOMPARE(watch.waitForCopies(2, Patience).size(), 2);
-        RescueStore store(m_folder, Processes::self());
+        RescueStore store;
         QVERIFY(!store.findOffer());
 
         second->kill();
@@ -178,7 +179,7 @@ private slots:
     }
 
 private:
-    std::optional<QTemporaryDir> m_home;
+    std::optional<OwnState> m_state;
     QString m_folder;
 };
 
