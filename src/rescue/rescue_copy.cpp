@@ -6,6 +6,8 @@
 #include "files/pattern_file.h"
 #include "sequence/sequence_file.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace RescueCopy {
@@ -147,12 +149,15 @@ public:
         return block;
     }
 
-    // A UTF-8 text block, refused unless it is valid UTF-8.
+    // A UTF-8 text block, refused unless it is valid UTF-8. A text may
+    // begin with U+FEFF: it stays, as it was typed.
     QString text(const QByteArray &name)
     {
         const QByteArray bytes = block(name);
-        const QString text = QString::fromUtf8(bytes);
-        if (!failed() && text.toUtf8() != bytes)
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                         | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = decoder(bytes);
+        if (!failed() && (decoder.hasError() || text.toUtf8() != bytes))
             fail(QStringLiteral("Block „%1“ ist kein UTF-8").arg(QString::fromUtf8(name)));
         return text;
     }

@@ -86,6 +86,12 @@ private slots:
         emptyEntries.programLines = QStringLiteral("\r\n\r\n");
         QTest::newRow("24 empty entries, text of line ends") << emptyEntries;
 
+        RescueState oddTexts;
+        oddTexts.programLines = QString(QChar(0xfeff)) + QStringLiteral("Leds") + QChar(0) + QStringLiteral("\r");
+        oddTexts.fileLabel = QString(QChar(0xfeff));
+        oddTexts.portBox = QStringLiteral("\n");
+        QTest::newRow("texts beginning with U+FEFF, holding NUL and line ends") << oddTexts;
+
         RescueState lastEmpty;
         lastEmpty.entries = {QString(), QString()};
         QTest::newRow("two empty entries") << lastEmpty;
