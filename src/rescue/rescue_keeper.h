@@ -48,6 +48,7 @@ public:
     // The quiet time after the last change before the copy is written.
     static constexpr int DelayMs = 2000;
 
+    // `store` must outlive the keeper.
     RescueKeeper(RescueStore &store, StateSource state, QObject *parent = nullptr);
 
     // Whether a change waits for the timer.
