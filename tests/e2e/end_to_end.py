@@ -137,6 +137,7 @@ class Run:
             XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
             XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
             XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+            XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
             LC_ALL="C.UTF-8",
         )
         with open(self.program_log, "wb") as log:

@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Keeping the copy up to date on a real folder: one write 2 s after the
+// last of many changes, a write at once for an ending signal, no copy while
+// nothing would be asked, none left after a normal end.
+#include "rescue/rescue_copy.h"
+#include "rescue/rescue_keeper.h"
+#include "rescue/rescue_store.h"
+
+#include "rescue_fixture.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::optional<RescueState> copyAt(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return RescueCopy::read(file.readAll()).state;
+}
+
+// Generous: the timer's 2 s on a loaded machine.
+constexpr int Patience = 20000;
+
+} // namespace
+
+class RescueKeeperTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder.emplace();
+        QVERIFY(m_folder->isValid());
+        m_store.emplace(m_folder->path() + QStringLiteral("/mustergenerator"), endedRun(77));
+        m_asks = 0;
+        m_state = stateNumber(1);
+    }
+
+    // Many changes, one write, after the quiet time.
+    void writesOnceAfterTheLastChange()
+    {
+        RescueKeeper keeper(*m_store, source());
+        for (int i = 0; i < 20; ++i) {
+            m_state = stateNumber(i);
+            keeper.changed();
+        }
+        QVERIFY(keeper.isPending());
+        QVERIFY(!QFileInfo::exists(m_store->ownCopyPath()));
+        QCOMPARE(m_asks, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        QCOMPARE(m_asks, 1);
+        QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(19)));
+    }
+
+    // The same state again is not written again; a new one is.
+    void writesOnlyWhatChanged()
+    {
+        RescueKeeper keeper(*m_store, source());
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        const ino_t first = inodeOf(m_store->ownCopyPath());
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        QCOMPARE(m_asks, 2);
+        QCOMPARE(inodeOf(m_store->ownCopyPath()), first);
+        m_state = stateNumber(2);
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        QVERIFY(inodeOf(m_store->ownCopyPath()) != first);
+        QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(2)));
+    }
+
+    // Once nothing would be asked (saved), the copy goes.
+    void removesTheCopyWhenNothingWouldBeAsked()
+    {
+        RescueKeeper keeper(*m_store, source());
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        m_state.reset();
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        QVERIFY(!m_store->hasOwn());
+    }
+
+    void writeNowForAnEndingSignal_data()
+    {
+        QTest::addColumn<bool>("changedBefore");
+        QTest::addColumn<bool>("wantsCopy");
+        QTest::newRow("right after a change") << true << true;
+        QTest::newRow("without a change waiting") << false << true;
+        QTest::newRow("nothing to ask") << true << false;
+    }
+    void writeNowForAnEndingSignal()
+    {
+        QFETCH(bool, changedBefore);
+        QFETCH(bool, wantsCopy);
+        RescueKeeper keeper(*m_store, source());
+        if (!wantsCopy)
+            m_state.reset();
+        if (changedBefore)
+            keeper.changed();
+        keeper.writeNow();
+        QVERIFY(!keeper.isPending());
+        QCOMPARE(QFileInfo::exists(m_store->ownCopyPath()), wantsCopy);
+        if (wantsCopy)
+            QCOMPARE(copyAt(m_store->ownCopyPath()), m_state);
+        // The program ends now: later changes write nothing.
+        m_state = stateNumber(3);
+        keeper.changed();
+        QVERIFY(!keeper.isPending());
+    }
+
+    void endNormallyLeavesNoCopy()
+    {
+        RescueKeeper keeper(*m_store, source());
+        keeper.writeNow();
+        QVERIFY(QFileInfo::exists(m_store->ownCopyPath()));
+        RescueKeeper second(*m_store, source());
+        second.changed();
+        second.endNormally();
+        QVERIFY(!second.isPending());
+        QVERIFY(!QFileInfo::exists(m_store->ownCopyPath()));
+        second.changed();
+        QVERIFY(!second.isPending());
+    }
+
+private:
+    RescueKeeper::StateSource source()
+    {
+        return [this] {
+            ++m_asks;
+            return m_state;
+        };
+    }
+
+    std::optional<QTemporaryDir> m_folder;
+    std::optional<RescueStore> m_store;
+    std::optional<RescueState> m_state;
+    int m_asks = 0;
+};
+
+QTEST_GUILESS_MAIN(RescueKeeperTest)
+#include "tst_rescue_keeper.moc"
