@@ -1,0 +1,361 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The frames as source code: the identifiers made from file names, and the
+// three forms compiled and run as the user's firmware would run them, each
+// shown frame and its time checked against the sequence.
+
+#include "export/source_code.h"
+#include "export/source_name.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PlayMode)
+Q_DECLARE_METATYPE(SourceForm)
+
+namespace {
+
+// Three frames with different words, the second with bits above the LEDs'
+// in a high byte, and times of their own.
+Sequence sampleSequence(PlayMode mode)
+{
+    Sequence sequence;
+    sequence.mode = mode;
+    for (int i = 0; i < 3; ++i) {
+        SequenceFrame frame;
+        frame.timeMs = 100 * (i + 1) + 50; // 150, 250, 350
+        for (int column = 1; column <= 12; ++column) {
+            frame.bytes[2 * column - 2] = static_cast<std::uint8_t>(column * 17 + i);
+            frame.bytes[2 * column - 1] = static_cast<std::uint8_t>((column + i) % 4);
+        }
+        if (i == 1)
+            frame.bytes[1] = 0xFD; // bits 10 to 15 set, kept as read
+        sequence.frames.append(frame);
+    }
+    return sequence;
+}
+
+QString wordsLine(const SequenceFrame &frame)
+{
+    QStringList words;
+    for (int column = 1; column <= 12; ++column)
+        words << QString::number(frame.bytes[2 * column - 2] + 256 * frame.bytes[2 * column - 1]);
+    return words.join(u' ');
+}
+
+// The frames a mode shows, by index, for its first `count` frames.
+QList<int> shownOrder(PlayMode mode, int frames, int count)
+{
+    QList<int> order;
+    int at = 0, step = 1;
+    while (order.size() < count) {
+        order << at;
+        if (mode == PlayMode::Once && at == frames - 1)
+            break;
+        if (mode == PlayMode::Repeat) {
+            at = (at + 1) % frames;
+        } else {
+            if ((step > 0 && at == frames - 1) || (step < 0 && at == 0))
+                step = -step;
+            at += step;
+        }
+    }
+    return order;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QStringLiteral("%1 did not finish").arg(program)};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
+}
+
+bool writeText(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QString standIns = QStringLiteral(MUSTER_EXPORT_STAND_INS);
+
+// A C and C++ program that prints every frame's time and words from the
+// header, one line a frame, then the mode.
+const char headerReader[] = R"(#include "probe.h"
+#include <stdio.h>
+int main(void)
+{
+    for (int i = 0; i < PROBE_BILDER; ++i) {
+        printf("%u", (unsigned)probe_zeiten_ms[i]);
+        for (int c = 0; c < 12; ++c)
+            printf(" %u", (unsigned)probe_spalten[i][c]);
+        printf("\n");
+    }
+    printf("mode %d\n", PROBE_MODUS);
+    return 0;
+}
+)";
+
+// Runs a sketch's setup() and loop() on a clock of its own, moved on 1 ms a
+// call, the clock jumping 400 ms after the third frame is shown (as if a
+// call came late, past the fourth frame's start); prints each frame shown
+// with the clock's ms.
+const char sketchDriver[] = R"(#include <stdint.h>
+#include <stdio.h>
+static uint32_t clock_ms = 1000;
+static int shown = 0;
+uint32_t millis(void) { return clock_ms; }
+void zeigeSpalten(const uint16_t spalten[12])
+{
+    printf("%u", (unsigned)clock_ms);
+    for (int c = 0; c < 12; ++c)
+        printf(" %u", (unsigned)spalten[c]);
+    printf("\n");
+    if (++shown == 3)
+        clock_ms += 400;
+}
+void setup();
+void loop();
+int main()
+{
+    setup();
+    for (int i = 0; i < 3000; ++i) {
+        loop();
+        ++clock_ms;
+    }
+    return 0;
+}
+)";
+
+} // namespace
+
+class TestSourceCode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identifiers_data();
+    void identifiers();
+    void sameInputSameBytes();
+    void headerCompilesAsCAndCpp_data();
+    void headerCompilesAsCAndCpp();
+    void sketchPlaysOnItsPlan_data();
+    void sketchPlaysOnItsPlan();
+    void sketchBuildsForAvr();
+    void microPythonPlaysOnItsPlan_data();
+    void microPythonPlaysOnItsPlan();
+};
+
+void TestSourceCode::identifiers_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("plain") << QStringLiteral("/home/a/herz.LEDA") << QStringLiteral("herz");
+    QTest::newRow("blank and umlauts") << QStringLiteral("Herz groß übermütig.LED")
+                                       << QStringLiteral("herz_gross_uebermuetig");
+    QTest::newRow("runs of others") << QStringLiteral("a -- b!.h") << QStringLiteral("a_b");
+    QTest::newRow("digit first") << QStringLiteral("2herzen.LED") << QStringLiteral("muster_2herzen");
+    QTest::newRow("keyword") << QStringLiteral("void.LED") << QStringLiteral("muster_void");
+    QTest::newRow("python keyword") << QStringLiteral("lambda.LED") << QStringLiteral("muster_lambda");
+    QTest::newRow("nothing left") << QStringLiteral("€€.LED") << QStringLiteral("muster");
+    QTest::newRow("first dot") << QStringLiteral("herz.2.LED") << QStringLiteral("herz");
+}
+
+void TestSourceCode::identifiers()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, identifier);
+    QCOMPARE(sourceIdentifier(fileName), identifier);
+}
+
+void TestSourceCode::sameInputSameBytes()
+{
+    for (SourceForm form : {SourceForm::CHeader, SourceForm::Arduino, SourceForm::MicroPython}) {
+        const QByteArray once = sourceCode(sampleSequence(PlayMode::Repeat), QStringLiteral("herz"), form);
+        QCOMPARE(sourceCode(sampleSequence(PlayMode::Repeat), QStringLiteral("herz"), form), once);
+        QVERIFY(!once.contains('\r'));
+        QVERIFY(once.endsWith('\n'));
+        // The layout is stated where the user reads it.
+        QVERIFY(once.contains("bit r - 1 is row r"));
+        QVERIFY(once.contains("the low byte (word & 0xFF), then the high byte (word >> 8)"));
+    }
+}
+
+void TestSourceCode::headerCompilesAsCAndCpp_data()
+{
+    QTest::addColumn<QString>("compiler");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("C99") << QStringLiteral("gcc") << QStringList{QStringLiteral("-std=c99"), QStringLiteral("-x"), QStringLiteral("c")};
+    QTest::newRow("C++11") << QStringLiteral("g++") << QStringList{QStringLiteral("-std=c++11"), QStringLiteral("-x"), QStringLiteral("c++")};
+}
+
+void TestSourceCode::headerCompilesAsCAndCpp()
+{
+    QFETCH(QString, compiler);
+    QFETCH(QStringList, options);
+    if (QStandardPaths::findExecutable(compiler).isEmpty())
+        QSKIP(qPrintable(compiler + QStringLiteral(" is not installed")));
+    QTemporaryDir folder;
+    const Sequence sequence = sampleSequence(PlayMode::BackAndForth);
+    QVERIFY(writeText(folder.filePath(QStringLiteral("probe.h")),
+                      sourceCode(sequence, QStringLiteral("probe"), SourceForm::CHeader)));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("main.c")), headerReader));
+    // Included twice, from two files, as a program of several files would.
+    QVERIFY(writeText(folder.filePath(QStringLiteral("other.c")),
+                      "#include \"probe.h\"\n#include \"probe.h\"\nint other(void) { return PROBE_BILDER; }\n"));
+    const Run built = run(compiler, options + QStringList{QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                                              QStringLiteral("-Werror"), QStringLiteral("main.c"),
+                                              QStringLiteral("other.c"), QStringLiteral("-o"), QStringLiteral("probe")},
+                          folder.path());
+    QVERIFY2(built.exitCode == 0, qPrintable(built.output));
+    const Run printed = run(folder.filePath(QStringLiteral("probe")), {}, folder.path());
+    QCOMPARE(printed.exitCode, 0);
+    QStringList expected;
+    for (const SequenceFrame &frame : sequence.frames)
+        expected << QString::number(frame.timeMs) + u' ' + wordsLine(frame);
+    expected << QStringLiteral("mode 2");
+    QCOMPARE(printed.output.trimmed().split(u'\n'), expected);
+    QVERIFY(wordsLine(sequence.frames.at(1)).startsWith(QString::number(18 + 256 * 0xFD) + u' '));
+}
+
+void TestSourceCode::sketchPlaysOnItsPlan_data()
+{
+    QTest::addColumn<PlayMode>("mode");
+    QTest::newRow("Einmal") << PlayMode::Once;
+    QTest::newRow("Wiederholen") << PlayMode::Repeat;
+    QTest::newRow("Hin und zurück") << PlayMode::BackAndForth;
+}
+
+void TestSourceCode::sketchPlaysOnItsPlan()
+{
+    QFETCH(PlayMode, mode);
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
+        QSKIP("g++ is not installed");
+    QTemporaryDir folder;
+    const Sequence sequence = sampleSequence(mode);
+    QVERIFY(writeText(folder.filePath(QStringLiteral("herz.ino")),
+                      sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino)));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("driver.cpp")), sketchDriver));
+    const Run built = run(QStringLiteral("g++"),
+                          {QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                           QStringLiteral("-I") + standIns, QStringLiteral("-x"), QStringLiteral("c++"),
+                           QStringLiteral("-include"), QStringLiteral("Arduino.h"), QStringLiteral("herz.ino"),
+                           QStringLiteral("-x"), QStringLiteral("none"), QStringLiteral("driver.cpp"),
+                           QStringLiteral("-o"), QStringLiteral("sketch")},
+                          folder.path());
+    QVERIFY2(built.exitCode == 0, qPrintable(built.output));
+    const Run played = run(folder.filePath(QStringLiteral("sketch")), {}, folder.path());
+    QCOMPARE(played.exitCode, 0);
+
+    // 3000 ms of calls show frames at their planned starts: the late call
+    // shows the fourth frame late, and the plan after it stands as before.
+    const QStringList lines = played.output.trimmed().split(u'\n');
+    const QList<int> order = shownOrder(mode, 3, 100);
+    int planned = 1000;
+    int count = 0;
+    for (int index : order) {
+        // The last call comes at 1000 + 3000 + 400 - 1 ms.
+        if (planned > 4399)
+            break;
+        QVERIFY2(count < lines.size(), qPrintable(played.output));
+        const QString line = lines.at(count);
+        const int shownAt = line.section(u' ', 0, 0).toInt();
+        if (count == 3)
+            QVERIFY2(shownAt > planned && shownAt < planned + 400, qPrintable(line));
+        else
+            QCOMPARE(shownAt, planned);
+        QCOMPARE(line.section(u' ', 1), wordsLine(sequence.frames.at(index)));
+        planned += sequence.frames.at(index).timeMs;
+        ++count;
+    }
+    QCOMPARE(lines.size(), count);
+}
+
+void TestSourceCode::sketchBuildsForAvr()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("avr-gcc")).isEmpty())
+        QSKIP("avr-gcc is not installed (Debian: gcc-avr and avr-libc)");
+    QTemporaryDir folder;
+    const Sequence sequence = sampleSequence(PlayMode::Repeat);
+    QVERIFY(writeText(folder.filePath(QStringLiteral("herz.ino")),
+                      sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino)));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("herz.h")),
+                      sourceCode(sequence, QStringLiteral("herz"), SourceForm::CHeader)));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("uses.c")),
+                      "#include \"herz.h\"\n#include <avr/pgmspace.h>\n"
+                      "unsigned first(void) { return pgm_read_word(&herz_spalten[0][0]); }\n"));
+    const QStringList common{QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"), QStringLiteral("-Wall"),
+                             QStringLiteral("-Wextra"), QStringLiteral("-Werror"), QStringLiteral("-c")};
+    const Run sketch = run(QStringLiteral("avr-gcc"),
+                           common + QStringList{QStringLiteral("-I") + standIns, QStringLiteral("-x"),
+                                                QStringLiteral("c++"), QStringLiteral("-include"),
+                                                QStringLiteral("Arduino.h"), QStringLiteral("herz.ino")},
+                           folder.path());
+    QVERIFY2(sketch.exitCode == 0, qPrintable(sketch.output));
+    const Run header = run(QStringLiteral("avr-gcc"), common + QStringList{QStringLiteral("-std=c99"), QStringLiteral("uses.c")},
+                           folder.path());
+    QVERIFY2(header.exitCode == 0, qPrintable(header.output));
+    // The arrays live in the program memory, not in the 2 KiB of RAM.
+    const Run sections = run(QStringLiteral("avr-objdump"), {QStringLiteral("-h"), QStringLiteral("herz.o")}, folder.path());
+    QCOMPARE(sections.exitCode, 0);
+    QVERIFY2(sections.output.contains(QStringLiteral(".progmem.data")), qPrintable(sections.output));
+}
+
+void TestSourceCode::microPythonPlaysOnItsPlan_data()
+{
+    QTest::addColumn<PlayMode>("mode");
+    QTest::newRow("Einmal") << PlayMode::Once;
+    QTest::newRow("Wiederholen") << PlayMode::Repeat;
+    QTest::newRow("Hin und zurück") << PlayMode::BackAndForth;
+}
+
+void TestSourceCode::microPythonPlaysOnItsPlan()
+{
+    QFETCH(PlayMode, mode);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 is not installed");
+    QTemporaryDir folder;
+    const Sequence sequence = sampleSequence(mode);
+    QVERIFY(writeText(folder.filePath(QStringLiteral("herz.py")),
+                      sourceCode(sequence, QStringLiteral("herz"), SourceForm::MicroPython)));
+    QVERIFY(QFile::copy(standIns + QStringLiteral("/time.py"), folder.filePath(QStringLiteral("time.py"))));
+    QVERIFY(QFile::copy(standIns + QStringLiteral("/play_module.py"), folder.filePath(QStringLiteral("play_module.py"))));
+    const Run played = run(QStringLiteral("python3"), {QStringLiteral("play_module.py"), QStringLiteral("herz"),
+                                                       QStringLiteral("12")},
+                           folder.path());
+    QVERIFY2(played.exitCode == 0, qPrintable(played.output));
+    QStringList lines = played.output.trimmed().split(u'\n');
+    const QList<int> order = shownOrder(mode, 3, 12);
+    if (mode == PlayMode::Once) {
+        // Once through, then play() returns after the last frame's time.
+        QCOMPARE(lines.takeFirst(), QStringLiteral("ended %1").arg(1000 + 150 + 250 + 40 + 350));
+    }
+    QCOMPARE(lines.size(), order.size());
+    int planned = 1000;
+    for (int i = 0; i < order.size(); ++i) {
+        const SequenceFrame &frame = sequence.frames.at(order.at(i));
+        // The third frame's wake-up comes 40 ms late: that frame is shown
+        // late, and the next frames keep the plan.
+        QCOMPARE(lines.at(i), QString::number(planned + (i == 3 ? 40 : 0)) + u' ' + wordsLine(frame));
+        planned += frame.timeMs;
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSourceCode)
+#include "tst_source_code.moc"
