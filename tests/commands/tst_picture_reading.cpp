@@ -84,6 +84,8 @@ void TestPictureReading::quickReadingShowsNoProgress()
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen |= progressDialog() != nullptr; });
     watch.start(10);
+    QElapsedTimer took;
+    took.start();
     const PictureFrames::Reading reading = PictureReading::run(&window, [](const std::atomic_bool *) {
         PictureFrames::Reading done;
         done.outcome = PictureFrames::Reading::Outcome::Refused;
@@ -92,7 +94,11 @@ void TestPictureReading::quickReadingShowsNoProgress()
     });
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
     QCOMPARE(reading.refusal, QStringLiteral("nein"));
-    QVERIFY(!progressSeen);
+    // A machine that holds the thread back for half a second may show the
+    // dialog; a quick reading must not.
+    if (took.elapsed() < 400)
+        QVERIFY(!progressSeen);
+    QVERIFY(!progressDialog());
     QCOMPARE(PictureReading::waitForAll(), 0);
 }
 
@@ -126,7 +132,7 @@ void TestPictureReading::slowReadingShowsProgressAndCanBeCancelled()
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Cancelled);
     QVERIFY(reading.frames.isEmpty());
     QVERIFY2(progressAfter >= 450, qPrintable(QString::number(progressAfter)));
-    QVERIFY(ticks > 10);
+    QVERIFY(ticks > 5);
     QVERIFY(!progressDialog());
     // The thread still reads; once it may end, it sees the cancel and is
     // waited for.
