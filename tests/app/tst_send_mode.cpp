@@ -86,6 +86,7 @@ private slots:
     void fileThatCannotBeReadLeavesThePortUnopened();
     void portThatWillNotOpen();
     void portLostOnTheWay();
+    void lineThatTakesNoDataEndsInFailure();
     void usageErrorOpensNothing();
 
 private:
@@ -336,6 +337,28 @@ void SendModeTest::portLostOnTheWay()
     QCOMPARE(program.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(error.contains(QStringLiteral("weggefallen")), qPrintable(error));
+}
+
+void SendModeTest::lineThatTakesNoDataEndsInFailure()
+{
+    PseudoTerminal line;
+    // Nobody reads the far end: the line's queue is full before the
+    // program opens it, so the first frame finds no room.
+    QVERIFY(line.fillQueue() > 0);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                           QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
+                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // Dropping the stalled frame emptied the queue, so the second frame
+    // went out; the list as a whole still was not sent.
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
+                                      "Muster wurde nicht übertragen.\n"));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QVERIFY(line.receiveAll(300).endsWith(frameOf({9})));
 }
 
 void SendModeTest::usageErrorOpensNothing()
