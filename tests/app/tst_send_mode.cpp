@@ -80,6 +80,7 @@ private slots:
     void sendsTheFilesInOrder_data();
     void sendsTheFilesInOrder();
     void loopEndsBySigtermAfterAWholeFrame();
+    void intervalRunsFromFrameStartToFrameStart();
     void sequenceFilesPlayOnceThroughAmongOthers_data();
     void sequenceFilesPlayOnceThroughAmongOthers();
     void fileThatCannotBeReadLeavesThePortUnopened_data();
@@ -226,6 +227,37 @@ void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
     for (qsizetype i = 0; i < received.size(); i += 24)
         QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+void SendModeTest::intervalRunsFromFrameStartToFrameStart()
+{
+    // A frame takes about 50 ms on the line (24 bytes, each followed by its
+    // pause of 2 ms): counted from a frame's end instead of its start, each
+    // interval would be that much longer.
+    constexpr int IntervalMs = 100;
+    constexpr int Frames = 9;
+    PseudoTerminal line;
+    const QString first = file(QStringLiteral("a.LED"), leds1And10File());
+    const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                           QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
+    const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(Frames, 24, 20000);
+    program.terminate();
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(arrived.size(), Frames);
+    for (int k = 0; k < Frames; ++k)
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+
+    // The plan counts from the first frame's start, so only the last
+    // frame's lateness (and the first one's, the other way) shows in the
+    // span; frames counted from their ends would add 8 × 48 ms at least.
+    const qint64 spanMs = (arrived.constLast().arrivalNs - arrived.constFirst().arrivalNs) / 1'000'000;
+    const qint64 plannedMs = (Frames - 1) * IntervalMs;
+    QVERIFY2(spanMs >= plannedMs - 100 && spanMs <= plannedMs + (Frames - 1) * 24,
+             qPrintable(QStringLiteral("%1 frames in %2 ms, planned %3 ms")
+                            .arg(Frames).arg(spanMs).arg(plannedMs)));
 }
 
 void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers_data()
