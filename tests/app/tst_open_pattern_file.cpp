@@ -7,7 +7,7 @@
 // the name; a file that cannot be read is reported in the load command's
 // message box and leaves the window as it started.
 
-#include "file_permissions.h"
+#include "as_ordinary_user.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QUrl>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -181,19 +183,26 @@ void OpenPatternFileTest::unreadableArgumentLeavesTheStartState()
 {
     QFETCH(QString, name);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && !permissionsHold())
-        QSKIP("permission bits do not stop the superuser");
 
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder.LED")));
     QVERIFY(writeFile(path(QStringLiteral("locked.LED")), PatternFile));
     QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.LED")), QFileDevice::WriteOwner));
+    QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
 
     const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator"), path(name)});
     QVERIFY(!commandLine.exits);
     const auto form = shownForm1();
     m_answerer->clickMessageBox(QMessageBox::Ok);
+    // The superuser reads any file: the program runs as the file's owner.
+    std::optional<AsOrdinaryUser> user;
+    if (needsPermissions && !user.emplace().holds())
+        QSKIP("permission bits do not hold for this user");
     QVERIFY(!loadPatternFrom(*form, commandLine.patternFile));
     checkRefused(*form, path(name));
+    if (needsPermissions)
+        QVERIFY2(m_answerer->seen().constFirst().text.contains(
+                     QStringLiteral("Die Datei darf nicht gelesen werden (keine Leseberechtigung).")),
+                 qPrintable(m_answerer->seen().constFirst().text));
 }
 
 void OpenPatternFileTest::noArgumentLeavesTheStartState()
@@ -227,14 +236,20 @@ void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
 
 void OpenPatternFileTest::unreadableDroppedFileIsReported()
 {
-    if (!permissionsHold())
-        QSKIP("permission bits do not stop the superuser");
     QVERIFY(QFile::setPermissions(path(QStringLiteral("muster.LED")), QFileDevice::WriteOwner));
+    QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
     const auto form = shownForm1();
     m_answerer->clickMessageBox(QMessageBox::Ok);
+    // The superuser reads any file: the program runs as the file's owner.
+    const AsOrdinaryUser user;
+    if (!user.holds())
+        QSKIP("permission bits do not hold for this user");
     dropFile(*form, path(QStringLiteral("muster.LED")));
     QTRY_COMPARE(m_answerer->seen().size(), 1);
     checkRefused(*form, path(QStringLiteral("muster.LED")));
+    QVERIFY2(m_answerer->seen().constFirst().text.contains(
+                 QStringLiteral("Die Datei darf nicht gelesen werden (keine Leseberechtigung).")),
+             qPrintable(m_answerer->seen().constFirst().text));
 }
 
 void OpenPatternFileTest::nameThatIsNoUtf8IsOpened_data()

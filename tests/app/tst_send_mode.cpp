@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,12 +83,15 @@ private slots:
     void sendsTheFilesInOrder_data();
     void sendsTheFilesInOrder();
     void loopEndsBySigtermAfterAWholeFrame();
+    void intervalRunsFromFrameStartToFrameStart();
+    void framesAfterAStandstillStartOnTheirPlannedTimes();
     void sequenceFilesPlayOnceThroughAmongOthers_data();
     void sequenceFilesPlayOnceThroughAmongOthers();
     void fileThatCannotBeReadLeavesThePortUnopened_data();
     void fileThatCannotBeReadLeavesThePortUnopened();
     void portThatWillNotOpen();
     void portLostOnTheWay();
+    void lineThatTakesNoDataEndsInFailure();
     void usageErrorOpensNothing();
 
 private:
@@ -227,6 +233,83 @@ void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
+void SendModeTest::intervalRunsFromFrameStartToFrameStart()
+{
+    // A frame takes about 50 ms on the line (24 bytes, each followed by its
+    // pause of 2 ms): counted from a frame's end instead of its start, each
+    // interval would be that much longer.
+    constexpr int IntervalMs = 100;
+    constexpr int Frames = 9;
+    PseudoTerminal line;
+    const QString first = file(QStringLiteral("a.LED"), leds1And10File());
+    const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                           QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
+    const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(Frames, 24, 20000);
+    program.terminate();
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(arrived.size(), Frames);
+    for (int k = 0; k < Frames; ++k)
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+
+    // The plan counts from the first frame's start, so only the last
+    // frame's lateness (and the first one's, the other way) shows in the
+    // span; frames counted from their ends would add 8 × 48 ms at least.
+    const qint64 spanMs = (arrived.constLast().arrivalNs - arrived.constFirst().arrivalNs) / 1'000'000;
+    const qint64 plannedMs = (Frames - 1) * IntervalMs;
+    QVERIFY2(spanMs >= plannedMs - 100 && spanMs <= plannedMs + (Frames - 1) * 24,
+             qPrintable(QStringLiteral("%1 frames in %2 ms, planned %3 ms")
+                            .arg(Frames).arg(spanMs).arg(plannedMs)));
+}
+
+// A program that stood still (stopped for 200 ms, as on a machine busy
+// elsewhere) sends the frames due by then at once, and the later ones on
+// their plan again; planned from the late wake-up, each would be late.
+void SendModeTest::framesAfterAStandstillStartOnTheirPlannedTimes()
+{
+    constexpr int IntervalMs = 100;
+    constexpr int Frames = 12;
+    PseudoTerminal line;
+    const QString first = file(QStringLiteral("a.LED"), leds1And10File());
+    const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                           QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
+    // Stopped right after frame 3 (about 50 ms before frame 4 is due).
+    QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(3, 24, 20000);
+    const pid_t pid = pid_t(program.processId());
+    const bool stopped = arrived.size() == 3 && ::kill(pid, SIGSTOP) == 0;
+    if (stopped) {
+        ::usleep(200'000); // the standstill itself
+        ::kill(pid, SIGCONT);
+        arrived += line.receiveFrames(Frames - 3, 24, 20000);
+    }
+    program.terminate();
+    QVERIFY(waitForEnd(program));
+    QVERIFY(stopped);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(arrived.size(), Frames);
+
+    QList<qint64> latenessMs; // against the plan, counted from frame 1's arrival
+    QStringList report;
+    for (int k = 0; k < Frames; ++k) {
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        const qint64 plannedNs = arrived.constFirst().arrivalNs + qint64(k) * IntervalMs * 1'000'000;
+        latenessMs << (arrived.at(k).arrivalNs - plannedNs) / 1'000'000;
+        report << QStringLiteral("%1: %2 ms").arg(k + 1).arg(latenessMs.constLast());
+    }
+    const QByteArray text = report.join(QStringLiteral(", ")).toUtf8();
+    // Frames 4 to 7 catch up (each takes 50 ms on the line); of the last
+    // four one at least is on time, where a plan from the late wake-up
+    // leaves every one about 150 ms late.
+    for (qint64 lateness : latenessMs)
+        QVERIFY2(lateness > -100, text.constData());
+    const qint64 leastLateAtTheEnd = *std::min_element(latenessMs.cend() - 4, latenessMs.cend());
+    QVERIFY2(leastLateAtTheEnd < 75, text.constData());
+}
+
 void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers_data()
 {
     QTest::addColumn<QString>("mode");
@@ -336,6 +419,28 @@ void SendModeTest::portLostOnTheWay()
     QCOMPARE(program.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(error.contains(QStringLiteral("weggefallen")), qPrintable(error));
+}
+
+void SendModeTest::lineThatTakesNoDataEndsInFailure()
+{
+    PseudoTerminal line;
+    // Nobody reads the far end: the line's queue is full before the
+    // program opens it, so the first frame finds no room.
+    QVERIFY(line.fillQueue() > 0);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                           QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
+                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // Dropping the stalled frame emptied the queue, so the second frame
+    // went out; the list as a whole still was not sent.
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
+                                      "Muster wurde nicht übertragen.\n"));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QVERIFY(line.receiveAll(300).endsWith(frameOf({9})));
 }
 
 void SendModeTest::usageErrorOpensNothing()

@@ -324,7 +324,7 @@ void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
         click(button);
         QCoreApplication::processEvents();
     };
-    library->holdSending();
+    HeldSending held(*library);
     clickAndSettle(form.led(1));
     QVERIFY(library->sendStarted.tryAcquire(1, 5000)); // LED 1's frame is on its way
     // A burst while it is held, a transmit in the middle of it.
@@ -333,7 +333,7 @@ void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
     clickAndSettle(form.command(Form1::Command::Transmit));
     for (int led : {5, 6, 7})
         clickAndSettle(form.led(led));
-    library->letSendingGo();
+    held.letGo();
 
     const QList<QList<int>> expected{valuesOf({1}), valuesOf({1, 2, 3, 4}), QList<int>(24, 0),
                                      valuesOf({1, 2, 3, 4, 5, 6, 7})};

@@ -334,7 +334,7 @@ void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
 
     // The first frame cannot go out yet; the second waits behind it with
     // the list as it stood at its own click; a third click finds no room.
-    window.port->holdSending();
+    HeldSending held(*window.port);
     window.click(Command::Transmit);
     window.click(Command::Clear);
     window.click(Command::Transmit);
@@ -342,7 +342,7 @@ void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
     window.click(Command::Transmit);
     QTest::qWait(20);
     QCOMPARE(window.port->calls(), QStringList{});
-    window.port->letSendingGo();
+    held.letGo();
 
     QTRY_COMPARE(window.port->calls(),
                  transmitCalls(QList<int>{7, 8} + QList<int>(22, 0)) + transmitCalls(QList<int>(24, 0)));
@@ -373,7 +373,7 @@ void PortCommandsTest::portCommandsWaitForQueuedFrame()
     window.click(Command::OpenPort);
     window.port->forget();
 
-    window.port->holdSending();
+    HeldSending held(*window.port);
     window.click(Command::Transmit);
     std::thread release = letSendingGoSoon(*window.port);
     if (action == QStringLiteral("close"))

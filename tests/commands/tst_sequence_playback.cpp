@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Playing a sequence in the editor's grid: the frames in each mode's order,
-// the grid brought back at the end, and a user's change that stops it.
-// Timings are the benchmarks' business; here only the order counts.
+// the grid brought back at the end, and a user's change that stops it; on a
+// pseudo-terminal, each frame starting on its planned time after a late one.
+// How closely the times are kept is the benchmarks' business.
 
 #include "commands/pattern_history.h"
 #include "commands/sequence_editor.h"
@@ -23,6 +24,10 @@
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Form1Fixture;
 using Action = SequenceWindow::Action;
@@ -45,6 +50,7 @@ private slots:
     void sendsEveryFrameInOrderOnAPseudoTerminal_data();
     void sendsEveryFrameInOrderOnAPseudoTerminal();
     void liveSendingWaitsWhilePlaying();
+    void framesAfterAStalledEventLoopStartOnTheirPlannedTimes();
 
 private:
     // Frame k shows LED k + 1 alone, for 80 ms.
@@ -272,6 +278,82 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
         expected += char(value);
     QCOMPARE(line.receive(24, 2000), expected);
     QCOMPARE(line.receiveAll(200), QByteArray());
+}
+
+// Frame k starts at the sum of the times before it, counted from the start:
+// a wake-up that comes late makes the frames due by then follow at once, and
+// the ones after them start on their plan again. Planned from the late
+// wake-up instead, every later frame would start that much late.
+void SequencePlaybackTest::framesAfterAStalledEventLoopStartOnTheirPlannedTimes()
+{
+    static constexpr int Frames = 12;
+    static constexpr qint64 TimeMs = 100;
+    static constexpr int StalledAfter = 3; // the event loop stands still after this frame
+    static constexpr int StallMs = 200;
+    PseudoTerminal line;
+    QVERIFY(line.isOpen());
+    typePortText(*m_form, line.devicePath());
+    click(m_form->command(Form1::Command::OpenPort));
+    // Frame k carries k + 1 in its first byte.
+    Sequence sequence;
+    sequence.mode = PlayMode::Once;
+    for (int k = 0; k < Frames; ++k) {
+        SequenceFrame frame;
+        frame.timeMs = int(TimeMs);
+        frame.bytes[0] = std::uint8_t(k + 1);
+        sequence.frames << frame;
+    }
+    m_window->model()->open({}, sequence);
+    m_window->sendToBoardBox()->setChecked(true);
+    // Half a frame's time after frame 3 has been shown, the window's thread
+    // is busy for 200 ms: frame 4, due 50 ms later, wakes up 150 ms late.
+    auto stall = connect(m_editor->playback(), &SequencePlayback::frameShown, this,
+                         [](const SequenceFrame &frame) {
+                             if (frame.bytes[0] == StalledAfter + 1)
+                                 QTimer::singleShot(int(TimeMs / 2), [] { QThread::msleep(StallMs); });
+                         });
+
+    // The line is read on a thread of its own, so that the stall of the
+    // window's thread does not delay the times of arrival.
+    QList<PseudoTerminal::ArrivedFrame> arrived;
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        arrived = line.receiveFrames(Frames, 24, 20000, [](const QByteArray &bytes) {
+            return bytes.at(0) == char(Frames);
+        });
+        read = true;
+    });
+    click(m_window->button(Action::Play));
+    const bool ended = QTest::qWaitFor([&] { return read.load(); }, 25000);
+    reader.join();
+    disconnect(stall);
+    QVERIFY(ended);
+
+    // The frames due during the stall may have been left out by the
+    // newest-wins slot (and on a busy machine others); the rest came in
+    // order, the last one among them.
+    QVERIFY(arrived.size() >= 5);
+    QCOMPARE(arrived.constLast().bytes.at(0), char(Frames));
+    QList<qint64> latenessMs; // against the plan, counted from the first arrival
+    QStringList report;
+    const int first = arrived.constFirst().bytes.at(0) - 1;
+    for (const PseudoTerminal::ArrivedFrame &frame : arrived) {
+        QCOMPARE(frame.bytes.size(), 24);
+        const int k = frame.bytes.at(0) - 1;
+        const qint64 plannedNs = arrived.constFirst().arrivalNs + (k - first) * TimeMs * 1'000'000;
+        latenessMs << (frame.arrivalNs - plannedNs) / 1'000'000;
+        report << QStringLiteral("%1: %2 ms").arg(k + 1).arg(latenessMs.constLast());
+    }
+    const QByteArray text = report.join(QStringLiteral(", ")).toUtf8();
+    for (int i = 1; i < arrived.size(); ++i)
+        QVERIFY2(arrived.at(i).bytes.at(0) > arrived.at(i - 1).bytes.at(0), text.constData());
+    // None before its time (the first arrival may have been late), and
+    // of the last four, which the catching up is over for, one at least on
+    // time: frames planned from the late wake-up all come 150 ms late.
+    for (qint64 lateness : latenessMs)
+        QVERIFY2(lateness > -100, text.constData());
+    const qint64 leastLateAtTheEnd = *std::min_element(latenessMs.cend() - 4, latenessMs.cend());
+    QVERIFY2(leastLateAtTheEnd < 75, text.constData());
 }
 
 QTEST_MAIN(SequencePlaybackTest)

@@ -6,6 +6,10 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+
 #include <unistd.h>
 
 // For as long as it lives, the process acts as the unprivileged user
@@ -15,11 +19,31 @@
 class AsOrdinaryUser
 {
 public:
+    static constexpr uid_t User = 65534;
+    static constexpr gid_t Group = 65534;
+
     AsOrdinaryUser()
     {
         if (geteuid() != 0)
             return;
-        m_switched = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
+        m_switched = ::setresgid(Group, Group, 0) == 0 && ::setresuid(User, User, 0) == 0;
+    }
+
+    // Gives the folder `path` and everything in it (links themselves, not
+    // what they lead to) to the user the process acts as under this guard,
+    // so that the owner's permission bits are the ones that count there, as
+    // for a user's own files. To be called before the guard, as the
+    // superuser; for any other user the files are its own already.
+    static bool handOver(const QString &path)
+    {
+        if (geteuid() != 0)
+            return true;
+        bool handed = ::lchown(QFile::encodeName(path).constData(), User, Group) == 0;
+        QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            handed = ::lchown(QFile::encodeName(entries.next()).constData(), User, Group) == 0 && handed;
+        return handed;
     }
     ~AsOrdinaryUser()
     {

@@ -3,13 +3,15 @@
 
 // The reasons the message boxes give when a pattern file cannot be saved or
 // loaded, found on a small tree of files and folders.
-#include "file_permissions.h"
+#include "as_ordinary_user.h"
 #include "files/file_failure_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class FileProblemTest : public QObject
 {
@@ -32,7 +34,8 @@ private:
     // write; secret.LED: a file nobody may read; locked/: a folder nobody
     // may write into; closed/: a folder nobody may enter; dangling.LED and
     // chain.LED: links into a missing folder; loop1.LED and loop2.LED: links
-    // to each other.
+    // to each other. All of it belongs to the ordinary user the cases that
+    // need permission bits run as.
     QTemporaryDir m_tree;
 };
 
@@ -67,6 +70,7 @@ void FileProblemTest::initTestCase()
     QVERIFY(QFile::link(QStringLiteral("dangling.LED"), m_tree.filePath(QStringLiteral("chain.LED"))));
     QVERIFY(QFile::link(QStringLiteral("loop2.LED"), m_tree.filePath(QStringLiteral("loop1.LED"))));
     QVERIFY(QFile::link(QStringLiteral("loop1.LED"), m_tree.filePath(QStringLiteral("loop2.LED"))));
+    QVERIFY(AsOrdinaryUser::handOver(m_tree.path()));
 }
 
 void FileProblemTest::cleanupTestCase()
@@ -133,9 +137,13 @@ void FileProblemTest::whySaveFailed()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && !permissionsHold())
+    // The superuser passes every permission bit: it asks as the owner.
+    std::optional<AsOrdinaryUser> user;
+    if (needsPermissions && !user.emplace().holds())
         QSKIP("permission bits do not hold for this user");
-    QCOMPARE(FileFailureText::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+    const QString why = FileFailureText::whySaveFailed(m_tree.filePath(name));
+    user.reset();
+    QCOMPARE(why, QDir::toNativeSeparators(reason));
 }
 
 void FileProblemTest::whyLoadFailed_data()
@@ -176,9 +184,13 @@ void FileProblemTest::whyLoadFailed()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && !permissionsHold())
+    // The superuser passes every permission bit: it asks as the owner.
+    std::optional<AsOrdinaryUser> user;
+    if (needsPermissions && !user.emplace().holds())
         QSKIP("permission bits do not hold for this user");
-    QCOMPARE(FileFailureText::whyLoadFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+    const QString why = FileFailureText::whyLoadFailed(m_tree.filePath(name));
+    user.reset();
+    QCOMPARE(why, QDir::toNativeSeparators(reason));
 }
 
 void FileProblemTest::messagesNamePathReasonAndSystemText()

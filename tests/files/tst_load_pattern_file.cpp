@@ -6,8 +6,8 @@
 // message boxes are answered as a user would answer them.
 #include "pattern_file_commands_fixture.h"
 
+#include "as_ordinary_user.h"
 #include "commands/take_over.h"
-#include "file_permissions.h"
 #include "modal_answerer.h"
 #include "non_regular_files.h"
 #include "pattern/number_text.h"
@@ -33,6 +33,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 class LoadPatternFileTest : public PatternFileCommandsFixture
 {
@@ -188,14 +189,19 @@ void LoadPatternFileTest::failedLoadChangesNothing()
     QFETCH(QString, replacement);
     QFETCH(QStringList, reasons);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && !permissionsHold())
-        QSKIP("permission bits do not hold for this user");
 
     const QString path = inFolder(QStringLiteral("weg.LED"));
     QVERIFY(writeFile(path, QByteArray(" 255\r\n").repeated(24)));
     // %1: the test's folder.
     for (QString &reason : reasons)
         reason.replace(QLatin1String("%1"), QDir::toNativeSeparators(m_folder->path()));
+    // The superuser reads any file: the command runs as the owner of the
+    // folder and of the file it makes there.
+    QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
+    letOthersIn();
+    std::optional<AsOrdinaryUser> user;
+    if (needsPermissions && !user.emplace().holds())
+        QSKIP("permission bits do not hold for this user");
     expectLoadRefused(path, reasons, [path, replacement] {
         QFile::remove(path);
         if (replacement == QLatin1String("folder"))

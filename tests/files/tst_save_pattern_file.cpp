@@ -7,7 +7,6 @@
 #include "pattern_file_commands_fixture.h"
 
 #include "as_ordinary_user.h"
-#include "file_permissions.h"
 #include "modal_answerer.h"
 #include "non_regular_files.h"
 #include "sample_patterns.h"
@@ -24,6 +23,8 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -166,8 +167,6 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
     QFETCH(QString, oldFile);
     QFETCH(QString, reason);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && !permissionsHold())
-        QSKIP("permission bits do not hold for this user");
 
     const QByteArray oldContent = leds1And10File();
     QVERIFY(QDir().mkpath(QFileInfo(inFolder(oldFile)).absolutePath()));
@@ -186,7 +185,16 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
     if (QFileInfo::exists(inFolder(chosen)))
         m_answerer->clickMessageBox(QMessageBox::Yes); // the dialog's "replace?"
     m_answerer->clickMessageBox(QMessageBox::Ok);
-    click(Command::Save);
+    {
+        // The superuser writes anywhere: the save runs as the owner of the
+        // folders and files.
+        QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
+        letOthersIn();
+        std::optional<AsOrdinaryUser> user;
+        if (needsPermissions && !user.emplace().holds())
+            QSKIP("permission bits do not hold for this user");
+        click(Command::Save);
+    }
     QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                             | QFileDevice::ExeOwner);
 

@@ -91,7 +91,7 @@ void NewestFrameSlotTest::onlyTheNewestFollowsTheFrameUnderWay()
     auto library = std::make_shared<GatedPortLibrary>();
     {
         PortThread port(library);
-        library->holdSending();
+        HeldSending held(*library);
         port.offerNewestFrame(frameOf(1));
         // Frame 1 has left the slot and waits for the line.
         QVERIFY(library->sendStarted.tryAcquire(1, 5000));
@@ -101,7 +101,7 @@ void NewestFrameSlotTest::onlyTheNewestFollowsTheFrameUnderWay()
             else
                 port.offerNewestFrame(frameOf(step.toInt()));
         }
-        library->letSendingGo();
+        held.letGo();
         // The port thread's end lets everything offered and queued go out.
     }
     QCOMPARE(framesSent(*library), sent);

@@ -4,14 +4,17 @@
 // The sequence file: what the writer writes reads back the same, and every
 // deviation from it is refused with a message naming its line.
 
+#include "as_ordinary_user.h"
 #include "sequence/sequence_file.h"
+#include "small_disk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -213,6 +216,8 @@ private slots:
         QVERIFY2(read.message.contains(QStringLiteral("1 MiB")), qPrintable(read.message));
     }
 
+    // A folder that takes no new file: the save cannot put a complete new
+    // file beside the old one, and does not write into the old one either.
     void aFailedSaveKeepsTheOldFile()
     {
         QTemporaryDir dir;
@@ -220,14 +225,54 @@ private slots:
         Sequence old;
         old.frames << SequenceFrame();
         QVERIFY(!SequenceFile::save(path, old));
-        if (::geteuid() == 0)
-            QSKIP("root may write into a read-only folder");
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(AsOrdinaryUser::handOver(dir.path()));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         Sequence fresh = old;
         fresh.frames << SequenceFrame();
-        QVERIFY(SequenceFile::save(path, fresh));
+        std::optional<QString> why;
+        {
+            const AsOrdinaryUser user;
+            if (!user.holds())
+                QSKIP("permissions do not hold for this user");
+            why = SequenceFile::save(path, fresh);
+        }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(why);
         QCOMPARE(*SequenceFile::load(QFile::encodeName(path)).sequence, old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.LEDA")});
+        QVERIFY2(why->contains(qt_error_string(EACCES)), qPrintable(*why));
+    }
+
+    // On a full disk the new file cannot be written whole: the old one
+    // stays as it was, and nothing is left beside it. Written in place, the
+    // old file would be emptied before the disk ran out.
+    void aSaveOnAFullDiskKeepsTheOldFile()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the full disk is a tmpfs, on Linux only");
+#else
+        QTemporaryDir dir;
+        const QString diskFolder = dir.filePath(QStringLiteral("voll"));
+        const SmallDisk disk(diskFolder);
+        if (!disk.isMounted())
+            QSKIP("a tmpfs cannot be mounted here (needs the superuser)");
+        const QString path = diskFolder + QStringLiteral("/a.LEDA");
+        Sequence old;
+        old.frames << SequenceFrame();
+        QVERIFY(!SequenceFile::save(path, old));
+        QVERIFY(disk.fill());
+        const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+        // About 24 kB: more than the old file's page would give back.
+        QRandomGenerator random(3);
+        const std::optional<QString> why = SequenceFile::save(path, randomSequence(random, 300));
+        QVERIFY(why);
+        QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+        const SequenceFile::ReadResult kept = SequenceFile::load(QFile::encodeName(path));
+        QVERIFY2(kept.sequence, qPrintable(kept.message));
+        QCOMPARE(*kept.sequence, old);
+        QVERIFY2(why->contains(qt_error_string(ENOSPC)), qPrintable(*why));
+#endif
     }
 
     void savePathAppendsTheExtension()

@@ -8,6 +8,7 @@
 
 #include "commands/create_form1.h"
 #include "given_port_listing.h"
+#include "modal_answerer.h"
 #include "window/form1.h"
 
 #include <QLabel>
@@ -24,10 +25,12 @@ class PortLibrary;
 namespace Form1Fixture {
 
 // The window, shown. Without a port library it works on the real port
-// layer; without a port listing it offers the ports the system reports.
+// layer; without a port listing it offers the ports the system reports. A
+// message box that comes up while no ModalAnswerer lives fails the test.
 inline std::unique_ptr<Form1> shownForm1(std::shared_ptr<PortLibrary> portLibrary = {},
                                          std::shared_ptr<PortListing> portListing = {})
 {
+    ModalAnswerer::failOnUnansweredDialogs();
     auto form = !portLibrary ? createForm1()
                 : !portListing ? createForm1(std::move(portLibrary))
                                : createForm1(std::move(portLibrary), std::move(portListing));

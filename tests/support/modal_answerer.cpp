@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -55,13 +56,54 @@ void later(QObject *target, const char *slot)
     QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
 }
 
+// Answerers alive now; while there is one, it answers or rejects every
+// modal widget itself.
+int liveAnswerers = 0;
+
+void rejectUnanswered()
+{
+    static QList<QPointer<QWidget>> met;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (liveAnswerers > 0 || !modal || met.contains(modal))
+        return;
+    met.removeAll(nullptr);
+    met.append(modal);
+    const SeenDialog seen = describe(modal);
+    const QByteArray what = QStringLiteral("%1 \"%2\" came up and nobody answered it: %3 %4")
+                                .arg(seen.className, seen.title, seen.text, seen.informativeText)
+                                .toUtf8();
+    QTest::qFail(what.constData(), __FILE__, __LINE__);
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        later(dialog, "reject");
+    else
+        modal->close();
+}
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer()
 {
+    ++liveAnswerers;
+    failOnUnansweredDialogs();
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::look);
     m_timer.start();
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    --liveAnswerers;
+}
+
+void ModalAnswerer::failOnUnansweredDialogs()
+{
+    static QPointer<QTimer> watch;
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new QTimer(QCoreApplication::instance());
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, &rejectUnanswered);
+    watch->start();
 }
 
 void ModalAnswerer::chooseFile(const QString &path, std::function<void()> whenFinished)

@@ -40,12 +40,23 @@ struct SeenDialog
 //
 // A modal widget that no answer was queued for is recorded as unexpected
 // and rejected, so that a wrong dialog fails the test instead of hanging it.
+//
+// Between answerers, from the first window the fixture shows or the first
+// answerer on, a modal widget that comes up while no answerer lives fails
+// the running test with its text and is rejected: a box that a test did not
+// expect (or a fault brought) never waits for a click until the test
+// runner's time-out.
 class ModalAnswerer : public QObject
 {
     Q_OBJECT
 
 public:
     ModalAnswerer();
+    ~ModalAnswerer() override;
+
+    // Starts the watch for modal widgets that no answerer answers; done by
+    // shownForm1() and by every answerer, once for the program.
+    static void failOnUnansweredDialogs();
 
     // The file dialog: types `path` into its file name box, as a user does,
     // and accepts. `whenFinished` runs when the dialog has closed but before

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -54,6 +55,42 @@ QByteArray PseudoTerminal::receive(int count, int waitLimitMs)
         received.append(chunk, got);
     }
     return received;
+}
+
+QList<PseudoTerminal::ArrivedFrame>
+PseudoTerminal::receiveFrames(int count, int frameSize, int waitLimitMs,
+                              const std::function<bool(const QByteArray &)> &isLast)
+{
+    QList<ArrivedFrame> frames;
+    const QDeadlineTimer deadline(waitLimitMs);
+    const auto lastIsWhole = [&] {
+        return !frames.isEmpty() && frames.constLast().bytes.size() == frameSize;
+    };
+    const auto done = [&] {
+        return lastIsWhole()
+               && (frames.size() >= count || (isLast && isLast(frames.constLast().bytes)));
+    };
+    while (m_farEnd >= 0 && frameSize > 0 && !done()) {
+        pollfd request{m_farEnd, POLLIN, 0};
+        const int ready = ::poll(&request, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || !(request.revents & POLLIN))
+            break;
+        const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+        const bool starts = frames.isEmpty() || lastIsWhole();
+        const qsizetype room = starts ? frameSize : frameSize - frames.constLast().bytes.size();
+        char chunk[4096];
+        const ssize_t got = ::read(m_farEnd, chunk, std::min<qsizetype>(sizeof chunk, room));
+        if (got <= 0)
+            break;
+        if (starts)
+            frames.append({QByteArray(), now});
+        frames.last().bytes.append(chunk, got);
+    }
+    return frames;
 }
 
 termios PseudoTerminal::lineSettings() const

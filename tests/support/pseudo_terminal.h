@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 #include <termios.h>
 
@@ -36,6 +39,22 @@ public:
     QByteArray receive(int count, int waitLimitMs = 2000);
     // Reads whatever arrives within `waitMs`.
     QByteArray receiveAll(int waitMs = 100) { return receive(1 << 20, waitMs); }
+
+    // A frame as it arrived at the far end: its bytes, and when its first
+    // byte came, in nanoseconds on the monotonic clock (std::chrono::
+    // steady_clock, as QElapsedTimer on Linux).
+    struct ArrivedFrame
+    {
+        QByteArray bytes;
+        qint64 arrivalNs = 0;
+    };
+    // Reads `count` frames of `frameSize` bytes each, or what arrives until
+    // `waitLimitMs` has passed (a frame cut short last); a whole frame for
+    // which `isLast` says true ends it early. A read never goes past the
+    // end of a frame, so that the first byte of the next one is timed when
+    // the line brings it, not with the frame before.
+    QList<ArrivedFrame> receiveFrames(int count, int frameSize, int waitLimitMs,
+                                      const std::function<bool(const QByteArray &)> &isLast = {});
 
     // The line settings of the device end, as whoever has it open set them.
     termios lineSettings() const;

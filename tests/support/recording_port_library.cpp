@@ -3,6 +3,8 @@
 
 #include "recording_port_library.h"
 
+#include <chrono>
+
 QStringList RecordingPortLibrary::calls() const
 {
     std::lock_guard lock(m_mutex);
@@ -98,7 +100,13 @@ void RecordingPortLibrary::SENDBYTE(std::int16_t value)
 {
     {
         std::unique_lock lock(m_mutex);
-        m_sendingGoes.wait(lock, [this] { return !m_sendingHeld; });
+        if (!m_sendingGoes.wait_for(lock, std::chrono::milliseconds(HoldLimitMs),
+                                    [this] { return !m_sendingHeld; })) {
+            m_sendingHeld = false;
+            qWarning("RecordingPortLibrary: the sending was held for %d ms, and nobody let it "
+                     "go; it goes now",
+                     HoldLimitMs);
+        }
     }
     record(QStringLiteral("SENDBYTE %1").arg(value));
 }

@@ -31,9 +31,13 @@ public:
     void loseDevice();
 
     // From holdSending() to letSendingGo(), SENDBYTE waits before it writes
-    // its call down, as on a line that takes nothing.
+    // its call down, as on a line that takes nothing. A hold that nobody
+    // ends within HoldLimitMs (a command that waits for the very frame that is
+    // held) ends by itself with a warning, so that the test fails on the
+    // calls it did not expect instead of hanging.
     void holdSending();
     void letSendingGo();
+    static constexpr int HoldLimitMs = 5000;
 
     std::int16_t OPENCOM(const QByteArray &definition) override;
     void CLOSECOM() override;
@@ -58,4 +62,26 @@ private:
     QList<QByteArray> m_definitions;
     OpenFailure m_failure;
     std::function<void()> m_lost;
+};
+
+// Holds the sending of `port` for as long as it lives, or until letGo():
+// a test that fails while a frame is held never leaves the port's thread
+// waiting, which the end of the window (and of the port's thread) would
+// wait for in turn. To be declared after the window, so that it ends first.
+class HeldSending
+{
+public:
+    explicit HeldSending(RecordingPortLibrary &port)
+        : m_port(port)
+    {
+        m_port.holdSending();
+    }
+    ~HeldSending() { m_port.letSendingGo(); }
+    HeldSending(const HeldSending &) = delete;
+    HeldSending &operator=(const HeldSending &) = delete;
+
+    void letGo() { m_port.letSendingGo(); }
+
+private:
+    RecordingPortLibrary &m_port;
 };
