@@ -18,7 +18,7 @@ import re
 import sys
 from pathlib import Path
 
-RULES = {"pattern", "files", "link", "icon", "sequence"}
+RULES = {"pattern", "files", "link", "icon", "sequence", "text"}
 MAY_INCLUDE = {room: RULES for room in RULES}
 MAY_INCLUDE["window"] = RULES | {"window"}
 MAY_INCLUDE["board"] = RULES | {"board"}
