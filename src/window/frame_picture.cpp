@@ -18,9 +18,8 @@ QSize framePictureSize()
     return {Leds::ColumnCount * LedPixels, Leds::RowCount * LedPixels};
 }
 
-QPixmap framePicture(const SequenceFrame &frame)
+QImage frameImage(const SequenceFrame &frame)
 {
-    // One pixel per LED, scaled up without smoothing: sharp LED squares.
     QImage image(Leds::ColumnCount, Leds::RowCount, QImage::Format_RGB32);
     const Pattern pattern = patternOf(frame);
     const QRgb on = LedToggle::faceColour().rgb();
@@ -28,6 +27,12 @@ QPixmap framePicture(const SequenceFrame &frame)
     for (int led = 1; led <= Leds::Count; ++led)
         image.setPixel(Leds::columnOf(led) - 1, Leds::rowOf(led) - 1,
                        pattern[std::size_t(led - 1)] ? on : off);
-    return QPixmap::fromImage(image.scaled(framePictureSize(), Qt::IgnoreAspectRatio,
+    return image;
+}
+
+QPixmap framePicture(const SequenceFrame &frame)
+{
+    // One pixel per LED, scaled up without smoothing: sharp LED squares.
+    return QPixmap::fromImage(frameImage(frame).scaled(framePictureSize(), Qt::IgnoreAspectRatio,
                                            Qt::FastTransformation));
 }

@@ -11,5 +11,8 @@
 // red where a LED is on.
 QPixmap framePicture(const SequenceFrame &frame);
 
+// The same with one pixel per LED, for pictures of other sizes.
+QImage frameImage(const SequenceFrame &frame);
+
 // The picture's size in pixels.
 QSize framePictureSize();
