@@ -31,10 +31,9 @@ void append(QList<BoardFont::Column> &strip, const BoardFont::Column *columns, i
 QString named(char32_t c)
 {
     const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    const QString shown = QString::fromUcs4(&c, 1);
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !shown.at(0).isPrint())
+    if (!QChar::isPrint(c))
         return code;
-    return QStringLiteral("„%1“ (%2)").arg(shown, code);
+    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 
 } // namespace

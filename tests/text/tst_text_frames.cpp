@@ -306,11 +306,11 @@ private slots:
     void missingCharactersAreNamedInTheWarning()
     {
         const TextFrames::Result result =
-            TextFrames::make(QStringLiteral("ä✓\u0007✓"), Mode::Letters, 100);
-        QCOMPARE(result.frames.size(), 4);
+            TextFrames::make(QStringLiteral("ä✓\u0007✓\U0001F600"), Mode::Letters, 100);
+        QCOMPARE(result.frames.size(), 5);
         QCOMPARE(result.warning,
-                 QStringLiteral("Für diese Zeichen gibt es kein Bild: „✓“ (U+2713), U+0007. Sie "
-                                "werden als Kasten gezeigt."));
+                 QStringLiteral("Für diese Zeichen gibt es kein Bild: „✓“ (U+2713), U+0007, "
+                                "„\U0001F600“ (U+1F600). Sie werden als Kasten gezeigt."));
         QCOMPARE(result.frames.at(1), TextFrames::frameOf(TextFrames::centred(BoardFont::missingGlyph()), 100));
         QVERIFY(TextFrames::make(QStringLiteral("Grüße"), Mode::Scroll, 100).warning.isEmpty());
     }
