@@ -50,7 +50,7 @@ QList<KeyOverviewLine> keyOverviewLines()
          QStringLiteral("Das Fenster „Ablauf“ öffnen (wo auch immer der Fokus steht)")},
         {{}, QStringLiteral("Im Fenster „Ablauf“"),
          QStringLiteral("Einfg Aufnehmen, Strg+R Ersetzen, Strg+D Duplizieren, Entf Löschen, "
-                        "Strg+Pfeil links, rechts verschieben, F5 Abspielen, Anhalten, Strg+O "
+                        "Strg+Pfeil links, rechts verschieben, Strg+T Text, F5 Abspielen, Anhalten, Strg+O "
                         "Öffnen, Strg+S Speichern, Strg+Z, Strg+Umschalt+Z, Strg+Y Rückgängig, "
                         "Wiederherstellen")},
         {{ctrl(Qt::Key_S)}, {}, QStringLiteral("Muster speichern")},

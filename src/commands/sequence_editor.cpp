@@ -11,6 +11,7 @@
 #include "window/text_box_keys.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
+#include "window/text_dialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -91,6 +92,8 @@ void SequenceEditor::wire(SequenceWindow &window)
     connect(window.action(Action::Replace), &QAction::triggered, this, [shown, form, model] {
         model->replaceFrames(shown->selectedRows(), frameOf(form->ledStates()));
     });
+    connect(window.action(Action::InsertText), &QAction::triggered, this,
+            [shown] { openTextDialog(*shown); });
     connect(window.action(Action::Play), &QAction::triggered, m_playback,
             &SequencePlayback::toggle);
     connect(window.action(Action::Open), &QAction::triggered, this,
@@ -115,6 +118,18 @@ void SequenceEditor::wire(SequenceWindow &window)
                                 [form, pattern] { form->setLedStates(pattern); });
     });
     window.installEventFilter(this);
+}
+
+void SequenceEditor::openTextDialog(SequenceWindow &window)
+{
+    // Window-modal: the sequence stands still while the dialog is open.
+    auto *dialog = new TextDialog(window.model()->frameCount(), &window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, &window, [&window, dialog] {
+        window.model()->insertFrames(window.selectedRows(), dialog->frames(),
+                                     TextDialog::stepName());
+    });
+    dialog->open();
 }
 
 bool SequenceEditor::eventFilter(QObject *watched, QEvent *event)

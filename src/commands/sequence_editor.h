@@ -50,6 +50,9 @@ public:
     void showWindow();
     // Opens a sequence file in the window, shown.
     bool openFile(const QByteArray &nativeName);
+    // "Text …": the dialog "Text"; "Einfügen" puts its frames after the
+    // last selected frame as one step of the sequence's history.
+    static void openTextDialog(SequenceWindow &window);
 
     static QString showFrameStepName() { return QStringLiteral("Bild zeigen"); }
 

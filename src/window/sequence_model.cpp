@@ -226,6 +226,21 @@ QList<int> SequenceModel::appendFrames(const QList<int> &selected, const QList<S
     return added;
 }
 
+QList<int> SequenceModel::insertFrames(const QList<int> &selected,
+                                       const QList<SequenceFrame> &frames, const QString &stepName)
+{
+    if (frames.isEmpty())
+        return selected;
+    const QList<int> rows = sortedRows(selected, frameCount());
+    const int at = rows.isEmpty() ? frameCount() : rows.last() + 1;
+    Sequence after = m_sequence;
+    after.frames.insert(at, frames.size(), SequenceFrame{});
+    std::copy(frames.begin(), frames.end(), after.frames.begin() + at);
+    const QList<int> added = rowRange(at, frames.size());
+    change(stepName, after, selected, added);
+    return added;
+}
+
 void SequenceModel::setTimes(const QList<int> &selected, int timeMs)
 {
     const QList<int> rows = sortedRows(selected, frameCount());

@@ -43,6 +43,9 @@ public:
     // Moves the rows to stand before `targetRow` (the row count for the end).
     QList<int> moveTo(const QList<int> &selected, int targetRow);
     QList<int> appendFrames(const QList<int> &selected, const QList<SequenceFrame> &frames);
+    // After the last selected frame (at the end when none is), as one step.
+    QList<int> insertFrames(const QList<int> &selected, const QList<SequenceFrame> &frames,
+                            const QString &stepName);
     // Consecutive time changes of the same rows are one step.
     void setTimes(const QList<int> &selected, int timeMs);
     void setMode(const QList<int> &selected, PlayMode mode);

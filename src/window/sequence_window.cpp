@@ -138,6 +138,7 @@ void SequenceWindow::buildControls()
          {keys(Qt::CTRL | Qt::Key_Left)}},
         {Action::MoveRight, "moveRight", QStringLiteral("Nach rechts"),
          {keys(Qt::CTRL | Qt::Key_Right)}},
+        {Action::InsertText, "insertText", QStringLiteral("Text …"), {keys(Qt::CTRL | Qt::Key_T)}},
         {Action::Play, "play", PlayText, {keys(Qt::Key_F5)}},
         {Action::Open, "open", QStringLiteral("Öffnen …"), {keys(Qt::CTRL | Qt::Key_O)}},
         {Action::Save, "save", QStringLiteral("Speichern …"), {keys(Qt::CTRL | Qt::Key_S)}},

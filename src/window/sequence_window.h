@@ -35,6 +35,7 @@ public:
         Remove,     // "Löschen", Delete
         MoveLeft,   // "Nach links", Ctrl+Left
         MoveRight,  // "Nach rechts", Ctrl+Right
+        InsertText, // "Text …", Ctrl+T
         Play,       // "Abspielen" / "Anhalten", F5
         Open,       // "Öffnen …", Ctrl+O
         Save,       // "Speichern …", Ctrl+S
@@ -43,7 +44,7 @@ public:
         Undo,       // Ctrl+Z
         Redo,       // Ctrl+Shift+Z, Ctrl+Y
     };
-    static constexpr int ActionCount = 13;
+    static constexpr int ActionCount = 14;
 
     explicit SequenceWindow(QWidget *parent = nullptr);
     ~SequenceWindow() override;

@@ -6,8 +6,8 @@
 never runs upward.
 
 The rooms of src/, lowest first: the rules and layers without widgets
-(pattern/, files/, link/, icon/, sequence/, rescue/, picture/, export/),
-which may include one another;
+(pattern/, files/, link/, icon/, sequence/, rescue/, picture/, export/,
+text/), which may include one another;
 the widgets (window/) and the virtual board beside them (board/), neither
 of which includes the other; what acts on the window (commands/); the
 program itself (app/). A file may include its own room and the rooms below it.
@@ -19,7 +19,7 @@ import re
 import sys
 from pathlib import Path
 
-RULES = {"pattern", "files", "link", "icon", "sequence", "rescue", "picture", "export"}
+RULES = {"pattern", "files", "link", "icon", "sequence", "rescue", "picture", "export", "text"}
 MAY_INCLUDE = {room: RULES for room in RULES}
 MAY_INCLUDE["window"] = RULES | {"window"}
 MAY_INCLUDE["board"] = RULES | {"board"}
