@@ -5,6 +5,7 @@
 
 #include "window/frame_picture.h"
 
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +16,13 @@ namespace {
 constexpr int PreviewLedPixels = 16;
 
 } // namespace
+
+QString frameCountText(qsizetype count)
+{
+    if (count == 1)
+        return QStringLiteral("1 Bild");
+    return QStringLiteral("%1 Bilder").arg(QLocale(QLocale::German).toString(qlonglong(count)));
+}
 
 FramePreview::FramePreview(QWidget *parent)
     : QWidget(parent)

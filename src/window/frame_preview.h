@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+// "1 Bild", "2 Bilder", "10.000 Bilder": how many frames a dialog makes.
+QString frameCountText(qsizetype count);
+
 // Frames playing on a 12 x 10 grid in the look of the frame pictures, each
 // for its time, over and over, as the board would show them. One frame
 // stands still; no frame leaves the grid dark.

@@ -29,16 +29,6 @@ QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading, const 
     return frames;
 }
 
-namespace {
-
-QString frameCountText(qsizetype count)
-{
-    if (count == 1)
-        return QStringLiteral("1 Bild");
-    return QStringLiteral("%1 Bilder").arg(QLocale(QLocale::German).toString(qlonglong(count)));
-}
-
-} // namespace
 
 PictureDialog::PictureDialog(PictureFrames::Reading reading, const QString &shownName,
                              const PictureSettings &settings, QWidget *parent)

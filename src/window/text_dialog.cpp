@@ -3,7 +3,7 @@
 
 #include "window/text_dialog.h"
 
-#include "window/frame_picture.h"
+#include "window/frame_preview.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,71 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-// Pixels of one LED in the preview, as large as it can be shown.
-constexpr int PreviewLedPixels = 16;
-
-QString frameCountText(qsizetype count)
-{
-    if (count == 1)
-        return QStringLiteral("1 Bild");
-    return QStringLiteral("%1 Bilder").arg(QLocale(QLocale::German).toString(qlonglong(count)));
-}
-
-} // namespace
-
-TextPreview::TextPreview(QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("textPreview"));
-    setAccessibleName(QStringLiteral("Vorschau"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(Leds::ColumnCount * 4, Leds::RowCount * 4);
-    m_next.setSingleShot(true);
-    m_next.setTimerType(Qt::PreciseTimer);
-    connect(&m_next, &QTimer::timeout, this, [this] {
-        showFrame(m_shown + 1 < m_frames.size() ? m_shown + 1 : 0);
-    });
-}
-
-QSize TextPreview::sizeHint() const
-{
-    return {Leds::ColumnCount * PreviewLedPixels, Leds::RowCount * PreviewLedPixels};
-}
-
-void TextPreview::setFrames(const QList<SequenceFrame> &frames)
-{
-    m_frames = frames;
-    m_next.stop();
-    showFrame(frames.isEmpty() ? -1 : 0);
-}
-
-void TextPreview::showFrame(int index)
-{
-    m_shown = index;
-    // One frame stands; more run round as "Wiederholen" plays them.
-    if (index >= 0 && m_frames.size() > 1)
-        m_next.start(m_frames.at(index).timeMs);
-    update();
-}
-
-void TextPreview::paintEvent(QPaintEvent *)
-{
-    const SequenceFrame frame = m_shown >= 0 ? m_frames.at(m_shown) : SequenceFrame{};
-    // Whole pixels per LED, so that every LED is a square of one size.
-    const int led = std::max(1, std::min(width() / Leds::ColumnCount, height() / Leds::RowCount));
-    const QSize size(Leds::ColumnCount * led, Leds::RowCount * led);
-    const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    QPainter painter(this);
-    painter.drawImage(place, frameImage(frame).scaled(size, Qt::IgnoreAspectRatio,
-                                                      Qt::FastTransformation));
-}
 
 TextDialog::TextDialog(int framesAlready, QWidget *parent)
     : QDialog(parent)
@@ -103,7 +42,8 @@ TextDialog::TextDialog(int framesAlready, QWidget *parent)
     m_timeBox->setSingleStep(10);
     m_timeBox->setValue(DefaultTime);
 
-    m_preview = new TextPreview(this);
+    m_preview = new FramePreview(this);
+    m_preview->setObjectName(QStringLiteral("textPreview"));
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("textFrameCount"));
     m_messageLabel = new QLabel(this);

@@ -7,41 +7,13 @@
 #include "text/text_frames.h"
 
 #include <QDialog>
-#include <QTimer>
 
+class FramePreview;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-// The frames of a text playing on a 12 × 10 grid in the look of the frame
-// pictures, each for its time, over and over, as the board would show them.
-class TextPreview : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit TextPreview(QWidget *parent = nullptr);
-
-    // Starts again at the first frame; no frame leaves the grid dark.
-    void setFrames(const QList<SequenceFrame> &frames);
-    const QList<SequenceFrame> &frames() const { return m_frames; }
-    // The frame shown, -1 when there is none.
-    int shownFrame() const { return m_shown; }
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void showFrame(int index);
-
-    QList<SequenceFrame> m_frames;
-    int m_shown = -1;
-    QTimer m_next;
-};
 
 // The dialog "Text": a text made into frames for the window "Ablauf". The
 // text line, "Art" ("Laufschrift", "Buchstaben", "Stehend"), "Zeit (ms)"
@@ -67,7 +39,7 @@ public:
     QLineEdit *textLine() const { return m_textLine; }
     QComboBox *modeBox() const { return m_modeBox; }
     QSpinBox *timeBox() const { return m_timeBox; }
-    TextPreview *preview() const { return m_preview; }
+    FramePreview *preview() const { return m_preview; }
     QLabel *countLabel() const { return m_countLabel; }
     QLabel *messageLabel() const { return m_messageLabel; }
     QPushButton *insertButton() const { return m_insertButton; }
@@ -81,7 +53,7 @@ private:
     QLineEdit *m_textLine = nullptr;
     QComboBox *m_modeBox = nullptr;
     QSpinBox *m_timeBox = nullptr;
-    TextPreview *m_preview = nullptr;
+    FramePreview *m_preview = nullptr;
     QLabel *m_countLabel = nullptr;
     QLabel *m_messageLabel = nullptr;
     QPushButton *m_insertButton = nullptr;

@@ -95,6 +95,16 @@ ModalAnswerer::~ModalAnswerer()
     --liveAnswerers;
 }
 
+ModalAnswerer::AnsweredByTheTest::AnsweredByTheTest()
+{
+    ++liveAnswerers;
+}
+
+ModalAnswerer::AnsweredByTheTest::~AnsweredByTheTest()
+{
+    --liveAnswerers;
+}
+
 void ModalAnswerer::failOnUnansweredDialogs()
 {
     static QPointer<QTimer> watch;

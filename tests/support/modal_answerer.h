@@ -68,6 +68,18 @@ public:
     // QMessageBox::Ok or QMessageBox::Yes).
     void clickMessageBox(int button);
 
+    // While a test holds one of these, the watch leaves modal widgets
+    // alone: for a test that answers its dialogs itself, with real keys on
+    // a display.
+    class AnsweredByTheTest
+    {
+    public:
+        AnsweredByTheTest();
+        ~AnsweredByTheTest();
+        AnsweredByTheTest(const AnsweredByTheTest &) = delete;
+        AnsweredByTheTest &operator=(const AnsweredByTheTest &) = delete;
+    };
+
     // Every modal widget answered or rejected so far, in order.
     const QList<SeenDialog> &seen() const { return m_seen; }
     // Answers still waiting for their dialog.

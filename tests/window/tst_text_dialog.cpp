@@ -11,6 +11,7 @@
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
+#include "window/frame_preview.h"
 #include "window/text_dialog.h"
 
 #include <QAction>

@@ -137,6 +137,8 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    // The dialogs here are answered with real keys, not by an answerer.
+    ModalAnswerer::AnsweredByTheTest m_answeredWithKeys;
 };
 
 QTEST_MAIN(TextDialogOnXTest)
