@@ -77,7 +77,7 @@ for option in --help --version; do
         >"$scratch/option.log" 2>&1 || status=$?
     [[ $status -eq 0 ]] || { cat "$scratch/option.log"; fail "$option ended with status $status"; }
 done
-grep -q "^Usage: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
+grep -q "^Aufruf: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
     fail "--help shows no usage line"
 
 # The printing virtual board needs no display either: it prints its link,
