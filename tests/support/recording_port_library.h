@@ -5,6 +5,7 @@
 
 #include "link/port_library.h"
 
+#include <QSemaphore>
 #include <QStringList>
 
 #include <condition_variable>
@@ -58,4 +59,17 @@ private:
     QList<QByteArray> m_definitions;
     OpenFailure m_failure;
     std::function<void()> m_lost;
+};
+
+// The same, telling the test when a SENDBYTE has begun, so that it knows
+// which frame is on its way while sending is held.
+class GatedPortLibrary : public RecordingPortLibrary
+{
+public:
+    void SENDBYTE(std::int16_t value) override
+    {
+        sendStarted.release();
+        RecordingPortLibrary::SENDBYTE(value);
+    }
+    QSemaphore sendStarted;
 };
