@@ -4,6 +4,7 @@
 // What the program's arguments ask for, decided without any window.
 
 #include "app/command_line.h"
+#include "app/command_line_options.h"
 
 #include <QDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void exitsBeforeTheWindow_data();
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
+    void everyRowOfTheTableIsTaken();
     void virtualBoardRunsInsteadOfTheWindow_data();
     void virtualBoardRunsInsteadOfTheWindow();
     void argumentsKeepTheirBytes();
@@ -204,6 +206,46 @@ void CommandLineTest::helpNamesTheProgramAndItsArgument()
     // No word of Qt's own help, and none of its options.
     for (const char *word : {"Usage", "Options", "Arguments", "Displays", "--help-all"})
         QVERIFY2(!help.contains(QLatin1String(word)), word);
+}
+
+// Each option of the table, with what it needs and a file where its mode
+// wants one, is taken; its names are its own. A new row is checked here
+// without a line of this test.
+void CommandLineTest::everyRowOfTheTableIsTaken()
+{
+    QStringList longNames;
+    QList<char> shortNames;
+    for (const OptionRow &row : optionTable()) {
+        QVERIFY2(!longNames.contains(row.name), qPrintable(row.name));
+        longNames << row.name;
+        if (row.shortName != '\0') {
+            QVERIFY(!shortNames.contains(row.shortName));
+            shortNames << row.shortName;
+        }
+        QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
+        QVERIFY2(!row.checkValue || !row.valueName.isEmpty(), qPrintable(row.name));
+
+        QStringList arguments{QStringLiteral("mustergenerator")};
+        const auto add = [&arguments](const OptionRow &option) {
+            arguments << QStringLiteral("--") + option.name;
+            // A value every option with one takes: a port, a time.
+            if (!option.valueName.isEmpty())
+                arguments << QStringLiteral("100");
+        };
+        add(row);
+        const OptionRow *mode = row.files ? &row : nullptr;
+        if (row.needs) {
+            add(optionRow(*row.needs));
+            if (optionRow(*row.needs).files)
+                mode = &optionRow(*row.needs);
+        }
+        const int least = mode ? mode->files->least : windowFiles().least;
+        for (int i = 0; i < least; ++i)
+            arguments << QStringLiteral("a%1.LED").arg(i);
+        const CommandLine commandLine = parseCommandLine(arguments);
+        QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
+                 qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
+    }
 }
 
 void CommandLineTest::argumentsKeepTheirBytes()
