@@ -3,18 +3,16 @@
 
 #include "app/command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include "app/command_line_options.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
-
-#ifndef Q_OS_WIN
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -25,12 +23,16 @@ constexpr int UsageError = 2;
 // The status when the help or the version could not be written.
 constexpr int WriteError = 1;
 
+// The width --help is wrapped to, and the indent of the options' texts.
+constexpr qsizetype HelpWidth = 79;
+constexpr qsizetype HelpIndent = 24;
+
 CommandLine usageError(const QString &problem)
 {
     CommandLine commandLine;
     commandLine.exits = true;
     commandLine.exitCode = UsageError;
-    commandLine.error = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+    commandLine.error = QStringLiteral("%1: %2\n„%1 --help“ zeigt alle Optionen.\n")
                             .arg(ProgramName, problem);
     return commandLine;
 }
@@ -57,36 +59,8 @@ int write(std::FILE *stream, const QString &text)
     return 0;
 }
 
-// The options whose value is the next argument when not given after '='.
-const QList<QByteArray> OptionsWithValue = {"--port", "--send", "--settle", "--interval"};
-
-// The arguments that are no options, as their bytes stand: everything
-// after "--", and every argument but "-…" and an option's value before it
-// ("-" alone is a name, as for the parser).
-QList<QByteArray> positionalBytes(const QList<QByteArray> &arguments)
-{
-    QList<QByteArray> positional;
-    bool optionsEnded = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QByteArray &argument = arguments.at(i);
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && OptionsWithValue.contains(argument)) {
-            ++i; // its value
-            continue;
-        }
-        if (!optionsEnded && argument.startsWith('-') && argument.size() > 1)
-            continue;
-        positional.append(argument);
-    }
-    return positional;
-}
-
 QByteArray currentFolder()
 {
-#ifndef Q_OS_WIN
     // The folder's own bytes: QDir::currentPath() decodes them.
     QByteArray folder(4096, Qt::Uninitialized);
     while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
@@ -96,9 +70,6 @@ QByteArray currentFolder()
     }
     folder.truncate(qstrlen(folder.constData()));
     return folder;
-#else
-    return QFile::encodeName(QDir::currentPath());
-#endif
 }
 
 // Absolute, with "." and ".." resolved, as the open dialog hands a name
@@ -112,55 +83,194 @@ QByteArray absoluteName(const QByteArray &name)
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
-// A whole number of milliseconds, at least `least`.
-std::optional<int> milliseconds(const QString &text, int least)
-{
-    bool isNumber = false;
-    const int value = text.toInt(&isNumber);
-    if (!isNumber || value < least || text.startsWith(QLatin1Char('+')))
-        return std::nullopt;
-    return value;
-}
+constexpr std::size_t OptionCount = std::size_t(Option::Print) + 1;
 
-struct SendOptions
+// What the arguments gave: each option's value (the last one given
+// counts; a switch's value is empty), and the files as their bytes stand.
+struct Given
 {
-    QCommandLineOption send, settle, interval;
+    std::array<std::optional<QString>, OptionCount> values;
+    QList<QByteArray> files;
+
+    bool has(Option option) const { return values[std::size_t(option)].has_value(); }
+    QString value(Option option) const { return values[std::size_t(option)].value_or(QString()); }
+    void set(Option option, const QString &value) { values[std::size_t(option)] = value; }
 };
 
-// --send PORT FILE…, its files and its timing.
-CommandLine sendRequest(const QCommandLineParser &parser, const QList<QByteArray> &rawArguments,
-                        const SendOptions &options)
+QString dashed(const OptionRow &row)
 {
-    SendRequest request;
-    request.port = parser.value(options.send);
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty())
-        return usageError(QStringLiteral("--send needs at least one file to send."));
-    const QList<QByteArray> names = positionalBytes(rawArguments);
-    if (names.size() == files.size()) {
-        request.files = names;
-    } else {
-        for (const QString &file : files)
-            request.files.append(QFile::encodeName(file));
+    return QStringLiteral("--") + row.name;
+}
+
+const OptionRow *longOption(const QString &name)
+{
+    for (const OptionRow &row : optionTable()) {
+        if (row.name == name)
+            return &row;
     }
-    if (parser.isSet(options.interval)) {
-        const auto value = milliseconds(parser.value(options.interval), SendRequest::ShortestIntervalMs);
-        if (!value)
-            return usageError(QStringLiteral("--interval takes a whole number of milliseconds, "
-                                             "at least %1.")
-                                  .arg(SendRequest::ShortestIntervalMs));
-        request.intervalMs = *value;
+    return nullptr;
+}
+
+const OptionRow *shortOption(QChar name)
+{
+    for (const OptionRow &row : optionTable()) {
+        if (row.shortName != '\0' && QLatin1Char(row.shortName) == name)
+            return &row;
     }
-    if (parser.isSet(options.settle)) {
-        const auto value = milliseconds(parser.value(options.settle), 0);
-        if (!value)
-            return usageError(QStringLiteral("--settle takes a whole number of milliseconds."));
-        request.settleMs = *value;
+    return nullptr;
+}
+
+// Reads the arguments into `given`; the usage error, or an empty text.
+// "--" ends the options, "-" alone is a file, "--name=value" and
+// "--name value" give a value, "-hv" stands for "-h -v".
+QString readArguments(const QList<QByteArray> &arguments, Given &given)
+{
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
+        if (optionsEnded || !argument.startsWith('-') || argument.size() == 1) {
+            given.files.append(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const QString text = QFile::decodeName(argument);
+        if (argument.startsWith("--")) {
+            const qsizetype equals = text.indexOf(QLatin1Char('='));
+            const QString name = text.mid(2, equals < 0 ? -1 : equals - 2);
+            const OptionRow *row = longOption(name);
+            if (row == nullptr)
+                return QStringLiteral("Unbekannte Option „--%1“.").arg(name);
+            if (row->valueName.isEmpty()) {
+                if (equals >= 0)
+                    return QStringLiteral("„%1“ nimmt keinen Wert.").arg(dashed(*row));
+                given.set(row->option, QString());
+            } else if (equals >= 0) {
+                given.set(row->option, text.mid(equals + 1));
+            } else if (i + 1 < arguments.size()) {
+                given.set(row->option, QFile::decodeName(arguments.at(++i)));
+            } else {
+                return QStringLiteral("Nach „%1“ fehlt der Wert %2.").arg(dashed(*row), row->valueName);
+            }
+            continue;
+        }
+        // One or more short options in one argument; one that takes a
+        // value takes the rest of the argument or the next one.
+        for (qsizetype at = 1; at < text.size(); ++at) {
+            const OptionRow *row = shortOption(text.at(at));
+            if (row == nullptr)
+                return QStringLiteral("Unbekannte Option „-%1“.").arg(text.at(at));
+            if (row->valueName.isEmpty()) {
+                given.set(row->option, QString());
+                continue;
+            }
+            if (at + 1 < text.size())
+                given.set(row->option, text.mid(at + 1));
+            else if (i + 1 < arguments.size())
+                given.set(row->option, QFile::decodeName(arguments.at(++i)));
+            else
+                return QStringLiteral("Nach „-%1“ fehlt der Wert %2.")
+                    .arg(QLatin1Char(row->shortName))
+                    .arg(row->valueName);
+            break;
+        }
     }
-    request.loop = parser.isSet(QStringLiteral("loop"));
-    CommandLine commandLine;
-    commandLine.send = request;
-    return commandLine;
+    return QString();
+}
+
+// The one place that decides which options go together: what each needs
+// and excludes, the one mode at most, its number of files, and the
+// options' values. The usage error, or an empty text.
+QString checkCombination(const Given &given)
+{
+    const std::vector<OptionRow> &table = optionTable();
+    for (const OptionRow &row : table) {
+        if (given.has(row.option) && row.needs && !given.has(*row.needs))
+            return QStringLiteral("%1 geht nur zusammen mit %2.")
+                .arg(dashed(row), dashed(optionRow(*row.needs)));
+    }
+    for (const OptionRow &row : table) {
+        if (!given.has(row.option))
+            continue;
+        for (Option other : row.excludes) {
+            if (given.has(other))
+                return QStringLiteral("%1 und %2 gehen nicht zusammen.")
+                    .arg(dashed(row), dashed(optionRow(other)));
+        }
+    }
+    const OptionRow *mode = nullptr;
+    for (const OptionRow &row : table) {
+        if (!row.files || !given.has(row.option))
+            continue;
+        if (mode != nullptr)
+            return QStringLiteral("%1 und %2 gehen nicht zusammen.").arg(dashed(*mode), dashed(row));
+        mode = &row;
+    }
+    const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
+    const qsizetype count = given.files.size();
+    if (count < files->least)
+        return files->tooFew;
+    if (files->most >= 0 && count > files->most)
+        return files->tooMany;
+    for (const OptionRow &row : table) {
+        if (row.checkValue && given.has(row.option)) {
+            const QString problem = row.checkValue(given.value(row.option));
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    return QString();
+}
+
+// `text` broken into lines of at most `width` characters, at blanks; a
+// word longer than that stands on a line of its own.
+QStringList wrapped(const QString &text, qsizetype width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += line.isEmpty() ? word : QLatin1Char(' ') + word;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// One entry of the help: its names in the left column and its text
+// wrapped beside them, or below them when the names are wider.
+QString helpEntry(const QString &names, const QString &text)
+{
+    QString entry = QStringLiteral("  ") + names;
+    const QStringList lines = wrapped(text, HelpWidth - HelpIndent);
+    const QString indent(HelpIndent, QLatin1Char(' '));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == 0 && entry.size() < HelpIndent - 1)
+            entry += QString(HelpIndent - entry.size(), QLatin1Char(' ')) + lines.at(i);
+        else
+            entry += QLatin1Char('\n') + indent + lines.at(i);
+    }
+    return entry + QLatin1Char('\n');
+}
+
+QString helpText()
+{
+    QString text = helpIntroduction() + QStringLiteral("\nOptionen:\n");
+    for (const OptionRow &row : optionTable()) {
+        QString names = dashed(row);
+        if (row.shortName != '\0')
+            names = QStringLiteral("-%1, ").arg(QLatin1Char(row.shortName)) + names;
+        if (!row.valueName.isEmpty())
+            names += QStringLiteral(" <%1>").arg(row.valueName);
+        text += helpEntry(names, row.help);
+    }
+    text += QStringLiteral("\nArgumente:\n") + helpEntry(QStringLiteral("Datei"), helpFiles());
+    return text;
 }
 
 } // namespace
@@ -173,124 +283,42 @@ CommandLine parseCommandLine(const QStringList &arguments)
     return parseCommandLine(encoded);
 }
 
-CommandLine parseCommandLine(const QList<QByteArray> &rawArguments)
+CommandLine parseCommandLine(const QList<QByteArray> &arguments)
 {
-    // The parser reads text; the file's name is taken from the bytes.
-    QStringList arguments;
-    for (const QByteArray &argument : rawArguments)
-        arguments.append(QFile::decodeName(argument));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Draws on/off patterns for the 120-LED board, saves and loads .LED files\n"
-                       "and sends the pattern's 24 bytes to the board's controller."));
-    // Our own help option rather than addHelpOption(): that one offers
-    // --help-all for Qt's options, which this program does not take.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the program's version and exits."));
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral("Starts with NAME in the port box instead of 3: a number n for "
-                       "the n-th serial port, USB0 or ACM0, or a device path."),
-        QStringLiteral("NAME"));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption(port);
-    // Sending from the command line.
-    const QCommandLineOption send(
-        QStringLiteral("send"),
-        QStringLiteral("Sends the files to the board on PORT (as the port box takes it: "
-                       "3, USB0, a path) and exits; no window opens."),
-        QStringLiteral("PORT"));
-    const QCommandLineOption settle(
-        QStringLiteral("settle"),
-        QStringLiteral("With --send: waits MS milliseconds after opening the port "
-                       "(default 0), for boards that restart when DTR rises."),
-        QStringLiteral("MS"));
-    const QCommandLineOption interval(
-        QStringLiteral("interval"),
-        QStringLiteral("With --send: each pattern stands MS milliseconds, from the start "
-                       "of its frame to the start of the next (default 1000, at least 80)."),
-        QStringLiteral("MS"));
-    const QCommandLineOption loop(
-        QStringLiteral("loop"),
-        QStringLiteral("With --send: sends the files again and again until Ctrl+C "
-                       "or SIGTERM."));
-    parser.addOptions({send, settle, interval, loop});
-    const QCommandLineOption virtualBoard(
-        QStringLiteral("virtual-board"),
-        QStringLiteral("Runs a virtual board instead of the editor: a pseudo-terminal that "
-                       "shows the patterns sent to it in the window \"Virtuelle Platine\". "
-                       "Prints the path to open as its port (the editor's list of ports "
-                       "offers it too) and runs until its window is closed, Ctrl+C or "
-                       "SIGTERM."));
-    const QCommandLineOption print(
-        QStringLiteral("print"),
-        QStringLiteral("With --virtual-board: no window and no display needed; each "
-                       "pattern received is printed as 10 lines of 12 '#' (on) and '.' "
-                       "(off), then an empty line."));
-    parser.addOption(virtualBoard);
-    parser.addOption(print);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A pattern file (.LED) to load once the window is open, "
-                                                "or a sequence file (.LEDA) to open in the window "
-                                                "\"Ablauf\"; with --send, the files to send (a "
-                                                "sequence with its own times, once through)."),
-                                 QStringLiteral("[file]"));
-
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        // Without an application object the parser cannot know our name.
-        QString text = parser.helpText();
-        text.replace(QLatin1String("<executable_name>"), ProgramName);
-        return printed(text);
-    }
-    if (parser.isSet(version))
+    Given given;
+    const QString readingProblem = readArguments(arguments, given);
+    if (!readingProblem.isEmpty())
+        return usageError(readingProblem);
+    if (given.has(Option::Help))
+        return printed(helpText());
+    if (given.has(Option::Version))
         return printed(ProgramName + QLatin1Char(' ') + QStringLiteral(MUSTER_VERSION "\n"));
+    const QString problem = checkCombination(given);
+    if (!problem.isEmpty())
+        return usageError(problem);
 
-    const QStringList files = parser.positionalArguments();
-    if (parser.isSet(print) && !parser.isSet(virtualBoard))
-        return usageError(QStringLiteral("--print without --virtual-board."));
-    // Sending from the command line.
-    if (!parser.isSet(send)) {
-        for (const QCommandLineOption &option : {loop, interval, settle}) {
-            if (parser.isSet(option))
-                return usageError(QStringLiteral("--%1 needs --send.").arg(option.names().first()));
-        }
-    }
-    // Each mode has its one port: --send its value, the virtual board its
-    // own line; the port box's start text belongs to the window.
-    if (parser.isSet(send) && parser.isSet(virtualBoard))
-        return usageError(QStringLiteral("--send and --virtual-board cannot be used together."));
-    if (parser.isSet(port) && parser.isSet(send))
-        return usageError(QStringLiteral("--port cannot be used with --send."));
-    if (parser.isSet(port) && parser.isSet(virtualBoard))
-        return usageError(QStringLiteral("--port cannot be used with --virtual-board."));
-    // The virtual board.
-    if (parser.isSet(virtualBoard)) {
-        if (!files.isEmpty())
-            return usageError(QStringLiteral("--virtual-board opens no pattern file."));
-        CommandLine commandLine;
+    CommandLine commandLine;
+    if (given.has(Option::VirtualBoard)) {
         commandLine.virtualBoard = true;
-        commandLine.printFrames = parser.isSet(print);
+        commandLine.printFrames = given.has(Option::Print);
         return commandLine;
     }
-    if (parser.isSet(send))
-        return sendRequest(parser, rawArguments, {send, settle, interval});
-    if (files.size() > 1)
-        return usageError(QStringLiteral("only one pattern file can be opened at a time."));
-    CommandLine commandLine;
-    const QList<QByteArray> names = positionalBytes(rawArguments);
-    const QByteArray name = names.size() == files.size() && !names.isEmpty()
-        ? names.first()
-        : files.isEmpty() ? QByteArray() : QFile::encodeName(files.first());
-    if (!name.isEmpty())
-        commandLine.patternFile = absoluteName(name);
-    if (parser.isSet(port))
-        commandLine.portName = parser.value(port);
+    if (given.has(Option::Send)) {
+        SendRequest request;
+        request.port = given.value(Option::Send);
+        request.files = given.files;
+        if (given.has(Option::Interval))
+            request.intervalMs = *millisecondsOf(given.value(Option::Interval), 0);
+        if (given.has(Option::Settle))
+            request.settleMs = *millisecondsOf(given.value(Option::Settle), 0);
+        request.loop = given.has(Option::Loop);
+        commandLine.send = request;
+        return commandLine;
+    }
+    if (!given.files.isEmpty() && !given.files.first().isEmpty())
+        commandLine.patternFile = absoluteName(given.files.first());
+    if (given.has(Option::Port))
+        commandLine.portName = given.value(Option::Port);
     return commandLine;
 }
 
@@ -306,7 +334,7 @@ int finishCommandLine(const CommandLine &commandLine)
 {
     const int outputError = write(stdout, commandLine.output);
     if (outputError != 0) {
-        write(stderr, QStringLiteral("%1: cannot write the output: %2\n")
+        write(stderr, QStringLiteral("%1: Die Ausgabe konnte nicht geschrieben werden: %2\n")
                           .arg(ProgramName, qt_error_string(outputError)));
         return WriteError;
     }

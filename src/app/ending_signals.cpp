@@ -12,15 +12,12 @@
 #include <cerrno>
 #include <csignal>
 
-#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifndef Q_OS_WIN
 constexpr std::array<int, 3> Caught{SIGTERM, SIGHUP, SIGINT};
 
 // Shared with the handler: only lock-free atomics and fixed storage.
@@ -60,13 +57,11 @@ void onEndingSignal(int signalNumber)
     PortLeftOpen::releaseAll();
     endByDefaultAction(signalNumber);
 }
-#endif
 
 } // namespace
 
 EndingSignals::EndingSignals(QObject *parent) : QObject(parent)
 {
-#ifndef Q_OS_WIN
     if (installed.exchange(true))
         qFatal("EndingSignals: only one at a time");
     signalsSeen.store(0);
@@ -89,12 +84,10 @@ EndingSignals::EndingSignals(QObject *parent) : QObject(parent)
         if (handlingBefore[i].sa_handler != SIG_IGN)
             ::sigaction(Caught[i], &handling, nullptr);
     }
-#endif
 }
 
 EndingSignals::~EndingSignals()
 {
-#ifndef Q_OS_WIN
     for (std::size_t i = 0; i < Caught.size(); ++i)
         ::sigaction(Caught[i], &handlingBefore[i], nullptr);
     m_wakeUp.reset();
@@ -102,21 +95,10 @@ EndingSignals::~EndingSignals()
     ::close(wakePipe[1]);
     wakePipe[0] = wakePipe[1] = -1;
     installed.store(false);
-#endif
-}
-
-int EndingSignals::receivedSignal()
-{
-#ifndef Q_OS_WIN
-    return firstSignal.load();
-#else
-    return 0;
-#endif
 }
 
 void EndingSignals::endAsSignalled()
 {
-#ifndef Q_OS_WIN
     const int signalNumber = firstSignal.load();
     if (signalNumber == 0)
         return;
@@ -128,17 +110,14 @@ void EndingSignals::endAsSignalled()
         sigaddset(&caught, number);
     ::pthread_sigmask(SIG_BLOCK, &caught, nullptr);
     endByDefaultAction(signalNumber);
-#endif
 }
 
 void EndingSignals::takeWakeUp()
 {
-#ifndef Q_OS_WIN
     char wake[16];
     while (::read(wakePipe[0], wake, sizeof wake) > 0) {
     }
     // Once: a further signal is the handler's.
     m_wakeUp->setEnabled(false);
     emit endRequested(firstSignal.load());
-#endif
 }

@@ -34,9 +34,6 @@ public:
     EndingSignals(const EndingSignals &) = delete;
     EndingSignals &operator=(const EndingSignals &) = delete;
 
-    // The signal that asked the program to end, or 0 while none came.
-    static int receivedSignal();
-
     // Ends the process by the signal that asked it to end, with that
     // signal's own action, so that whoever started the program (a shell, the
     // session) sees how it ended. Call it once everything is closed. Returns

@@ -45,6 +45,8 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
                     const QList<QKeySequence> &keys)
 {
     auto *action = new QAction(verb, window);
+    // The text names the step; the key overview names the verb alone.
+    action->setToolTip(verb);
     action->setObjectName(name);
     action->setShortcuts(keys);
     action->setEnabled(false);

@@ -3,18 +3,10 @@
 
 #include "commands/key_overview.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
-
-namespace {
-
-QKeySequence ctrl(Qt::Key key)
-{
-    return QKeySequence(Qt::CTRL | key);
-}
-
-} // namespace
 
 QList<QKeySequence> redoKeys()
 {
@@ -25,7 +17,10 @@ QList<QKeySequence> redoKeys()
     return keys;
 }
 
-QList<KeyOverviewLine> keyOverviewLines()
+namespace {
+
+// The lines of keys that belong to no action of the window.
+QList<KeyOverviewLine> gridAndFocusLines()
 {
     return {
         {{}, QStringLiteral("Pfeiltasten"),
@@ -33,32 +28,53 @@ QList<KeyOverviewLine> keyOverviewLines()
         {{}, QStringLiteral("Leertaste"), QStringLiteral("Schaltet die LED mit dem Fokus ein oder aus")},
         {{}, QStringLiteral("Eingabetaste"), QStringLiteral("Drückt die Schaltfläche mit dem Fokus")},
         {{}, QStringLiteral("Tab, Umschalt+Tab"), QStringLiteral("Zum nächsten, zum vorigen Element")},
-        {{ctrl(Qt::Key_I)}, {}, QStringLiteral("Muster invertieren")},
-        {{ctrl(Qt::Key_Left), ctrl(Qt::Key_Right)}, {},
-         QStringLiteral("Muster eine Spalte nach links, nach rechts")},
-        {{ctrl(Qt::Key_Up), ctrl(Qt::Key_Down)}, {},
-         QStringLiteral("Muster eine Reihe nach oben, nach unten")},
-        {QKeySequence::keyBindings(QKeySequence::Undo), {}, QStringLiteral("Rückgängig")},
-        {redoKeys(), {}, QStringLiteral("Wiederherstellen")},
+    };
+}
+
+QList<KeyOverviewLine> otherWindowLines()
+{
+    return {
         {{}, QStringLiteral("Alt+Pfeil runter"),
          QStringLiteral("Im Feld der Schnittstelle: die Liste der Schnittstellen; "
                         "Eingabetaste übernimmt, Escape schließt")},
-        {{ctrl(Qt::Key_L)}, {},
-         QStringLiteral("Live an Controller senden: jede Änderung des LED-Felds geht an die "
-                        "geöffnete Schnittstelle (ein, aus)")},
-        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, {},
-         QStringLiteral("Das Fenster „Ablauf“ öffnen (wo auch immer der Fokus steht)")},
         {{}, QStringLiteral("Im Fenster „Ablauf“"),
          QStringLiteral("Einfg Aufnehmen, Strg+R Ersetzen, Strg+D Duplizieren, Entf Löschen, "
                         "Strg+Pfeil links, rechts verschieben, Strg+T Text, F5 Abspielen, Anhalten, Strg+O "
                         "Öffnen, Strg+S Speichern, Strg+Z, Strg+Umschalt+Z, Strg+Y Rückgängig, "
                         "Wiederherstellen")},
-        {{ctrl(Qt::Key_S)}, {}, QStringLiteral("Muster speichern")},
-        {{ctrl(Qt::Key_O)}, {}, QStringLiteral("Muster laden")},
-        {{ctrl(Qt::Key_Q)}, {},
-         QStringLiteral("Fenster schließen (fragt, wenn das Muster nicht gespeichert ist)")},
-        {{QKeySequence(Qt::Key_F1)}, {}, QStringLiteral("Diese Übersicht")},
     };
+}
+
+} // namespace
+
+QList<KeyOverviewLine> keyOverviewLines(const QWidget &window)
+{
+    QList<KeyOverviewLine> lines = gridAndFocusLines();
+    QList<QKeySequence> named;
+    const QList<QAction *> actions = window.actions();
+    for (const QAction *action : actions) {
+        KeyOverviewLine line;
+        for (const QKeySequence &keys : action->shortcuts()) {
+            if (isOrdinaryKey(keys) && !named.contains(keys)) {
+                line.keys << keys;
+                named << keys;
+            }
+        }
+        if (line.keys.isEmpty())
+            continue;
+        line.description = action->toolTip();
+        lines << line;
+    }
+    return lines + otherWindowLines();
+}
+
+bool isOrdinaryKey(const QKeySequence &keys)
+{
+    if (keys.isEmpty())
+        return false;
+    const Qt::Key key = keys[0].key();
+    // Past F12, and from Qt's Back key on, are the keys of special keyboards.
+    return !(key >= Qt::Key_F13 && key <= Qt::Key_F35) && key < Qt::Key_Back;
 }
 
 QString germanKeyText(const QKeySequence &keys)
@@ -84,10 +100,10 @@ QString germanKeyText(const QKeySequence &keys)
     return parts.join(u'+');
 }
 
-QString keyOverviewText()
+QString keyOverviewText(const QWidget &window)
 {
     QString rows;
-    const QList<KeyOverviewLine> lines = keyOverviewLines();
+    const QList<KeyOverviewLine> lines = keyOverviewLines(window);
     for (const KeyOverviewLine &line : lines) {
         QString keys = line.keyText;
         if (keys.isEmpty()) {
@@ -107,7 +123,7 @@ QString keyOverviewText()
 void showKeyOverview(QWidget &window)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    keyOverviewText(), QMessageBox::Ok, &window);
+                    keyOverviewText(window), QMessageBox::Ok, &window);
     box.setObjectName(QStringLiteral("KeyOverview"));
     box.setTextFormat(Qt::RichText);
     box.exec();

@@ -17,6 +17,9 @@ LiveSending::LiveSending(Form1 &form, PortThread &port)
 {
     m_action = new QAction(QStringLiteral("Live an Controller senden"), &form);
     m_action->setObjectName(QStringLiteral("liveSending"));
+    // What the key overview says of Ctrl+L.
+    m_action->setToolTip(QStringLiteral("Live an Controller senden: jede Änderung des LED-Felds "
+                                        "geht an die geöffnete Schnittstelle (ein, aus)"));
     m_action->setCheckable(true);
     m_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     // No text box uses Ctrl+L.

@@ -24,9 +24,7 @@
 
 #include <cerrno>
 
-#ifndef Q_OS_WIN
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -45,14 +43,10 @@ void openInPatternFolder(CommonDialog &dialog)
 // that replaces it at the end.
 bool writesInPlace(const QSaveFile &file, const QString &path)
 {
-#ifndef Q_OS_WIN
     struct stat open {};
     const auto target = statusOf(path);
     return ::fstat(file.handle(), &open) == 0 && target && open.st_dev == target->st_dev
            && open.st_ino == target->st_ino;
-#else
-    return QFileInfo::exists(path) && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-#endif
 }
 
 // A device, pipe or socket under the name (also through a link) is never

@@ -30,6 +30,9 @@ SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
 {
     m_openWindow = new QAction(QStringLiteral("Ablauf …"), &form);
     m_openWindow->setObjectName(QStringLiteral("openSequenceWindow"));
+    // What the key overview says of the key.
+    m_openWindow->setToolTip(
+        QStringLiteral("Das Fenster „Ablauf“ öffnen (wo auch immer der Fokus steht)"));
     m_openWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     // No text box uses the key: it opens the window wherever the focus is,
     // in the editor's text boxes and in the sequence window too.

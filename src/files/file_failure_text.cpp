@@ -13,10 +13,8 @@
 
 #include <cerrno>
 
-#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace FileFailureText {
 
@@ -43,7 +41,6 @@ enum class Kind { Folder, Regular, Device, Pipe, Socket, Other };
 int lookUp(const QByteArray &name, Kind *kind = nullptr)
 {
     Kind found = Kind::Other;
-#ifndef Q_OS_WIN
     const auto status = statusOf(name);
     if (!status)
         return errno;
@@ -58,12 +55,6 @@ int lookUp(const QByteArray &name, Kind *kind = nullptr)
         found = Kind::Pipe;
     else if (S_ISSOCK(type))
         found = Kind::Socket;
-#else
-    const QFileInfo info(QFile::decodeName(name));
-    if (!info.exists())
-        return ENOENT;
-    found = info.isDir() ? Kind::Folder : info.isFile() ? Kind::Regular : Kind::Other;
-#endif
     if (kind)
         *kind = found;
     return 0;
@@ -73,7 +64,6 @@ int lookUp(const QByteArray &name, Kind *kind = nullptr)
 // no link.
 QByteArray linkTarget(const QByteArray &name)
 {
-#ifndef Q_OS_WIN
     struct stat status {};
     if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
         return QByteArray();
@@ -86,9 +76,6 @@ QByteArray linkTarget(const QByteArray &name)
         return target;
     const qsizetype slash = name.lastIndexOf('/');
     return slash < 0 ? target : name.left(slash + 1) + target;
-#else
-    return QFile::encodeName(QFileInfo(QFile::decodeName(name)).symLinkTarget());
-#endif
 }
 
 QString loopReason(const QString &shownPath)
@@ -249,11 +236,7 @@ QString whyLoadFailed(const QByteArray &nativeName)
         return QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shownName(nativeName));
     if (kind != Kind::Regular)
         return notRegular(nativeName, kind);
-#ifndef Q_OS_WIN
     const bool readable = ::access(nativeName.constData(), R_OK) == 0;
-#else
-    const bool readable = QFileInfo(QFile::decodeName(nativeName)).isReadable();
-#endif
     if (!readable)
         return QStringLiteral("Die Datei darf nicht gelesen werden (keine Leseberechtigung).");
     return QStringLiteral("Die Datei konnte nicht gelesen werden.");

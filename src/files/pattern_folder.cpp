@@ -10,11 +10,7 @@ namespace PatternFolder {
 
 QString conventional()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:/LEDs/");
-#else
     return QDir::homePath() + QStringLiteral("/LEDs");
-#endif
 }
 
 QString chooseBetween(const QString &conventionalFolder, const QString &homeFolder)

@@ -8,8 +8,8 @@
 // The folder in which the save and load dialogs open.
 namespace PatternFolder {
 
-// Where the board's pattern files are kept by convention: "C:\LEDs\" on
-// Windows, the folder "LEDs" in the user's home folder elsewhere.
+// Where the board's pattern files are kept by convention: the folder
+// "LEDs" in the user's home folder.
 QString conventional();
 
 // `conventionalFolder` when it is an existing folder, else `homeFolder`.

@@ -3,7 +3,6 @@
 
 #include "files/posix_status.h"
 
-#ifndef Q_OS_WIN
 #include <QFile>
 
 std::optional<struct stat> statusOf(const QByteArray &name)
@@ -18,4 +17,3 @@ std::optional<struct stat> statusOf(const QString &path)
 {
     return statusOf(QFile::encodeName(path));
 }
-#endif

@@ -5,7 +5,6 @@
 
 #include <QtGlobal>
 
-#ifndef Q_OS_WIN
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +14,6 @@
 // What stat() says of the entry a name leads to, links followed: for the
 // checks QFileInfo cannot make (device numbers, pipes and sockets, the
 // owning group, one file under two names). Nothing where stat() fails;
-// errno then says why. The Windows build makes none of these checks.
+// errno then says why.
 std::optional<struct stat> statusOf(const QByteArray &name);
 std::optional<struct stat> statusOf(const QString &path);
-#endif

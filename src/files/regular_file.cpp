@@ -11,12 +11,10 @@
 
 #include <algorithm>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace RegularFile {
 
@@ -62,8 +60,6 @@ Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 }
 
 } // namespace
-
-#ifndef Q_OS_WIN
 
 namespace {
 
@@ -128,39 +124,6 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
         return *refusal;
     return readOpen(file, size, sizeLimit);
 }
-
-#else
-
-Contents readStart(const QByteArray &nativeName, qint64 count)
-{
-    const QString path = QFile::decodeName(nativeName);
-    if (!QFileInfo(path).isFile())
-        return refused(Outcome::NotRegular);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(Outcome::Failed, 0, file.errorString());
-    Contents contents;
-    contents.bytes = file.read(count);
-    contents.outcome = Outcome::Read;
-    contents.size = contents.bytes.size();
-    return contents;
-}
-
-Contents read(const QByteArray &nativeName, qint64 sizeLimit)
-{
-    const QString path = QFile::decodeName(nativeName);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refused(Outcome::NotRegular);
-    if (info.size() > sizeLimit)
-        return refused(Outcome::TooLarge, info.size());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return refused(Outcome::Failed, 0, file.errorString());
-    return readOpen(file, file.size(), sizeLimit);
-}
-
-#endif
 
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
 {

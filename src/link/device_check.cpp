@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,9 +15,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#endif
 
-#ifndef Q_OS_WIN
 namespace {
 
 // Linux device numbers of the terminals that are no line to a board.
@@ -71,15 +68,11 @@ bool isOwnTerminal(dev_t device)
 }
 
 } // namespace
-#endif
 
 OpenFailure checkPortDevice(const QString &path)
 {
     OpenFailure failure;
     failure.device = path;
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-#else
     const auto status = statusOf(path);
     if (!status) {
         const int error = errno;
@@ -107,25 +100,17 @@ OpenFailure checkPortDevice(const QString &path)
         failure.reason = OpenFailureReason::PtyMultiplexer;
     else if (isOwnTerminal(status->st_rdev))
         failure.reason = OpenFailureReason::OwnTerminal;
-#endif
     return failure;
 }
 
 QString deviceBehind(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return path;
-#else
     const QString target = QFileInfo(path).canonicalFilePath();
     return target.isEmpty() ? path : target;
-#endif
 }
 
 bool isSameDevice(const QString &first, const QString &second)
 {
-#ifdef Q_OS_WIN
-    return first.compare(second, Qt::CaseInsensitive) == 0;
-#else
     const auto a = statusOf(first);
     const auto b = statusOf(second);
     if (!a || !b)
@@ -133,30 +118,19 @@ bool isSameDevice(const QString &first, const QString &second)
     if (S_ISCHR(a->st_mode) && S_ISCHR(b->st_mode))
         return a->st_rdev == b->st_rdev;
     return a->st_dev == b->st_dev && a->st_ino == b->st_ino;
-#endif
 }
 
 bool mayWriteDevice(const QString &path)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return true;
-#else
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-#endif
 }
 
 QString owningGroup(const QString &path)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return QString();
-#else
     const auto status = statusOf(path);
     if (!status)
         return QString();
     if (const group *owner = ::getgrgid(status->st_gid))
         return QString::fromLocal8Bit(owner->gr_name);
     return QString::number(status->st_gid);
-#endif
 }

@@ -23,14 +23,13 @@
 // settings.
 //
 // Gives reason None when the path may be opened, else why not, with the
-// system's message where there is one. On Windows port names are not
-// paths, and every name passes.
+// system's message where there is one.
 OpenFailure checkPortDevice(const QString &path);
 
 // The device a port name leads to: links followed, "." and ".." resolved,
 // as realpath() gives it; the name itself when it leads nowhere. The lock
 // goes by it, so that a link made by socat and the pseudo-terminal behind
-// it are one device. On Windows the name itself.
+// it are one device.
 QString deviceBehind(const QString &path);
 
 // True when both paths lead to the same device, such as a link made by

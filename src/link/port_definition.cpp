@@ -103,11 +103,7 @@ std::optional<QSerialPort::StopBits> stopBitsFor(QByteArrayView text)
 
 PortNaming platformPortNaming()
 {
-#ifdef Q_OS_WIN
-    return PortNaming::Windows;
-#else
     return PortNaming::Unix;
-#endif
 }
 
 std::optional<PortDefinition> parsePortDefinition(QByteArrayView text, PortNaming naming)

@@ -9,14 +9,11 @@
 #include <climits>
 #include <cstring>
 
-#ifndef Q_OS_WIN
 #include <termios.h>
 #include <unistd.h>
-#endif
 
 namespace PortLeftOpen {
 
-#ifndef Q_OS_WIN
 namespace {
 
 enum State : int { Free, Filling, Published, Releasing };
@@ -80,14 +77,5 @@ void releaseAll() noexcept
             ::unlink(entry.lockPath);
     }
 }
-
-#else
-
-// Windows ends no program by these signals and keeps no lock files.
-int record(int, const termios *, const char *) { return -1; }
-void withdraw(int) {}
-void releaseAll() noexcept {}
-
-#endif
 
 } // namespace PortLeftOpen

@@ -17,12 +17,7 @@ namespace {
 // The /dev/serial/by-id link that leads to device, if udev made one.
 QString byIdPathFor(const QString &device)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(device);
-    return QString();
-#else
     return linkLeadingTo(device, QStringLiteral("/dev/serial/by-id"));
-#endif
 }
 
 class SystemPortListing : public PortListing

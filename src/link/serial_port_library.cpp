@@ -16,31 +16,19 @@
 #include <chrono>
 #include <thread>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX // keep std::min and std::max usable
-#endif
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
 // Settings that QSerialPort would accept but silently change.
 bool platformCanSet(const PortDefinition &settings)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(settings);
-    return true;
-#else
     // A terminal knows one or two stop bits only; 1.5 would open as 1.
     return settings.stopBits != QSerialPort::OneAndHalfStop;
-#endif
 }
 
 // The line settings part of a definition, "9600,N,8,1", for messages.
@@ -62,7 +50,6 @@ bool applySettings(QSerialPort &port, const PortDefinition &settings)
     return ok;
 }
 
-#ifndef Q_OS_WIN
 // The line settings a device has before this program changes them, read
 // through a descriptor of its own. It is held until QSerialPort has opened
 // the device too, so that letting it go is never the device's last close
@@ -109,7 +96,6 @@ QByteArray ownLockFile(const QString &device)
     }
     return QByteArray();
 }
-#endif
 
 } // namespace
 
@@ -179,9 +165,7 @@ std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
     port->setPortName(device);
     applySettings(*port, settings);
 
-#ifndef Q_OS_WIN
     const LineBefore lineBefore(device);
-#endif
     // Write-only: nothing is ever read from the board. QSerialPort locks the
     // device so that two programs do not write to one board at once.
     errno = 0;
@@ -196,10 +180,8 @@ std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
     CLOSECOM();
     m_port = std::move(port);
     m_device = settings.device;
-#ifndef Q_OS_WIN
     m_leftOpenRecord = PortLeftOpen::record(int(m_port->handle()), lineBefore.settings(),
                                             ownLockFile(device).constData());
-#endif
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
                      [this](QSerialPort::SerialPortError error) {
                          // Queued: the port may be in the middle of a call of
@@ -233,13 +215,11 @@ std::int16_t SerialPortLibrary::changeSettings(const PortDefinition &settings)
 void SerialPortLibrary::classifyOpenError(const QSerialPort &port, int systemError)
 {
     m_lastFailure.systemMessage = port.errorString();
-#ifndef Q_OS_WIN
     if (systemError == ENOTTY) {
         // Reading the terminal settings failed: no terminal at all.
         m_lastFailure.reason = OpenFailureReason::NotSerialPort;
         return;
     }
-#endif
     switch (port.error()) {
     case QSerialPort::DeviceNotFoundError:
         m_lastFailure.reason = OpenFailureReason::NoSuchDevice;
@@ -261,7 +241,6 @@ void SerialPortLibrary::classifyOpenError(const QSerialPort &port, int systemErr
     default:
         break;
     }
-#ifndef Q_OS_WIN
     if (systemError == EBUSY) {
         m_lastFailure.reason = OpenFailureReason::InUse;
         return;
@@ -270,15 +249,11 @@ void SerialPortLibrary::classifyOpenError(const QSerialPort &port, int systemErr
         m_lastFailure.reason = OpenFailureReason::NoSuchDevice;
         return;
     }
-#else
-    Q_UNUSED(systemError);
-#endif
     m_lastFailure.reason = OpenFailureReason::Other;
 }
 
 void SerialPortLibrary::watchForLoss()
 {
-#ifndef Q_OS_WIN
     // A hang-up shows as readable on the descriptor even though the port is
     // write-only. Without an event loop the loss is found on the next send.
     if (!QCoreApplication::instance())
@@ -299,7 +274,6 @@ void SerialPortLibrary::watchForLoss()
         }
         dropIncomingBytes();
     });
-#endif
 }
 
 // Bytes from the far end: nothing reads them, so they are dropped where
@@ -308,11 +282,9 @@ void SerialPortLibrary::watchForLoss()
 // readable, wakes the event loop a few times a second rather than always.
 void SerialPortLibrary::dropIncomingBytes()
 {
-#ifndef Q_OS_WIN
     ::tcflush(m_port->handle(), TCIFLUSH);
     m_hangUpWatch->setEnabled(false);
     m_watchRest->start();
-#endif
 }
 
 // The device has gone: nothing can leave any more, so nothing is waited for.
@@ -422,15 +394,6 @@ void SerialPortLibrary::DELAY(double milliseconds)
 bool SerialPortLibrary::handOverPendingBytes(QDeadlineTimer deadline)
 {
     bool deviceThere = true;
-#ifdef Q_OS_WIN
-    while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port->waitForBytesWritten(int(deadline.remainingTime())))
-            break;
-    }
-    deviceThere = m_port->error() != QSerialPort::ResourceError;
-    if (m_port->error() != QSerialPort::NoError && m_port->error() != QSerialPort::TimeoutError)
-        m_port->clear(QSerialPort::Output);
-#else
     // QSerialPort's waitForBytesWritten() also waits for input, which a
     // write-only port cannot read, so the wait for room is done here.
     while (m_port->bytesToWrite() > 0) {
@@ -447,7 +410,6 @@ bool SerialPortLibrary::handOverPendingBytes(QDeadlineTimer deadline)
             break;
         }
     }
-#endif
     m_port->clearError();
     return deviceThere;
 }
@@ -455,18 +417,10 @@ bool SerialPortLibrary::handOverPendingBytes(QDeadlineTimer deadline)
 // Bytes handed to the driver that have not left the line yet.
 qint64 SerialPortLibrary::bytesInDriverQueue() const
 {
-#ifdef Q_OS_WIN
-    COMSTAT status{};
-    DWORD errors = 0;
-    if (!::ClearCommError(m_port->handle(), &errors, &status))
-        return 0;
-    return status.cbOutQue;
-#else
     int queued = 0;
     if (::ioctl(m_port->handle(), TIOCOUTQ, &queued) != 0)
         return 0;
     return queued;
-#endif
 }
 
 std::shared_ptr<PortLibrary> makeSerialPortLibrary()

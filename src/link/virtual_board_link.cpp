@@ -13,12 +13,10 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -41,7 +39,6 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-#ifndef Q_OS_WIN
 // True while a running board holds the lock beside `linkPath`. A shared
 // lock is refused exactly when someone holds the exclusive one, in this
 // process as well as in any other.
@@ -87,7 +84,6 @@ QString privateTemporaryFolder(QString *error, FolderUse use)
     }
     return folder;
 }
-#endif
 
 } // namespace
 
@@ -98,22 +94,14 @@ QString virtualBoardDescription()
 
 QString virtualBoardFolder(QString *error, FolderUse use)
 {
-#ifndef Q_OS_WIN
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
         return QDir::cleanPath(runtime);
     return privateTemporaryFolder(error, use);
-#else
-    Q_UNUSED(use);
-    if (error)
-        *error = QStringLiteral("virtual boards need pseudo-terminals");
-    return QString();
-#endif
 }
 
 std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &devicePath, QString *error)
 {
-#ifndef Q_OS_WIN
     const QString folder = virtualBoardFolder(error, FolderUse::Make);
     if (folder.isEmpty())
         return nullptr;
@@ -151,12 +139,6 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
     if (error)
         *error = QStringLiteral("%1 holds %2 running boards already").arg(folder).arg(MostBoards);
     return nullptr;
-#else
-    Q_UNUSED(devicePath);
-    if (error)
-        *error = QStringLiteral("virtual boards need pseudo-terminals");
-    return nullptr;
-#endif
 }
 
 VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor)
@@ -166,20 +148,17 @@ VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor)
 
 VirtualBoardLink::~VirtualBoardLink()
 {
-#ifndef Q_OS_WIN
     // The link first, so that nobody finds it with its lock already gone;
     // the lock file while it is still held, so that no new board has
     // taken it meanwhile.
     ::unlink(QFile::encodeName(m_path).constData());
     ::unlink(QFile::encodeName(lockPathFor(m_path)).constData());
     ::close(m_lockDescriptor);
-#endif
 }
 
 QList<FoundPort> runningVirtualBoards()
 {
     QList<FoundPort> boards;
-#ifndef Q_OS_WIN
     const QString folder = virtualBoardFolder(nullptr, FolderUse::Look);
     if (folder.isEmpty())
         return boards;
@@ -203,6 +182,5 @@ QList<FoundPort> runningVirtualBoards()
         board.description = virtualBoardDescription();
         boards << board;
     }
-#endif
     return boards;
 }

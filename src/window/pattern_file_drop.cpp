@@ -12,9 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#ifndef Q_OS_WIN
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -24,12 +22,8 @@ const QString UriListType = QStringLiteral("text/uri-list");
 // pipes.
 bool isRegularFile(const QByteArray &nativeName)
 {
-#ifndef Q_OS_WIN
     const auto status = statusOf(nativeName);
     return status && S_ISREG(status->st_mode);
-#else
-    return QFileInfo(QFile::decodeName(nativeName)).isFile();
-#endif
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // What the program's arguments ask for, decided without any window.
 
 #include "app/command_line.h"
+#include "app/command_line_options.h"
 
 #include <QDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void exitsBeforeTheWindow_data();
     void exitsBeforeTheWindow();
     void helpNamesTheProgramAndItsArgument();
+    void everyRowOfTheTableIsTaken();
     void virtualBoardRunsInsteadOfTheWindow_data();
     void virtualBoardRunsInsteadOfTheWindow();
     void argumentsKeepTheirBytes();
@@ -76,7 +78,7 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::addColumn<QString>("outputStart");
     QTest::addColumn<QString>("errorPart");
 
-    const QString usage = QStringLiteral("Usage: mustergenerator [options] [file]");
+    const QString usage = QStringLiteral("Aufruf: mustergenerator [Optionen] [Datei]\n");
     const QString version = QStringLiteral("mustergenerator " MUSTER_VERSION "\n");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
@@ -86,48 +88,57 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
 
-    const QString tryHelp = QStringLiteral("Try 'mustergenerator --help'");
+    const QString tryHelp = QStringLiteral("\n„mustergenerator --help“ zeigt alle Optionen.\n");
     QTest::newRow("unknown long option")
         << QStringList{QStringLiteral("--bogus")} << 2 << QString()
-        << QStringLiteral("Unknown option 'bogus'.");
+        << QStringLiteral("Unbekannte Option „--bogus“.");
     QTest::newRow("unknown short option")
         << QStringList{QStringLiteral("-x"), QStringLiteral("a.LED")} << 2 << QString()
-        << QStringLiteral("Unknown option 'x'.");
+        << QStringLiteral("Unbekannte Option „-x“.");
     QTest::newRow("a value for --version")
         << QStringList{QStringLiteral("--version=2")} << 2 << QString()
-        << QStringLiteral("Unexpected value after '--version'.");
+        << QStringLiteral("„--version“ nimmt keinen Wert.");
     QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
         << QString()
-                               << "only one pattern file can be opened at a time.";
+                               << "Es kann nur eine Datei auf einmal geöffnet werden.";
     QTest::newRow("two files, no hint lost")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
                                              << tryHelp;
     QTest::newRow("--port without a name")
         << QStringList{QStringLiteral("--port")} << 2 << QString()
-        << QStringLiteral("Missing value after '--port'.");
+        << QStringLiteral("Nach „--port“ fehlt der Wert NAME.");
     QTest::newRow("--port and two files")
         << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("a.LED"),
                        QStringLiteral("b.LED")}
-        << 2 << QString() << "only one pattern file can be opened at a time.";
+        << 2 << QString() << "Es kann nur eine Datei auf einmal geöffnet werden.";
     QTest::newRow("--print without --virtual-board")
         << QStringList{QStringLiteral("--print")} << 2 << QString()
-        << QStringLiteral("--print without --virtual-board.");
+        << QStringLiteral("--print geht nur zusammen mit --virtual-board.");
     QTest::newRow("--print with a file but no --virtual-board")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("--print")} << 2 << QString()
-        << QStringLiteral("--print without --virtual-board.");
+        << QStringLiteral("--print geht nur zusammen mit --virtual-board.");
     QTest::newRow("--send with --virtual-board")
         << QStringList{QStringLiteral("--send"), QStringLiteral("3"), QStringLiteral("--virtual-board")}
-        << 2 << QString() << QStringLiteral("--send and --virtual-board cannot be used together.");
+        << 2 << QString() << QStringLiteral("--send und --virtual-board gehen nicht zusammen.");
     QTest::newRow("--send with --virtual-board and a file")
         << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--send"), QStringLiteral("3"),
                        QStringLiteral("a.LED")}
-        << 2 << QString() << QStringLiteral("--send and --virtual-board cannot be used together.");
+        << 2 << QString() << QStringLiteral("--send und --virtual-board gehen nicht zusammen.");
     QTest::newRow("--port with --virtual-board")
         << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("--virtual-board")}
-        << 2 << QString() << QStringLiteral("--port cannot be used with --virtual-board.");
+        << 2 << QString() << QStringLiteral("--port und --virtual-board gehen nicht zusammen.");
+    QTest::newRow("an unknown option among short ones")
+        << QStringList{QStringLiteral("-hx")} << 2 << QString() << QStringLiteral("Unbekannte Option „-x“.");
+    QTest::newRow("an unknown option with a value")
+        << QStringList{QStringLiteral("--bogus=3")} << 2 << QString()
+        << QStringLiteral("Unbekannte Option „--bogus“.");
+    QTest::newRow("a value for a switch")
+        << QStringList{QStringLiteral("--virtual-board=1")} << 2 << QString()
+        << QStringLiteral("„--virtual-board“ nimmt keinen Wert.");
+    QTest::newRow("short options in one") << QStringList{QStringLiteral("-vh")} << 0 << usage << QString();
     QTest::newRow("--virtual-board with a file")
         << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("a.LED")} << 2 << QString()
-        << QStringLiteral("--virtual-board opens no pattern file.");
+        << QStringLiteral("--virtual-board öffnet keine Datei.");
 }
 
 void CommandLineTest::exitsBeforeTheWindow()
@@ -176,19 +187,65 @@ void CommandLineTest::virtualBoardRunsInsteadOfTheWindow()
     QCOMPARE(commandLine.patternFile, QByteArray());
 }
 
+// The help is ours and German, whatever Qt's translations hold: every
+// option of the table with its value, wrapped to 79 columns.
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
     const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
                                            QStringLiteral("--help")}).output;
-    QVERIFY2(!help.contains(QLatin1String("executable_name")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String("-h, --help")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String("-v, --version")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String("--port <NAME>")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String(".LED")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String("--virtual-board")), qPrintable(help));
-    QVERIFY2(help.contains(QLatin1String("--print")), qPrintable(help));
-    // Qt's own options are not taken, so they are not offered either.
-    QVERIFY2(!help.contains(QLatin1String("--help-all")), qPrintable(help));
+    QVERIFY2(help.startsWith(QLatin1String("Aufruf: mustergenerator [Optionen] [Datei]\n")), qPrintable(help));
+    for (const char *entry : {"\n  -h, --help ", "\n  -v, --version ", "\n  --port <NAME> ",
+                              "\n  --send <PORT> ", "\n  --settle <MS> ", "\n  --interval <MS> ",
+                              "\n  --loop ", "\n  --virtual-board ", "\n  --print ",
+                              "\nOptionen:\n", "\nArgumente:\n  Datei "})
+        QVERIFY2(help.contains(QString::fromUtf8(entry)), entry);
+    QVERIFY2(help.contains(QLatin1String("Zeigt diese Hilfe und endet.")), qPrintable(help));
+    QVERIFY2(help.contains(QLatin1String(".LEDA")), qPrintable(help));
+    for (const QString &line : help.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 79, qPrintable(line));
+    // No word of Qt's own help, and none of its options.
+    for (const char *word : {"Usage", "Options", "Arguments", "Displays", "--help-all"})
+        QVERIFY2(!help.contains(QLatin1String(word)), word);
+}
+
+// Each option of the table, with what it needs and a file where its mode
+// wants one, is taken; its names are its own. A new row is checked here
+// without a line of this test.
+void CommandLineTest::everyRowOfTheTableIsTaken()
+{
+    QStringList longNames;
+    QList<char> shortNames;
+    for (const OptionRow &row : optionTable()) {
+        QVERIFY2(!longNames.contains(row.name), qPrintable(row.name));
+        longNames << row.name;
+        if (row.shortName != '\0') {
+            QVERIFY(!shortNames.contains(row.shortName));
+            shortNames << row.shortName;
+        }
+        QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
+        QVERIFY2(!row.checkValue || !row.valueName.isEmpty(), qPrintable(row.name));
+
+        QStringList arguments{QStringLiteral("mustergenerator")};
+        const auto add = [&arguments](const OptionRow &option) {
+            arguments << QStringLiteral("--") + option.name;
+            // A value every option with one takes: a port, a time.
+            if (!option.valueName.isEmpty())
+                arguments << QStringLiteral("100");
+        };
+        add(row);
+        const OptionRow *mode = row.files ? &row : nullptr;
+        if (row.needs) {
+            add(optionRow(*row.needs));
+            if (optionRow(*row.needs).files)
+                mode = &optionRow(*row.needs);
+        }
+        const int least = mode ? mode->files->least : windowFiles().least;
+        for (int i = 0; i < least; ++i)
+            arguments << QStringLiteral("a%1.LED").arg(i);
+        const CommandLine commandLine = parseCommandLine(arguments);
+        QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
+                 qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
+    }
 }
 
 void CommandLineTest::argumentsKeepTheirBytes()

@@ -26,6 +26,10 @@ Run runWithoutDisplay(const QStringList &arguments, const QString &standardOutpu
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    // The texts are the program's own, German whatever the locale says.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -41,8 +45,8 @@ Run runWithoutDisplay(const QStringList &arguments, const QString &standardOutpu
     }
     run.exitCode = program.exitCode();
     run.exitStatus = program.exitStatus();
-    run.output = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.error = QString::fromLocal8Bit(program.readAllStandardError());
+    run.output = QString::fromUtf8(program.readAllStandardOutput());
+    run.error = QString::fromUtf8(program.readAllStandardError());
     return run;
 }
 
@@ -67,14 +71,14 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
     QTest::addColumn<QString>("errorPart");
 
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
-                            << "Usage: mustergenerator [options] [file]" << QString();
+                            << "Aufruf: mustergenerator [Optionen] [Datei]" << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
                                << "mustergenerator " MUSTER_VERSION "\n" << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
-                                    << "mustergenerator: Unknown option 'bogus'.";
+                                    << "mustergenerator: Unbekannte Option „--bogus“.";
     QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
         << QString()
-                               << "mustergenerator: only one pattern file";
+                               << "mustergenerator: Es kann nur eine Datei auf einmal";
 }
 
 void CommandLineWithoutDisplayTest::answersWithoutDisplay()
@@ -115,7 +119,7 @@ void CommandLineWithoutDisplayTest::outputThatCannotBeWrittenFails()
     const Run run = runWithoutDisplay({option}, QStringLiteral("/dev/full"));
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1, stderr: %2").arg(run.exitCode).arg(run.error)));
-    QVERIFY2(run.error.startsWith(QStringLiteral("mustergenerator: cannot write the output: ")),
+    QVERIFY2(run.error.startsWith(QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben werden: ")),
              qPrintable(run.error));
     QCOMPARE(run.error.count(QLatin1Char('\n')), 1);
     QVERIFY(run.error.endsWith(QLatin1Char('\n')));

@@ -79,6 +79,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void takesItsOptions();
+    void takesTimesInDigits_data();
+    void takesTimesInDigits();
 
     void sendsTheFilesInOrder_data();
     void sendsTheFilesInOrder();
@@ -118,18 +120,40 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("complaint");
 
-    QTest::newRow("--send without a file") << "--send 3" << "--send needs at least one file";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop needs --send";
-    QTest::newRow("--interval without --send") << "--interval 100 a.LED" << "--interval needs --send";
-    QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle needs --send";
-    QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << "at least 80";
-    QTest::newRow("--interval not a number") << "--send 3 --interval abc a.LED" << "at least 80";
-    QTest::newRow("--interval with a fraction") << "--send 3 --interval 100.5 a.LED" << "at least 80";
-    QTest::newRow("--interval with a unit") << "--send 3 --interval 100ms a.LED" << "at least 80";
-    QTest::newRow("--settle negative") << "--send 3 --settle -5 a.LED" << "--settle takes";
-    QTest::newRow("--send without its port") << "--send" << "Missing value";
-    QTest::newRow("two files without --send") << "a.LED b.LED" << "only one pattern file";
-    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port cannot be used with --send";
+    QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send.";
+    QTest::newRow("--interval without --send") << "--interval 100 a.LED"
+                                               << "--interval geht nur zusammen mit --send.";
+    QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
+    const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
+    QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
+    QTest::newRow("--interval 0") << "--send 3 --interval 0 a.LED" << interval;
+    QTest::newRow("--interval not a number") << "--send 3 --interval abc a.LED" << interval;
+    QTest::newRow("--interval with a fraction") << "--send 3 --interval 100.5 a.LED" << interval;
+    QTest::newRow("--interval with a unit") << "--send 3 --interval 100ms a.LED" << interval;
+    // Only ASCII digits: no blank, no sign, no leading zero, no digits of
+    // another script, nothing beyond the whole numbers the program holds.
+    // "␣" stands for a blank inside an argument.
+    QTest::newRow("--interval with a leading blank") << "--send 3 --interval=␣100 a.LED" << interval;
+    QTest::newRow("--interval with a trailing tab") << "--send 3 --interval=100\t a.LED" << interval;
+    QTest::newRow("--interval with a plus sign") << "--send 3 --interval +100 a.LED" << interval;
+    QTest::newRow("--interval with a leading zero") << "--send 3 --interval 0100 a.LED" << interval;
+    QTest::newRow("--interval in Arabic-Indic digits")
+        << QStringLiteral("--send 3 --interval \u0661\u0660\u0660 a.LED") << interval;
+    QTest::newRow("--interval in full-width digits")
+        << QStringLiteral("--send 3 --interval \uFF11\uFF10\uFF10 a.LED") << interval;
+    QTest::newRow("--interval beyond a whole number") << "--send 3 --interval 2147483648 a.LED" << interval;
+    QTest::newRow("--interval empty") << "--send 3 --interval= a.LED" << interval;
+    const QString settle = QStringLiteral("--settle nimmt eine ganze Zahl von Millisekunden");
+    QTest::newRow("--settle negative") << "--send 3 --settle -5 a.LED" << settle;
+    QTest::newRow("--settle negative zero") << "--send 3 --settle -0 a.LED" << settle;
+    QTest::newRow("--settle with a plus sign") << "--send 3 --settle +5 a.LED" << settle;
+    QTest::newRow("--settle with a leading zero") << "--send 3 --settle 0100 a.LED" << settle;
+    QTest::newRow("--settle with two zeros") << "--send 3 --settle 00 a.LED" << settle;
+    QTest::newRow("--settle with a blank") << "--send 3 --settle=5␣ a.LED" << settle;
+    QTest::newRow("--send without its port") << "--send" << "Nach „--send“ fehlt der Wert PORT.";
+    QTest::newRow("two files without --send") << "a.LED b.LED" << "Es kann nur eine Datei auf einmal";
+    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port und --send gehen nicht zusammen.";
 }
 
 void SendModeTest::usageErrors()
@@ -137,7 +161,9 @@ void SendModeTest::usageErrors()
     QFETCH(QString, arguments);
     QFETCH(QString, complaint);
     const CommandLine commandLine =
-        parseCommandLine(QStringList{QStringLiteral("mustergenerator")} + arguments.split(QLatin1Char(' ')));
+        parseCommandLine(QStringList{QStringLiteral("mustergenerator")}
+                         + arguments.split(QLatin1Char(' ')).replaceInStrings(QStringLiteral("␣"),
+                                                                              QStringLiteral(" ")));
     QVERIFY(commandLine.exits);
     QCOMPARE(commandLine.exitCode, 2);
     QVERIFY2(commandLine.error.contains(complaint), qPrintable(commandLine.error));
@@ -164,6 +190,30 @@ void SendModeTest::takesItsOptions()
     QCOMPARE(plain.send->intervalMs, 1000);
     QCOMPARE(plain.send->settleMs, 0);
     QVERIFY(!plain.send->loop);
+}
+
+void SendModeTest::takesTimesInDigits_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("milliseconds");
+
+    QTest::newRow("--settle 0") << "--settle=0" << 0;
+    QTest::newRow("--settle 10") << "--settle=10" << 10;
+    QTest::newRow("--interval at its least") << "--interval=80" << 80;
+    QTest::newRow("--interval at the largest whole number") << "--interval=2147483647" << 2147483647;
+}
+
+void SendModeTest::takesTimesInDigits()
+{
+    QFETCH(QString, option);
+    QFETCH(int, milliseconds);
+    const CommandLine commandLine =
+        parseCommandLine({QStringLiteral("mustergenerator"), QStringLiteral("--send"), QStringLiteral("3"),
+                          option, QStringLiteral("a.LED")});
+    QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
+    QVERIFY(commandLine.send);
+    const bool settle = option.startsWith(QLatin1String("--settle"));
+    QCOMPARE(settle ? commandLine.send->settleMs : commandLine.send->intervalMs, milliseconds);
 }
 
 void SendModeTest::sendsTheFilesInOrder_data()

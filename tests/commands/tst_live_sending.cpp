@@ -104,18 +104,6 @@ QByteArray bytesOf(const QList<int> &values)
     return bytes;
 }
 
-// A SENDBYTE begun tells the test which frame is on its way.
-class GatedPortLibrary : public RecordingPortLibrary
-{
-public:
-    void SENDBYTE(std::int16_t value) override
-    {
-        sendStarted.release();
-        RecordingPortLibrary::SENDBYTE(value);
-    }
-    QSemaphore sendStarted;
-};
-
 } // namespace
 
 class LiveSendingTest : public QObject

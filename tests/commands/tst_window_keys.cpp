@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
+
 class WindowKeysTest : public PatternFileCommandsFixture
 {
     Q_OBJECT
@@ -146,19 +148,68 @@ private slots:
         QCOMPARE(m_form->isVisible(), !closes);
     }
 
-    void theOverviewNamesEveryKeyOfTheWindow()
+    // Built from the actions: every shortcut of an ordinary keyboard that an
+    // action of the window has, once, beside the action's text.
+    void theOverviewNamesEveryKeyOfTheWindowOnce()
     {
         QList<QKeySequence> described;
-        for (const KeyOverviewLine &line : keyOverviewLines())
-            described << line.keys;
+        for (const KeyOverviewLine &line : keyOverviewLines(*m_form)) {
+            for (const QKeySequence &keys : line.keys) {
+                QVERIFY2(!described.contains(keys), qPrintable(keys.toString() + QLatin1String(" twice")));
+                described << keys;
+            }
+        }
         const QList<QAction *> actions = m_form->actions();
         QVERIFY(!actions.isEmpty());
         for (const QAction *action : actions) {
-            for (const QKeySequence &shortcut : action->shortcuts())
-                QVERIFY2(described.contains(shortcut),
+            for (const QKeySequence &shortcut : action->shortcuts()) {
+                QCOMPARE(described.contains(shortcut), isOrdinaryKey(shortcut));
+                QVERIFY2(!isOrdinaryKey(shortcut) || described.contains(shortcut),
                          qPrintable(action->objectName() + QLatin1String(": ")
                                     + shortcut.toString() + QLatin1String(" is not in the overview")));
+            }
         }
+    }
+
+    void keysOfSpecialKeyboardsAreLeftOut_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("ordinary");
+        QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z) << true;
+        QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << true;
+        QTest::newRow("F12") << QKeySequence(Qt::Key_F12) << true;
+        QTest::newRow("Insert") << QKeySequence(Qt::Key_Insert) << true;
+        QTest::newRow("Ctrl+Shift+Left") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left) << true;
+        QTest::newRow("F13") << QKeySequence(Qt::Key_F13) << false;
+        QTest::newRow("F14, undo on some keyboards") << QKeySequence(Qt::Key_F14) << false;
+        QTest::newRow("Shift+F14") << QKeySequence(Qt::SHIFT | Qt::Key_F14) << false;
+        QTest::newRow("the Undo key") << QKeySequence(Qt::Key_Undo) << false;
+        QTest::newRow("the Redo key") << QKeySequence(Qt::Key_Redo) << false;
+        QTest::newRow("no key") << QKeySequence() << false;
+    }
+    void keysOfSpecialKeyboardsAreLeftOut()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, ordinary);
+        QCOMPARE(isOrdinaryKey(keys), ordinary);
+    }
+
+    // A new action of the window has its line without a word of the
+    // overview's code; a key that an earlier line names is not named again.
+    void aNewActionHasItsLine()
+    {
+        auto *probe = new QAction(QStringLiteral("Probe der Übersicht"), m_form.get());
+        probe->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::Key_F1),
+                             QKeySequence(Qt::Key_F14)});
+        m_form->addAction(probe);
+        const QList<KeyOverviewLine> lines = keyOverviewLines(*m_form);
+        const auto line = std::find_if(lines.begin(), lines.end(), [](const KeyOverviewLine &line) {
+            return line.description == QStringLiteral("Probe der Übersicht");
+        });
+        QVERIFY(line != lines.end());
+        QCOMPARE(line->keys, QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+        QVERIFY(keyOverviewText(*m_form).contains(QStringLiteral("Strg+Umschalt+P")));
+        delete probe;
     }
 
     void theOverviewShowsEachLineInGerman()
@@ -167,14 +218,20 @@ private slots:
         QTest::keyClick(m_form->led(1), Qt::Key_F1);
         QCOMPARE(m_answerer->seen().size(), 1);
         const QString text = m_answerer->seen().first().text;
-        for (const KeyOverviewLine &line : keyOverviewLines())
+        for (const KeyOverviewLine &line : keyOverviewLines(*m_form))
             QVERIFY2(text.contains(line.description.toHtmlEscaped()), qPrintable(line.description));
         for (const char *keys : {"Strg+S", "Strg+O", "Strg+Q", "F1", "Strg+I", "Strg+Pfeil links",
                                  "Strg+Pfeil rechts", "Strg+Pfeil hoch", "Strg+Pfeil runter", "Strg+Z",
                                  "Strg+Umschalt+Z", "Strg+Y", "Alt+Pfeil runter", "Pfeiltasten",
-                                 "Leertaste", "Eingabetaste"})
+                                 "Leertaste", "Eingabetaste", "Strg+L", "Strg+Umschalt+A"})
             QVERIFY2(text.contains(QString::fromUtf8(keys)), keys);
-        QVERIFY(!text.contains(QLatin1String("Ctrl")));
+        // The actions' own words, the verbs of undo and redo without a step.
+        for (const char *words : {"Muster invertieren", "Eine Spalte nach links", "Rückgängig</td>",
+                                  "Wiederherstellen</td>", "Live an Controller senden", "Muster speichern",
+                                  "Diese Übersicht"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        for (const char *missing : {"Ctrl", "F14", "&amp;"})
+            QVERIFY2(!text.contains(QLatin1String(missing)), missing);
     }
 };
 

@@ -77,9 +77,6 @@ void PatternFileNamesTest::folderChoice()
 
 void PatternFileNamesTest::currentFolderFollowsHome()
 {
-#ifdef Q_OS_WIN
-    QSKIP("On Windows the pattern folder is C:\\LEDs\\, not in the home folder");
-#else
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QByteArray oldHome = qgetenv("HOME");
@@ -92,7 +89,6 @@ void PatternFileNamesTest::currentFolderFollowsHome()
     qputenv("HOME", oldHome);
     QCOMPARE(withoutLeds, home.path());
     QCOMPARE(withLeds, home.filePath(QStringLiteral("LEDs")));
-#endif
 }
 
 QTEST_APPLESS_MAIN(PatternFileNamesTest)

@@ -37,9 +37,23 @@ CASES = [
         "window/w.cpp": '#include "board/b.h"\n',
         "commands/c.cpp": '#include "board/b.h"\n',
         "app/mode.cpp": '#include "board/b.h"\n',
-    }, ['board/b.cpp:3: "window/form1.h" runs upward from board/ to window/',
-        'commands/c.cpp:1: "board/b.h" runs upward from commands/ to board/',
-        'window/w.cpp:1: "board/b.h" runs upward from window/ to board/']),
+    }, ['board/b.cpp:3: "window/form1.h" runs sideways from board/ to window/, a room of the same floor',
+        'commands/c.cpp:1: "board/b.h" reaches from commands/ into board/, which commands/ does not use',
+        'window/w.cpp:1: "board/b.h" runs sideways from window/ to board/, a room of the same floor']),
+    ("the documents above the rules, below the window", {
+        "editor/document.cpp": '#include "editor/document.h"\n#include "pattern/a.h"\n'
+                               '#include "files/f.h"\n#include "link/l.h"\n#include "sequence/s.h"\n',
+        "window/form1.cpp": '#include "editor/document.h"\n',
+        "board/b.cpp": '#include "editor/document.h"\n',
+        "commands/c.cpp": '#include "editor/document.h"\n',
+        "app/main.cpp": '#include "editor/document.h"\n',
+    }, []),
+    ("the documents reaching the window, a rule reaching the documents", {
+        "editor/document.cpp": '#include "window/form1.h"\n#include "commands/c.h"\n',
+        "sequence/s.cpp": '#include "editor/document.h"\n',
+    }, ['editor/document.cpp:1: "window/form1.h" runs upward from editor/ to window/',
+        'editor/document.cpp:2: "commands/c.h" runs upward from editor/ to commands/',
+        'sequence/s.cpp:1: "editor/document.h" runs upward from sequence/ to editor/']),
     ("includes that name no room, files outside the rooms", {
         "window/form1.cpp": '#include "form1.h"\n#include "encoding/byte_list.h"\n',
         "main.cpp": '#include "app/x.h"\n',

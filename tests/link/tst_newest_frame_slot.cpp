@@ -13,19 +13,6 @@
 
 namespace {
 
-// Tells the test when a SENDBYTE has begun, so that it knows which frame
-// is on its way while sending is held.
-class GatedPortLibrary : public RecordingPortLibrary
-{
-public:
-    void SENDBYTE(std::int16_t value) override
-    {
-        sendStarted.release();
-        RecordingPortLibrary::SENDBYTE(value);
-    }
-    QSemaphore sendStarted;
-};
-
 // A frame of 24 values, all `value`: easy to tell apart in the record.
 Frame frameOf(int value)
 {

@@ -3,6 +3,7 @@
 
 #include "far_end_stream.h"
 #include "hang_guard.h"
+#include "inotify_watch.h"
 #include "link/serial_port_library.h"
 #include "pseudo_terminal.h"
 
@@ -44,51 +45,6 @@ int openDescriptorCount()
                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
                    .size());
 }
-
-// Opens and closes of one path, as the kernel reports them.
-class OpenWatch
-{
-public:
-    explicit OpenWatch(const QString &path) : m_queue(::inotify_init1(IN_NONBLOCK))
-    {
-        m_watching = m_queue >= 0
-            && ::inotify_add_watch(m_queue, QFile::encodeName(path).constData(),
-                                   IN_OPEN | IN_CLOSE) >= 0;
-    }
-    ~OpenWatch()
-    {
-        if (m_queue >= 0)
-            ::close(m_queue);
-    }
-    OpenWatch(const OpenWatch &) = delete;
-    OpenWatch &operator=(const OpenWatch &) = delete;
-
-    bool isWatching() const { return m_watching; }
-
-    // "open" and "close", in order, since the last call.
-    QStringList events()
-    {
-        QStringList seen;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(m_queue, buffer, sizeof buffer);
-            if (got <= 0)
-                return seen;
-            for (ssize_t at = 0; at < got;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->mask & IN_OPEN)
-                    seen << QStringLiteral("open");
-                if (event->mask & IN_CLOSE)
-                    seen << QStringLiteral("close");
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_queue;
-    bool m_watching = false;
-};
 
 QByteArray definitionFor(const QString &path, const QByteArray &settings = "9600,N,8,1")
 {
@@ -488,7 +444,7 @@ void SerialPortLibraryTest::reopeningOpenDeviceKeepsItOpen()
     SerialPortLibrary port;
     QVERIFY(port.OPENCOM(line.definition()) != 0);
     prepareLine(port);
-    OpenWatch watch(line.devicePath());
+    InotifyWatch watch(line.devicePath(), IN_OPEN | IN_CLOSE);
     QVERIFY(watch.isWatching());
 
     QVERIFY(port.OPENCOM(definitionFor(throughLink ? link : line.devicePath(), settings)) != 0);
@@ -539,7 +495,7 @@ void SerialPortLibraryTest::refusesTerminalsThatAreNoLine()
         QSKIP(qPrintable(path + QStringLiteral(" does not exist here")));
 
     SerialPortLibrary port;
-    OpenWatch watch(path);
+    InotifyWatch watch(path, IN_OPEN | IN_CLOSE);
     QCOMPARE(port.OPENCOM(definitionFor(path)), 0);
     QCOMPARE(port.lastOpenFailure().reason, reason);
     QCOMPARE(port.lastOpenFailure().device, path);

@@ -39,6 +39,7 @@ for path in ./usr/bin/mustergenerator ./usr/share/applications/mustergenerator.d
     ./usr/share/icons/hicolor/scalable/apps/mustergenerator.svg \
     ./usr/share/mime/packages/mustergenerator.xml "$metainfo" \
     ./usr/share/man/man1/mustergenerator.1.gz \
+    ./usr/share/man/de/man1/mustergenerator.1.gz \
     ./usr/share/doc/mustergenerator/copyright ./usr/share/doc/mustergenerator/changelog.gz \
     "${icons[@]}"; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
@@ -77,7 +78,7 @@ for option in --help --version; do
         >"$scratch/option.log" 2>&1 || status=$?
     [[ $status -eq 0 ]] || { cat "$scratch/option.log"; fail "$option ended with status $status"; }
 done
-grep -q "^Usage: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
+grep -q "^Aufruf: mustergenerator" < <(env -u DISPLAY "$program" --help) ||
     fail "--help shows no usage line"
 
 # The printing virtual board needs no display either: it prints its link,
@@ -143,9 +144,17 @@ done
 appstreamcli validate --no-net "$scratch/root/$metainfo" >"$scratch/appstream.log" 2>&1 ||
     { cat "$scratch/appstream.log"; fail "the AppStream metadata is not valid"; }
 
-gzip --test "$share/man/man1/mustergenerator.1.gz" || fail "the manual page is not gzipped"
-zcat "$share/man/man1/mustergenerator.1.gz" | grep -q '^\.TH MUSTERGENERATOR 1 ' ||
-    fail "the manual page is not mustergenerator(1)"
+for page in man1 de/man1; do
+    gzip --test "$share/man/$page/mustergenerator.1.gz" || fail "the manual page in $page is not gzipped"
+    zcat "$share/man/$page/mustergenerator.1.gz" | grep -q '^\.TH MUSTERGENERATOR 1 ' ||
+        fail "the manual page in $page is not mustergenerator(1)"
+done
+# The German page: in German, its umlauts written as groff escapes.
+zcat "$share/man/de/man1/mustergenerator.1.gz" | grep -q '^\.SH BESCHREIBUNG' ||
+    fail "the German manual page is not in German"
+if zcat "$share/man/de/man1/mustergenerator.1.gz" | LC_ALL=C grep -q '[^ -~]'; then
+    fail "the German manual page holds characters that are not ASCII"
+fi
 zcat "$share/doc/mustergenerator/changelog.gz" | head -n 1 |
     grep -q '^mustergenerator (.*) .*; urgency=' || fail "the changelog is not in Debian's format"
 

@@ -5,6 +5,7 @@
 
 #include "link/port_library.h"
 
+#include <QSemaphore>
 #include <QStringList>
 
 #include <condition_variable>
@@ -84,4 +85,17 @@ public:
 
 private:
     RecordingPortLibrary &m_port;
+};
+
+// A recording port library that also tells the test when a SENDBYTE has
+// begun, so that it knows which frame is on its way while sending is held.
+class GatedPortLibrary : public RecordingPortLibrary
+{
+public:
+    void SENDBYTE(std::int16_t value) override
+    {
+        sendStarted.release();
+        RecordingPortLibrary::SENDBYTE(value);
+    }
+    QSemaphore sendStarted;
 };

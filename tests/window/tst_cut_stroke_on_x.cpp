@@ -10,10 +10,10 @@
 
 #include "form1_fixture.h"
 #include "x_display_test.h"
+#include "x_input.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -111,10 +111,8 @@ private slots:
 private:
     void xdotool(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(QStringLiteral("xdotool"), arguments);
-        QVERIFY2(process.waitForFinished(20'000), qPrintable(arguments.join(u' ')));
-        QCOMPARE(process.exitCode(), 0);
+        QString error;
+        QVERIFY2(runXdotool(arguments, &error), qPrintable(error));
         // Let the window system's events arrive.
         QTest::qWait(30);
     }

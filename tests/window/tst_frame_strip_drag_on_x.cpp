@@ -12,8 +12,8 @@
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 #include "x_display_test.h"
+#include "x_input.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -68,10 +68,8 @@ private slots:
         }
         gesture << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
                 << QStringLiteral("1");
-        QProcess hand;
-        hand.start(QStringLiteral("xdotool"), gesture);
-        QTRY_VERIFY_WITH_TIMEOUT(hand.state() == QProcess::NotRunning, 20000);
-        QCOMPARE(hand.exitCode(), 0);
+        QString error;
+        QVERIFY2(runXdotool(gesture, &error), qPrintable(error));
 
         const auto times = [&window] {
             QList<int> shown;

@@ -382,9 +382,6 @@ void LoadPatternFileTest::dialogOpensInPatternFolder_data()
 
 void LoadPatternFileTest::dialogOpensInPatternFolder()
 {
-#ifdef Q_OS_WIN
-    QSKIP("On Windows the pattern folder is C:\\LEDs\\");
-#else
     QFETCH(bool, ledsFolderExists);
     const QString ledsFolder = QDir(m_home.path()).filePath(QStringLiteral("LEDs"));
     if (ledsFolderExists)
@@ -407,7 +404,6 @@ void LoadPatternFileTest::dialogOpensInPatternFolder()
     for (const SeenDialog &dialog : seen)
         QCOMPARE(dialog.directory, expected);
     QDir(ledsFolder).removeRecursively();
-#endif
 }
 
 void LoadPatternFileTest::saveFilterStaysForLaterOpens()

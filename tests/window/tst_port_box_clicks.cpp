@@ -4,14 +4,16 @@
 // The port box on a real X display: typing into it never opens the list of
 // ports, so that the next click goes where the user aimed it; Alt+Down opens
 // the list. A popup takes the pointer only on a real window system, so the
-// window runs on the xcb platform of a private Xvfb here, and the keys and
-// clicks are real X input sent with xdotool.
+// window runs on the xcb platform of a private Xvfb here (started by
+// tests/support/on_private_display.py), and the keys and clicks are real X
+// input sent with xdotool.
 
 #include "form1_fixture.h"
 #include "given_port_listing.h"
-#include "private_x_display.h"
 #include "recording_port_library.h"
 #include "window/form1.h"
+#include "x_display_test.h"
+#include "x_input.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,10 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Set in main() when there is no X display to run on.
-QString noDisplayReason;
-QString displayName;
 
 enum class ClickTarget { Led, OpenPort };
 
@@ -60,7 +58,7 @@ struct RealWindow
     bool xdotool(const QStringList &arguments)
     {
         QString error;
-        const bool done = runXdotool(displayName, arguments, &error);
+        const bool done = runXdotool(arguments, &error);
         if (!done)
             qWarning("%s", qPrintable(error));
         return done;
@@ -103,8 +101,7 @@ private slots:
 
 void PortBoxClicksTest::init()
 {
-    if (!noDisplayReason.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("needs a private X display: ") + noDisplayReason));
+    SKIP_UNLESS_ON_PRIVATE_X_DISPLAY();
 }
 
 void PortBoxClicksTest::theClickAfterTypingReachesItsTarget_data()
@@ -152,25 +149,5 @@ void PortBoxClicksTest::altDownOpensTheListAndThePickedPortOpens()
     QTRY_COMPARE(window.library->definitions(), QList<QByteArray>{"COMUSB0:9600,N,8,1"});
 }
 
-int main(int argc, char **argv)
-{
-    // Chosen before QApplication exists, which reads the platform once.
-    PrivateXDisplay display;
-    if (display.start()) {
-        displayName = display.name();
-        qputenv("DISPLAY", displayName.toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        // No session bus for a window on the private display: a desktop's
-        // bus has nothing to do with it, and without one libdbus would try
-        // to launch a bus for the new display.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    } else {
-        noDisplayReason = display.whyNot();
-    }
-    QApplication app(argc, argv);
-    PortBoxClicksTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(PortBoxClicksTest)
 #include "tst_port_box_clicks.moc"

@@ -12,6 +12,7 @@
 #include "commands/sequence_file_commands.h"
 #include "form1_fixture.h"
 #include "hang_guard.h"
+#include "inotify_watch.h"
 #include "modal_answerer.h"
 #include "own_settings.h"
 #include "pattern_file_commands_fixture.h"
@@ -36,53 +37,6 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// Which files of a folder are opened while it lives.
-class OpenedFiles
-{
-public:
-    explicit OpenedFiles(const QString &folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            m_watching = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                                             IN_OPEN | IN_CREATE | IN_MODIFY) >= 0;
-    }
-    ~OpenedFiles()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenedFiles(const OpenedFiles &) = delete;
-    OpenedFiles &operator=(const OpenedFiles &) = delete;
-
-    bool isWatching() const { return m_watching; }
-
-    // The names touched since the last call.
-    QStringList touched()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got <= 0)
-                return names;
-            for (ssize_t at = 0; at < got;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                names << (event->len ? QString::fromLocal8Bit(event->name) : QStringLiteral("."));
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-    bool m_watching = false;
-};
-
-} // namespace
 
 class RecentFilesMenuTest : public PatternFileCommandsFixture
 {
@@ -211,7 +165,7 @@ private slots:
         closeWindow();
         QVERIFY(m_settings->makeFolder());
         QVERIFY(writeFile(m_settings->file(), "[port]\nlast=USB0\n"));
-        OpenedFiles opened(m_settings->folder());
+        InotifyWatch opened(m_settings->folder(), IN_OPEN | IN_CREATE | IN_MODIFY);
         QVERIFY(opened.isWatching());
 
         buildWindow();
