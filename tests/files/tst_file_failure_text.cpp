@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 class FileProblemTest : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void cleanupTestCase();
     void whySaveFailed_data();
     void whySaveFailed();
+    void saveFailedForNoVisibleReason_data();
+    void saveFailedForNoVisibleReason();
     void whyLoadFailed_data();
     void whyLoadFailed();
     void messagesNamePathReasonAndSystemText();
@@ -136,6 +140,38 @@ void FileProblemTest::whySaveFailed()
     if (needsPermissions && !permissionsHold())
         QSKIP("permission bits do not hold for this user");
     QCOMPARE(FileFailureText::whySaveFailed(m_tree.filePath(name)), QDir::toNativeSeparators(reason));
+}
+
+// A file that could be made as far as the file system shows (its folder is
+// there and may be written): the system's message decides. Only a full
+// disk, or no message at all, is called a full disk.
+void FileProblemTest::saveFailedForNoVisibleReason_data()
+{
+    QTest::addColumn<QString>("systemMessage");
+    QTest::addColumn<QString>("reason");
+
+    const QString notWritten = QStringLiteral("Die Datei konnte nicht geschrieben werden.");
+    const QString diskFull =
+        QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).");
+    QTest::newRow("not found") << qt_error_string(ENOENT) << notWritten;
+    QTest::newRow("not permitted") << qt_error_string(EPERM) << notWritten;
+    QTest::newRow("input or output") << qt_error_string(EIO) << notWritten;
+    QTest::newRow("no space") << qt_error_string(ENOSPC) << diskFull;
+#ifdef EDQUOT
+    QTest::newRow("quota") << qt_error_string(EDQUOT) << diskFull;
+#endif
+    QTest::newRow("no message") << QString() << diskFull;
+}
+
+void FileProblemTest::saveFailedForNoVisibleReason()
+{
+    QFETCH(QString, systemMessage);
+    QFETCH(QString, reason);
+    const QString name = m_tree.filePath(QStringLiteral("folder/neu.LED"));
+    QCOMPARE(FileFailureText::whySaveFailed(name, false, systemMessage), reason);
+    const QString message = FileFailureText::saveMessage(name, systemMessage);
+    QVERIFY2(message.contains(QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")), qPrintable(message));
+    QVERIFY2(message.endsWith(systemMessage), qPrintable(message));
 }
 
 void FileProblemTest::whyLoadFailed_data()
