@@ -142,6 +142,11 @@ done
 
 appstreamcli validate --no-net "$scratch/root/$metainfo" >"$scratch/appstream.log" 2>&1 ||
     { cat "$scratch/appstream.log"; fail "the AppStream metadata is not valid"; }
+# The metadata provides every file type the package installs, so that
+# software centres offer the program for sequence files as well.
+provided=$(sed -n 's/.*<mediatype>\([^<]*\)<\/mediatype>.*/\1/p' "$scratch/root/$metainfo" | tr '\n' ';')
+[[ $provided == "$mime_types" ]] ||
+    fail "the AppStream metadata provides $provided, not the file types $mime_types"
 
 gzip --test "$share/man/man1/mustergenerator.1.gz" || fail "the manual page is not gzipped"
 zcat "$share/man/man1/mustergenerator.1.gz" | grep -q '^\.TH MUSTERGENERATOR 1 ' ||
