@@ -5,6 +5,7 @@
 #include "app/ending_signals.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
+#include "app/qt_notices.h"
 #include "app/send_mode.h"
 #include "app/start_port.h"
 #include "app/virtual_board_mode.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any application object: Qt's notice of an unset
+    // XDG_RUNTIME_DIR comes as one is made, in every mode.
+    dropRuntimeFolderNotice();
+
     // --help, --version and wrong arguments are answered before the
     // application object exists: they need no display.
     const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));

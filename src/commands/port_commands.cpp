@@ -12,6 +12,7 @@
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
 #include "window/form1.h"
+#include "window/path_message_box.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,10 +37,11 @@ void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortList
 {
     const QList<FoundPort> ports = found.foundPorts();
     qWarning().noquote() << openFailureLine(failure, ports);
-    // No title of its own: the box carries the program's name.
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("Schnittstelle nicht verfügbar"), QMessageBox::Ok, &form);
-    box.setInformativeText(openFailureText(failure, ports));
+    // No title of its own: the box carries the program's name. The device's
+    // path stands on a line of its own, broken only after a "/".
+    PathMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                       QStringLiteral("Schnittstelle nicht verfügbar"),
+                       openFailureText(failure, ports), QMessageBox::Ok, &form);
     box.exec();
 }
 

@@ -178,7 +178,7 @@ bool isLinkLoop(const QString &path)
     return lookUp(QFile::encodeName(path)) == ELOOP;
 }
 
-QString whySaveFailed(const QString &path, bool writtenInPlace)
+QString whySaveFailed(const QString &path, bool writtenInPlace, const QString &systemMessage)
 {
     if (isLinkLoop(path))
         return loopReason(shown(path));
@@ -215,6 +215,15 @@ QString whySaveFailed(const QString &path, bool writtenInPlace)
                                     "(keine Schreibberechtigung oder schreibgeschützter "
                                     "Datenträger).")
                          .arg(shown(folderPath));
+    // Nothing on the way explains it: the system's own reason does (the
+    // message names it below). A full disk is named only where the system
+    // says so, or says nothing at all.
+    bool diskFull = systemMessage.isEmpty() || systemMessage == qt_error_string(ENOSPC);
+#ifdef EDQUOT
+    diskFull = diskFull || systemMessage == qt_error_string(EDQUOT);
+#endif
+    if (!diskFull)
+        return via + QStringLiteral("Die Datei konnte nicht geschrieben werden.");
     return QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden "
                           "(ist der Datenträger voll?).");
 }
@@ -251,7 +260,8 @@ QString saveMessage(const QString &path, const QString &systemMessage, bool writ
         : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
     return QStringLiteral("Das Muster konnte nicht in die Datei\n%1\ngespeichert werden.\n\n%2\n\n"
                           "%3%4")
-        .arg(shown(path), whySaveFailed(path, writtenInPlace), oldFile, systemDetail(systemMessage));
+        .arg(shown(path), whySaveFailed(path, writtenInPlace, systemMessage), oldFile,
+             systemDetail(systemMessage));
 }
 
 QString loadMessage(const QByteArray &nativeName, const QString &systemMessage)

@@ -23,7 +23,12 @@ namespace FileFailureText {
 // `writtenInPlace`: the file was being overwritten directly, since its
 // folder allows no new file beside it. A link is followed as the save
 // follows it, so the folder named is that of the file the link leads to.
-QString whySaveFailed(const QString &path, bool writtenInPlace = false);
+// Where nothing on the way explains the failure, the reason is the
+// system's `systemMessage` (a name under /proc that cannot be made: "No
+// such file or directory"); a full disk is guessed only where the system
+// reports one or gives no message.
+QString whySaveFailed(const QString &path, bool writtenInPlace = false,
+                      const QString &systemMessage = QString());
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
 inline QString whyLoadFailed(const QString &path) { return whyLoadFailed(QFile::encodeName(path)); }

@@ -9,14 +9,20 @@
 
 namespace {
 
-QString deviceText(const OpenFailure &failure)
+// How the parts are put together: in the box each on a line of its own,
+// the device's path too (so that it can be broken only after a "/"); on
+// stderr all on one line.
+enum class Layout { Box, Line };
+
+QString deviceText(const OpenFailure &failure, Layout layout)
 {
     // A port library that does not say why tells nothing about the device.
     if (failure.reason == OpenFailureReason::None)
         return QString();
     if (failure.reason == OpenFailureReason::NoDevice || failure.device.isEmpty())
         return QStringLiteral("Gerät: keines – aus der Angabe im Feld ergibt sich kein Gerätename.");
-    return QStringLiteral("Gerät: %1").arg(failure.device);
+    return (layout == Layout::Box ? QStringLiteral("Gerät:\n%1") : QStringLiteral("Gerät: %1"))
+        .arg(failure.device);
 }
 
 QString reasonText(const OpenFailure &failure)
@@ -75,9 +81,10 @@ QString foundText(const QList<FoundPort> &found, PortNaming naming)
     return QStringLiteral("Gefundene Schnittstellen: %1").arg(names.join(QStringLiteral(", ")));
 }
 
-QStringList parts(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+QStringList parts(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming,
+                  Layout layout)
 {
-    QStringList lines{deviceText(failure), reasonText(failure), systemText(failure),
+    QStringList lines{deviceText(failure, layout), reasonText(failure), systemText(failure),
                       foundText(found, naming)};
     lines.removeAll(QString());
     return lines;
@@ -87,11 +94,11 @@ QStringList parts(const OpenFailure &failure, const QList<FoundPort> &found, Por
 
 QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
 {
-    return parts(failure, found, naming).join(QLatin1Char('\n'));
+    return parts(failure, found, naming, Layout::Box).join(QLatin1Char('\n'));
 }
 
 QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
 {
     return QStringLiteral("Schnittstelle nicht verfügbar. ")
-        + parts(failure, found, naming).join(QLatin1Char(' '));
+        + parts(failure, found, naming, Layout::Line).join(QLatin1Char(' '));
 }

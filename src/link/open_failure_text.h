@@ -11,11 +11,12 @@
 #include <QString>
 
 // The informative text of the box "Schnittstelle nicht verfügbar", in
-// German: the device that the port box named, why it could not be opened,
-// and the ports that were found, written as the port box takes them.
+// German: the device that the port box named (its path on a line of its
+// own, after "Gerät:"), why it could not be opened, and the ports that were
+// found, written as the port box takes them.
 QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found,
                         PortNaming naming = platformPortNaming());
 
-// The same on one line, for stderr.
+// The same on one line, for stderr ("Gerät: /dev/ttyS2 Grund: …").
 QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found,
                         PortNaming naming = platformPortNaming());

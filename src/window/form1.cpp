@@ -9,6 +9,7 @@
 #include "window/form1_layout.h"
 #include "window/led_toggle.h"
 #include "window/pattern_file_drop.h"
+#include "window/port_status_label.h"
 #include "window/window_font.h"
 #include "window/wrapping_push_button.h"
 
@@ -119,7 +120,7 @@ void Form1::buildControls()
 
     m_titleLabel = place(new QLabel(Controls::Label3.text.toString(), this), Controls::Label3);
     m_lastFileLabel = place(new QLabel(Controls::Label2.text.toString(), this), Controls::Label2);
-    m_portStatusLabel = place(new QLabel(this), Controls::Label1);
+    m_portStatusLabel = place(new PortStatusLabel(this), Controls::Label1);
     setPortStatus(Controls::Label1.text.toString());
     for (QLabel *label : {m_portStatusLabel, m_lastFileLabel, m_titleLabel})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -196,11 +197,12 @@ QLabel *Form1::portStatusLabel() const { return m_portStatusLabel; }
 
 void Form1::setPortStatus(const QString &status)
 {
-    // The label is narrower than a port named by a path: its whole text is
-    // also its tooltip and what screen readers read out.
+    // The label is narrower than a port named by a path: it elides the name
+    // where it paints, and its whole text is also its tooltip and what
+    // screen readers read out.
     m_portStatusLabel->setText(status);
     m_portStatusLabel->setToolTip(status);
-    m_portStatusLabel->setAccessibleDescription(status);
+    m_portStatusLabel->setAccessibleName(status);
 }
 QLabel *Form1::lastFileLabel() const { return m_lastFileLabel; }
 QLabel *Form1::titleLabel() const { return m_titleLabel; }

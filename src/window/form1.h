@@ -58,7 +58,8 @@ public:
     QPlainTextEdit *programLinesBox() const; // Text3: program lines
     QLabel *portStatusLabel() const;         // Label1: serial port status
     // Sets Label1, whose whole text is also its tooltip and accessible
-    // description, so that a long port name can be read.
+    // name, so that a long port name can be read; where the text is too
+    // wide, the label elides the name in the middle as it paints.
     void setPortStatus(const QString &status);
     QLabel *lastFileLabel() const;           // Label2: path of the last file saved or loaded
     QLabel *titleLabel() const;              // Label3: title

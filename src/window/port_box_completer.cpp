@@ -33,18 +33,37 @@ bool isPath(const QString &name)
     return name.startsWith(u'/');
 }
 
-// The remembered port's line: the mark, then what is known of it when it
-// is found now.
-PortSuggestion rememberedSuggestion(const QString &name, const QList<PortSuggestion> &found)
+// The device a port box name opens ("USB0" and "/dev/ttyUSB0" alike), or
+// the name itself where it names none.
+QString deviceNamedBy(const QString &name, PortNaming naming)
+{
+    const auto definition = parsePortDefinition(boardPortDefinition(name), naming);
+    return definition ? definition->device : name;
+}
+
+// The suggestions with the remembered port's line on top: the mark, then
+// what is known of it when it is found now. A device found now stands
+// there once: its own line goes into the remembered one, under the name
+// that opened last ("— zuletzt geöffnet, Virtuelle Platine").
+QList<PortSuggestion> withRememberedPort(const QString &name, QList<PortSuggestion> found,
+                                         PortNaming naming)
 {
     QString details = QStringLiteral("zuletzt geöffnet");
-    for (const PortSuggestion &suggestion : found) {
-        if (suggestion.name == name && !suggestion.details.isEmpty()) {
-            details += QStringLiteral(", ") + suggestion.details;
-            break;
+    const QString device = deviceNamedBy(name, naming);
+    bool described = false;
+    for (auto it = found.begin(); it != found.end();) {
+        if (it->name != name && deviceNamedBy(it->name, naming) != device) {
+            ++it;
+            continue;
         }
+        if (!described && !it->details.isEmpty()) {
+            details += QStringLiteral(", ") + it->details;
+            described = true;
+        }
+        it = found.erase(it);
     }
-    return {name, details};
+    found.prepend({name, details});
+    return found;
 }
 
 } // namespace
@@ -134,11 +153,10 @@ void PortSuggestions::boxEdited(const QString &text)
 void PortSuggestions::readPorts()
 {
     const QList<PortSuggestion> found = suggestPorts(m_listing->foundPorts(), m_naming);
-    QList<PortSuggestion> suggestions = found;
     const QString remembered = m_rememberedPort ? m_rememberedPort() : QString();
     m_offersRememberedPort = !remembered.isEmpty();
-    if (m_offersRememberedPort)
-        suggestions.prepend(rememberedSuggestion(remembered, found));
+    const QList<PortSuggestion> suggestions =
+        m_offersRememberedPort ? withRememberedPort(remembered, found, m_naming) : found;
     const QFontMetrics metrics(popup()->font());
 
     // Filled apart from the completer: attached, it filters the whole list

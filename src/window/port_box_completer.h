@@ -28,7 +28,9 @@ class QTreeView;
 //
 // The port that opened last (`rememberedPort`, asked each time the list
 // opens) stands at the top, marked "zuletzt geöffnet", and is the list's
-// current line when Alt+Down opens it, so that Return brings it back.
+// current line when Alt+Down opens it, so that Return brings it back. A
+// port found now that opens the same device stands only there, with both
+// marks, not a second time below.
 class PortSuggestions : public QObject
 {
     Q_OBJECT

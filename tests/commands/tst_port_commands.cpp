@@ -166,7 +166,7 @@ void PortCommandsTest::failureBoxSaysWhy_data()
         << missing
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyUSB0")),
                             foundPort(QStringLiteral("/dev/ttyS0"))}
-        << QString::fromUtf8("Gerät: /dev/ttyS2\n"
+        << QString::fromUtf8("Gerät:\n/dev/ttyS2\n"
                              "Grund: Dieses Gerät gibt es nicht. Ist der Adapter eingesteckt und "
                              "der Name richtig geschrieben?\n"
                              "Meldung des Systems: No such file or directory\n"
@@ -178,7 +178,7 @@ void PortCommandsTest::failureBoxSaysWhy_data()
     denied.deviceGroup = QStringLiteral("dialout");
     QTest::newRow("no permission, none found")
         << denied << QList<FoundPort>{}
-        << QString::fromUtf8("Gerät: /dev/ttyACM0\n"
+        << QString::fromUtf8("Gerät:\n/dev/ttyACM0\n"
                              "Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
                              "„dialout“. In die Gruppe aufnehmen mit: sudo usermod -aG dialout "
                              "$USER – danach ab- und wieder anmelden; die Gruppe gilt erst ab der "

@@ -55,6 +55,8 @@ private slots:
     void saveThroughLinkKeepsLink();
     void saveOntoBrokenLinkSaysWhy_data();
     void saveOntoBrokenLinkSaysWhy();
+    void saveUnderProcSaysWhatTheSystemSays_data();
+    void saveUnderProcSaysWhatTheSystemSays();
     void saveInLockedFolderWritesInPlace();
     void failedSaveInPlaceSaysFileMayBeIncomplete();
 };
@@ -454,6 +456,49 @@ void SavePatternFileTest::saveOntoBrokenLinkSaysWhy()
 
 // A file that may be written, in a folder that allows no new file: the save
 // writes into the file itself.
+void SavePatternFileTest::saveUnderProcSaysWhatTheSystemSays_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason"); // empty: the reason depends on the user
+
+    QTest::newRow("a missing folder") << "/proc/fehlt/muster.LED"
+                                      << QString::fromUtf8("Den Ordner „/proc/fehlt“ gibt es nicht.");
+    // A folder that is there, and even writable for the superuser, but
+    // where the system makes no file.
+    QTest::newRow("a new file") << "/proc/muster.LED" << QString();
+}
+
+// /proc is there on every Linux machine and takes no new file from
+// anybody: the message gives the reason the system gives, never a full
+// disk.
+void SavePatternFileTest::saveUnderProcSaysWhatTheSystemSays()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("/proc is Linux's");
+#else
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    takeOverWithLedsOn({1, 10});
+    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    const WindowState before(*m_form);
+
+    m_answerer->chooseFile(path);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(Command::Save);
+
+    QCOMPARE(m_answerer->seen().size(), 2);
+    const SeenDialog message = m_answerer->seen().constLast();
+    QCOMPARE(message.title, QStringLiteral("Muster speichern"));
+    QVERIFY2(message.text.contains(QStringLiteral("\n") + path + QStringLiteral("\n")), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("Datenträger voll")), qPrintable(message.text));
+    if (!reason.isEmpty())
+        QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")), qPrintable(message.text));
+    QCOMPARE(WindowState(*m_form), before);
+    QVERIFY(!QFileInfo::exists(path));
+#endif
+}
+
 void SavePatternFileTest::saveInLockedFolderWritesInPlace()
 {
 #ifndef Q_OS_UNIX

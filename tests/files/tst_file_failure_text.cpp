@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
 
 class FileProblemTest : public QObject
@@ -22,6 +23,8 @@ private slots:
     void cleanupTestCase();
     void whySaveFailed_data();
     void whySaveFailed();
+    void saveFailedForNoVisibleReason_data();
+    void saveFailedForNoVisibleReason();
     void whyLoadFailed_data();
     void whyLoadFailed();
     void messagesNamePathReasonAndSystemText();
@@ -144,6 +147,38 @@ void FileProblemTest::whySaveFailed()
     const QString why = FileFailureText::whySaveFailed(m_tree.filePath(name));
     user.reset();
     QCOMPARE(why, QDir::toNativeSeparators(reason));
+}
+
+// A file that could be made as far as the file system shows (its folder is
+// there and may be written): the system's message decides. Only a full
+// disk, or no message at all, is called a full disk.
+void FileProblemTest::saveFailedForNoVisibleReason_data()
+{
+    QTest::addColumn<QString>("systemMessage");
+    QTest::addColumn<QString>("reason");
+
+    const QString notWritten = QStringLiteral("Die Datei konnte nicht geschrieben werden.");
+    const QString diskFull =
+        QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).");
+    QTest::newRow("not found") << qt_error_string(ENOENT) << notWritten;
+    QTest::newRow("not permitted") << qt_error_string(EPERM) << notWritten;
+    QTest::newRow("input or output") << qt_error_string(EIO) << notWritten;
+    QTest::newRow("no space") << qt_error_string(ENOSPC) << diskFull;
+#ifdef EDQUOT
+    QTest::newRow("quota") << qt_error_string(EDQUOT) << diskFull;
+#endif
+    QTest::newRow("no message") << QString() << diskFull;
+}
+
+void FileProblemTest::saveFailedForNoVisibleReason()
+{
+    QFETCH(QString, systemMessage);
+    QFETCH(QString, reason);
+    const QString name = m_tree.filePath(QStringLiteral("folder/neu.LED"));
+    QCOMPARE(FileFailureText::whySaveFailed(name, false, systemMessage), reason);
+    const QString message = FileFailureText::saveMessage(name, systemMessage);
+    QVERIFY2(message.contains(QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")), qPrintable(message));
+    QVERIFY2(message.endsWith(systemMessage), qPrintable(message));
 }
 
 void FileProblemTest::whyLoadFailed_data()

@@ -67,11 +67,18 @@ void OpenFailureTextTest::namesReason()
     f.systemMessage = QStringLiteral("Device or resource busy");
     const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split(u'\n');
 
-    QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines.at(0), QString::fromUtf8("Gerät: /dev/ttyS2"));
-    QVERIFY2(lines.at(1).startsWith(reasonLine), qPrintable(lines.at(1)));
-    QCOMPARE(lines.at(2), QStringLiteral("Meldung des Systems: Device or resource busy"));
-    QCOMPARE(lines.at(3), QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden."));
+    // The path on a line of its own in the box; on one line for stderr.
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QString::fromUtf8("Gerät:"));
+    QCOMPARE(lines.at(1), QStringLiteral("/dev/ttyS2"));
+    QVERIFY2(lines.at(2).startsWith(reasonLine), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), QStringLiteral("Meldung des Systems: Device or resource busy"));
+    QCOMPARE(lines.at(4), QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden."));
+    const QString line = openFailureLine(f, {}, PortNaming::Unix);
+    QVERIFY2(line.startsWith(QString::fromUtf8("Schnittstelle nicht verfügbar. Gerät: /dev/ttyS2 ")
+                             + reasonLine),
+             qPrintable(line));
+    QVERIFY(!line.contains(u'\n'));
 }
 
 void OpenFailureTextTest::noDeviceSaysWhatTheBoxTakes()
@@ -94,14 +101,14 @@ void OpenFailureTextTest::permissionTellsGroupAndCommand()
     OpenFailure f = failure(OpenFailureReason::NoPermission);
     f.deviceGroup = QStringLiteral("dialout");
     const QStringList lines = openFailureText(f, {}, PortNaming::Unix).split(u'\n');
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(1),
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(2),
              QString::fromUtf8("Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der "
                                "Gruppe „dialout“. In die Gruppe aufnehmen mit: sudo usermod -aG "
                                "dialout $USER – danach ab- und wieder anmelden; die Gruppe gilt "
                                "erst ab der nächsten Anmeldung."));
     // What a user copies into a terminal, byte for byte.
-    QVERIFY(lines.at(1).toUtf8().contains("mit: sudo usermod -aG dialout $USER \xe2\x80\x93"));
+    QVERIFY(lines.at(2).toUtf8().contains("mit: sudo usermod -aG dialout $USER \xe2\x80\x93"));
 
     // A path in a folder the user may not enter: no group to name.
     f.deviceGroup.clear();

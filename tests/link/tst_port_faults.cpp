@@ -133,7 +133,7 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
     const QString informative = window.openAnsweringFailure();
-    QVERIFY2(informative.contains(QStringLiteral("Gerät: ") + secondPort), qPrintable(informative));
+    QVERIFY2(informative.contains(QStringLiteral("Gerät:\n") + secondPort), qPrintable(informative));
     QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
 
     // The label still tells the truth, and the working port still sends.
@@ -353,9 +353,10 @@ void PortFaultsTest::failureBoxNamesRealReason()
     const QString informative = window.openAnsweringFailure();
 
     const QStringList lines = informative.split(u'\n');
-    QVERIFY2(lines.size() >= 3, qPrintable(informative));
-    QCOMPARE(lines.first(), QString::fromUtf8("Gerät: ") + device);
-    QCOMPARE(lines.at(1), reasonLine);
+    QVERIFY2(lines.size() >= 4, qPrintable(informative));
+    QCOMPARE(lines.first(), QString::fromUtf8("Gerät:"));
+    QCOMPARE(lines.at(1), device);
+    QCOMPARE(lines.at(2), reasonLine);
     QCOMPARE(lines.last(), QStringLiteral("Gefundene Schnittstellen: USB0, ACM1, 2"));
     QCOMPARE(window.form->portStatusLabel()->text(), QStringLiteral("COM"));
 }

@@ -143,6 +143,11 @@ done
 
 appstreamcli validate --no-net "$scratch/root/$metainfo" >"$scratch/appstream.log" 2>&1 ||
     { cat "$scratch/appstream.log"; fail "the AppStream metadata is not valid"; }
+# The metadata provides every file type the package installs, so that
+# software centres offer the program for sequence files as well.
+provided=$(sed -n 's/.*<mediatype>\([^<]*\)<\/mediatype>.*/\1/p' "$scratch/root/$metainfo" | tr '\n' ';')
+[[ $provided == "$mime_types" ]] ||
+    fail "the AppStream metadata provides $provided, not the file types $mime_types"
 
 for page in man1 de/man1; do
     gzip --test "$share/man/$page/mustergenerator.1.gz" || fail "the manual page in $page is not gzipped"

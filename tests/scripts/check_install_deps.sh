@@ -72,15 +72,13 @@ run_as_user "$tools" xdotool
     fail "with everything installed: status $status, output '$output', error '$error'"
 
 # A build package and two test packages missing, and no sudo: one
-# sentence, the packages, status 1, and apt is never called.
+# sentence, then the one command to copy, status 1, and apt is never called.
 printf '%s\n' cmake xdotool socat >"$MISSING"
 run_as_user "$tools" xdotool socat
 [[ $status -eq 1 ]] || fail "without sudo: status $status (expected 1), error: $error"
-first_line=$(head -n 1 <<<"$error")
-[[ $first_line == "Some packages are missing and sudo is not installed: run this again as root, or install these packages yourself:" ]] ||
-    fail "without sudo the first line is: $first_line"
-listed=$(tail -n +2 <<<"$error" | tr -s ' \n' ' ')
-[[ $listed == " cmake xdotool socat " ]] || fail "without sudo the packages listed are:$listed"
+expected="Some packages are missing and sudo is not installed: run this again as root, or install them as root with:
+    apt-get install cmake xdotool socat"
+[[ $error == "$expected" ]] || fail "without sudo the message is:"$'\n'"$error"
 [[ ! -s $CALLS ]] || fail "without sudo apt was called: $(cat "$CALLS")"
 [[ $error != *"command not found"* ]] || fail "without sudo: $error"
 

@@ -20,13 +20,17 @@ fail() {
 repository="$scratch/repository"
 mkdir -p "$repository/scripts" "$repository/build/src"
 cp "$run_script" "$repository/scripts/run"
+# Both print on stdout, as apt and ninja do: none of it may reach the
+# program's stdout.
 cat >"$repository/scripts/install-deps" <<'STUB'
 #!/usr/bin/env bash
 echo "install-deps $*" >>"$STEPS"
+echo "Installing: cmake"
 STUB
 cat >"$repository/scripts/build" <<'STUB'
 #!/usr/bin/env bash
 echo "build target=${MUSTER_TARGET:-all} $*" >>"$STEPS"
+echo "ninja: no work to do."
 STUB
 # The program prints its folder, then each argument between brackets, then
 # the first line of the file its first argument names.
@@ -49,8 +53,11 @@ export STEPS="$scratch/steps"
 # folder that holds the file.
 for script in ../../repository/scripts/run "$repository/scripts/run"; do
     : >"$STEPS"
-    output=$(cd "$caller" && "$script" muster.LED --port "USB 0" '' '*') ||
+    output=$(cd "$caller" && "$script" muster.LED --port "USB 0" '' '*' 2>"$scratch/stderr") ||
         fail "$script ended with status $?"
+    errors=$(cat "$scratch/stderr")
+    [[ $errors == $'Installing: cmake\nninja: no work to do.' ]] ||
+        fail "$script printed on stderr:"$'\n'"$errors"
     expected=$(printf '%s\n' "$caller" "[muster.LED]" "[--port]" "[USB 0]" "[]" "[*]" $' 255\r')
     [[ $output == "$expected" ]] ||
         fail "$script ran the program as:"$'\n'"$output"$'\n'"expected:"$'\n'"$expected"

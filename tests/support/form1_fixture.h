@@ -80,7 +80,7 @@ inline void typePortText(Form1 &form, const QString &text)
 inline QStringList label1Texts(const Form1 &form)
 {
     const QLabel *label = form.portStatusLabel();
-    return {label->text(), label->toolTip(), label->accessibleDescription()};
+    return {label->text(), label->toolTip(), label->accessibleName()};
 }
 
 // The window on a port library the test holds, offering the ports it gives.

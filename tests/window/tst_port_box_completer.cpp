@@ -449,12 +449,29 @@ void PortSuggestionsTest::theRememberedPortComesFirstAndReturnBringsItBack_data(
     QTest::addColumn<QString>("details");
 
     const QString mark = QStringLiteral("zuletzt geöffnet");
-    QTest::newRow("found now: with what is known of it")
+    // A port found now stands once, on the remembered line with both marks.
+    QTest::newRow("found now: with what is known of it, once")
         << usualPorts() << QStringLiteral("USB0")
-        << QStringList{QStringLiteral("USB0"), QStringLiteral("ACM0"), QStringLiteral("USB0"),
-                       adapterById, QStringLiteral("1"), QStringLiteral("3")}
+        << QStringList{QStringLiteral("USB0"), QStringLiteral("ACM0"), adapterById,
+                       QStringLiteral("1"), QStringLiteral("3")}
         << mark + QStringLiteral(", /dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, "
                                  "Seriennummer A50285BI, USB 0403:6001");
+    QTest::newRow("found now under another name of the same device")
+        << usualPorts() << QStringLiteral("/dev/ttyS2")
+        << QStringList{QStringLiteral("/dev/ttyS2"), QStringLiteral("ACM0"), QStringLiteral("USB0"),
+                       adapterById, QStringLiteral("1")}
+        << mark + QStringLiteral(", /dev/ttyS2");
+    FoundPort board;
+    board.device = QStringLiteral("/run/user/1001/mustergenerator-platine");
+    board.description = QStringLiteral("Virtuelle Platine");
+    QTest::newRow("a virtual board, found now")
+        << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0")), board} << board.device
+        << QStringList{board.device, QStringLiteral("1")} << mark + QStringLiteral(", Virtuelle Platine");
+    // The by-id link is a name of its own for the adapter and keeps its line.
+    QTest::newRow("the adapter's short name, its link found")
+        << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById)} << adapterById
+        << QStringList{adapterById, QStringLiteral("USB0")}
+        << mark + QStringLiteral(", Verweis auf /dev/ttyUSB0");
     QTest::newRow("not found now") << usualPorts() << QStringLiteral("7")
                                    << QStringList{QStringLiteral("7"), QStringLiteral("ACM0"),
                                                   QStringLiteral("USB0"), adapterById,
