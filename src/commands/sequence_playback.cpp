@@ -82,9 +82,10 @@ void SequencePlayback::showFrame(int index)
 {
     const SequenceFrame &frame = m_frames.at(index);
     m_form.setLedStates(patternOf(frame));
-    // Marked in the strip, apart from the selection the buttons act on.
-    m_window.strip()->setPlayingRow(index);
     if (m_window.sendToBoardBox()->isChecked())
         m_port.offerNewestFrame(valuesToSend(frame));
+    // Marked in the strip, apart from the selection the buttons act on;
+    // after the bytes are on their way.
+    m_window.strip()->setPlayingRow(index);
     emit frameShown(frame);
 }

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 FrameStrip::FrameStrip(QWidget *parent)
     : QListView(parent)
@@ -110,7 +111,14 @@ void FrameStrip::setPlayingRow(int row)
     if (before.isValid())
         viewport()->update(visualRect(before).adjusted(-4, -4, 4, 4));
     if (now.isValid()) {
-        scrollTo(now);
+        // Scrolled only when it is not wholly in view, then so that it
+        // stands first, and the strip scrolls once a stripful rather
+        // than at every frame: scrolling repaints the strip.
+        const QRect place = visualRect(now);
+        if (!viewport()->rect().contains(place)) {
+            QScrollBar *bar = horizontalScrollBar();
+            bar->setValue(bar->value() + place.left() - spacing());
+        }
         viewport()->update(visualRect(now).adjusted(-4, -4, 4, 4));
     }
     setAccessibleDescription(now.isValid() ? QStringLiteral("Es spielt Bild %1").arg(row + 1)
