@@ -19,7 +19,9 @@ struct SendableFiles
 // Reads every file as "Muster laden" reads it (a regular file of at most
 // 8 MiB, one entry a line) and makes each pattern file one frame of entries
 // 1 to 24, as the transmit sends the list, standing for `intervalMs`. A
-// sequence file (first line "Mustergenerator-Ablauf 1") gives its frames
-// once through with their own times ("Hin und zurück": forth and back,
-// 1 2 3 2 1). Stops at the first file that cannot be read.
+// sequence file (FileKind's rule: named ".LEDA", or its first line begins
+// with "Mustergenerator-Ablauf") gives its frames once through with their
+// own times ("Hin und zurück": forth and back, 1 2 3 2 1); one that does
+// not read as a sequence cannot be read. Stops at the first file that
+// cannot be read.
 SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int intervalMs);

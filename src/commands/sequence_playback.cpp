@@ -7,6 +7,7 @@
 #include "commands/pattern_history.h"
 #include "link/port_thread.h"
 #include "window/form1.h"
+#include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
@@ -72,6 +73,7 @@ void SequencePlayback::stopKeepingGrid()
     m_frames.clear();
     // Live sending, when on, sends the grid as it now stands.
     m_live.release();
+    m_window.strip()->setPlayingRow(-1);
     m_window.setPlaying(false);
     emit playingChanged(false);
 }
@@ -82,5 +84,8 @@ void SequencePlayback::showFrame(int index)
     m_form.setLedStates(patternOf(frame));
     if (m_window.sendToBoardBox()->isChecked())
         m_port.offerNewestFrame(valuesToSend(frame));
+    // Marked in the strip, apart from the selection the buttons act on;
+    // after the bytes are on their way.
+    m_window.strip()->setPlayingRow(index);
     emit frameShown(frame);
 }
