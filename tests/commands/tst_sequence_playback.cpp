@@ -371,6 +371,8 @@ void SequencePlaybackTest::framesAfterAStalledEventLoopStartOnTheirPlannedTimes(
         QVERIFY2(lateness > -100, text.constData());
     const qint64 leastLateAtTheEnd = *std::min_element(latenessMs.cend() - 4, latenessMs.cend());
     QVERIFY2(leastLateAtTheEnd < 75, text.constData());
+}
+
 // While playing, the frame in the grid is marked in the strip; the
 // selection stays, and the buttons act on it; stopping removes the mark.
 void SequencePlaybackTest::thePlayingFrameIsMarkedApartFromTheSelection()
