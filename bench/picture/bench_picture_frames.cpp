@@ -43,7 +43,7 @@ void BenchPictureFrames::largePng()
 
     PictureFrames::Reading reading;
     QBENCHMARK {
-        reading = PictureFrames::readBytes(png, QStringLiteral("gross.png"), 500, 10000);
+        reading = PictureFrames::readBytes(png, QStringLiteral("gross.png"), 500, 0);
     }
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 1);
@@ -65,7 +65,7 @@ void BenchPictureFrames::longGif()
 
     PictureFrames::Reading reading;
     QBENCHMARK {
-        reading = PictureFrames::readBytes(gif, QStringLiteral("lang.gif"), 500, 10000);
+        reading = PictureFrames::readBytes(gif, QStringLiteral("lang.gif"), 500, 0);
     }
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 300);

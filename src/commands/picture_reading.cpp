@@ -95,10 +95,10 @@ PictureFrames::Reading run(QWidget *parent, Work work)
 }
 
 PictureFrames::Reading readFile(QWidget *parent, const QByteArray &nativeName, int stillTimeMs,
-                                int frameRoom)
+                                int framesAlready)
 {
-    return run(parent, [nativeName, stillTimeMs, frameRoom](const std::atomic_bool *cancelled) {
-        return PictureFrames::read(nativeName, stillTimeMs, frameRoom, cancelled);
+    return run(parent, [nativeName, stillTimeMs, framesAlready](const std::atomic_bool *cancelled) {
+        return PictureFrames::read(nativeName, stillTimeMs, framesAlready, cancelled);
     });
 }
 

@@ -25,7 +25,7 @@ PictureFrames::Reading run(QWidget *parent, Work work);
 
 // The same for a file, as PictureFrames::read() reads it.
 PictureFrames::Reading readFile(QWidget *parent, const QByteArray &nativeName, int stillTimeMs,
-                                int frameRoom);
+                                int framesAlready);
 
 // Waits for every reading thread still running (ones whose reading was
 // cancelled): called once when the program ends. Returns how many there

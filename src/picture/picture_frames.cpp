@@ -6,6 +6,7 @@
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
 #include "picture/brightness_image.h"
+#include "sequence/frame_limit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -75,7 +76,7 @@ int frameTime(int reportedDelayMs)
     return std::clamp(reportedDelayMs, ShortestTime, LongestTime);
 }
 
-Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int frameRoom,
+Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int framesAlready,
                   const std::atomic_bool *cancelled)
 {
     QByteArray data = bytes;
@@ -120,10 +121,9 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
         }
         if (image.width() > SideLimit || image.height() > SideLimit)
             return refused(shownName, sideLimitText());
-        if (reading.frames.size() >= frameRoom) {
-            return refused(shownName, QStringLiteral("Es hat mehr Bilder, als der Ablauf noch "
-                                                     "aufnehmen kann (höchstens 10.000 Bilder "
-                                                     "zusammen)."));
+        if (const std::optional<QString> tooMany =
+                FrameLimit::refusal(framesAlready, std::max<qsizetype>(announced, reading.frames.size() + 1))) {
+            return refused(shownName, *tooMany);
         }
         reading.frames.append(frameOf(image, stillTimeMs));
         delays.append(reader.nextImageDelay());
@@ -141,7 +141,7 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
     return reading;
 }
 
-Reading read(const QByteArray &nativeName, int stillTimeMs, int frameRoom,
+Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
              const std::atomic_bool *cancelled)
 {
     const QString shownName = FileFailureText::shownName(nativeName);
@@ -155,7 +155,7 @@ Reading read(const QByteArray &nativeName, int stillTimeMs, int frameRoom,
     case RegularFile::Outcome::Failed:
         return refused(shownName, FileFailureText::whyLoadFailed(nativeName));
     }
-    return readBytes(contents.bytes, shownName, stillTimeMs, frameRoom, cancelled);
+    return readBytes(contents.bytes, shownName, stillTimeMs, framesAlready, cancelled);
 }
 
 } // namespace PictureFrames

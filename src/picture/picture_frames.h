@@ -50,15 +50,16 @@ struct Reading
 };
 
 // Reads the file named `nativeName` (the name's bytes as the file system
-// spells it). A still picture takes `stillTimeMs`. At most `frameRoom`
-// frames are taken: a file with more is refused whole. `cancelled` is
+// spells it). A still picture takes `stillTimeMs`. The sequence holds
+// `framesAlready` frames: a file with more than fit beside them is refused
+// whole. `cancelled` is
 // looked at between images; once set, reading ends with Cancelled.
 // May run on any thread.
-Reading read(const QByteArray &nativeName, int stillTimeMs, int frameRoom,
+Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
              const std::atomic_bool *cancelled = nullptr);
 
 // The same for bytes already read; `shownName` names the file in a refusal.
-Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int frameRoom,
+Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int framesAlready,
                   const std::atomic_bool *cancelled = nullptr);
 
 // A frame's time from the delay that Qt's reader reports, held within

@@ -3,6 +3,8 @@
 
 #include "text/text_frames.h"
 
+#include "sequence/frame_limit.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -212,11 +214,8 @@ Result make(const QString &text, Mode mode, int timeMs, int framesAlready)
         return result;
     }
     const int count = frameCount(mode, characters, width);
-    if (qint64(framesAlready) + count > MostSequenceFrames) {
-        result.refusal = QStringLiteral("Ein Ablauf hält höchstens %1 Bilder. Der Text ergibt %2, "
-                                        "im Ablauf stehen schon %3.")
-                             .arg(grouped(MostSequenceFrames), grouped(count),
-                                  grouped(framesAlready));
+    if (const std::optional<QString> tooMany = FrameLimit::refusal(framesAlready, count)) {
+        result.refusal = *tooMany;
         return result;
     }
     QList<BoardColumns> shown;

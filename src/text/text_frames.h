@@ -36,10 +36,6 @@ QString modeName(Mode mode);
 
 // The longest text, in characters (code points after NFC).
 constexpr int LongestText = 2000;
-// The most frames a sequence holds, those already in it and the text's
-// together. The sequence's own limit; to be one with it in src/sequence/.
-constexpr int MostSequenceFrames = 10000;
-
 // What the board's twelve columns show, column 1 first.
 using BoardColumns = std::array<BoardFont::Column, Leds::ColumnCount>;
 

@@ -52,9 +52,9 @@ GifWriter::Frame gifFrame(const QImage &image, int centiseconds,
     return GifWriter::Frame{image, centiseconds, disposal, place};
 }
 
-PictureFrames::Reading readBytes(const QByteArray &bytes, int room = 10000)
+PictureFrames::Reading readBytes(const QByteArray &bytes, int framesAlready = 0)
 {
-    return PictureFrames::readBytes(bytes, QStringLiteral("bild"), 500, room);
+    return PictureFrames::readBytes(bytes, QStringLiteral("bild"), 500, framesAlready);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void TestPictureFrames::stillPictureTakesTheGivenTime()
         for (int x = 0; x < 2; ++x)
             picture.setPixel(x, y, qRgb(255, 255, 255));
     const PictureFrames::Reading reading =
-        PictureFrames::readBytes(encoded(picture, "png"), QStringLiteral("herz.png"), 750, 10000);
+        PictureFrames::readBytes(encoded(picture, "png"), QStringLiteral("herz.png"), 750, 0);
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 1);
     QVERIFY(!reading.animated);
@@ -106,7 +106,7 @@ void TestPictureFrames::formatIsChosenByContent()
     QVERIFY(writeFile(gifName, encoded(filled(12, 10, qRgb(255, 255, 255)), "png")));
     QVERIFY(writeFile(ledName, encoded(filled(12, 10, qRgb(255, 255, 255)), "bmp")));
     for (const QString &name : {gifName, ledName}) {
-        const PictureFrames::Reading reading = PictureFrames::read(QFile::encodeName(name), 500, 10000);
+        const PictureFrames::Reading reading = PictureFrames::read(QFile::encodeName(name), 500, 0);
         QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
         QCOMPARE(litCount(reading.frames.at(0)), 120);
     }
@@ -235,7 +235,7 @@ void TestPictureFrames::filesThatAreNoPictures()
     const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("fehlt.png")));
     for (const QByteArray &name : {fifo, QByteArray("/dev/zero"), huge, missing,
                                    QFile::encodeName(folder.path())}) {
-        const PictureFrames::Reading reading = PictureFrames::read(name, 500, 10000);
+        const PictureFrames::Reading reading = PictureFrames::read(name, 500, 0);
         QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
         QVERIFY2(reading.refusal.startsWith(QStringLiteral("Das Bild „")), qPrintable(reading.refusal));
         QVERIFY2(reading.refusal.contains(QFile::decodeName(name)), qPrintable(reading.refusal));
@@ -248,18 +248,21 @@ void TestPictureFrames::tooManyFramesForTheSequence()
     for (int i = 0; i < 5; ++i)
         frames.append(gifFrame(filled(12, 10, qRgb(i * 50, 0, 0)), 10));
     const QByteArray gif = GifWriter::write({12, 10}, frames);
-    QCOMPARE(readBytes(gif, 5).frames.size(), 5);
-    const PictureFrames::Reading reading = readBytes(gif, 4);
+    // Five frames fit beside 9,995, not beside 9,996.
+    QCOMPARE(readBytes(gif, 9995).frames.size(), 5);
+    const PictureFrames::Reading reading = readBytes(gif, 9996);
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
     QVERIFY(reading.frames.isEmpty());
-    QVERIFY2(reading.refusal.contains(QStringLiteral("10.000")), qPrintable(reading.refusal));
+    QVERIFY2(reading.refusal.contains(QStringLiteral("höchstens 10.000 Bilder; er hat schon 9.996, "
+                                                     "mit den 5 neuen wären es 10.001")),
+             qPrintable(reading.refusal));
 }
 
 void TestPictureFrames::cancelledReadingEnds()
 {
     std::atomic_bool cancelled{true};
     const PictureFrames::Reading reading = PictureFrames::readBytes(
-        encoded(filled(12, 10, qRgb(255, 255, 255)), "png"), QStringLiteral("bild"), 500, 10000, &cancelled);
+        encoded(filled(12, 10, qRgb(255, 255, 255)), "png"), QStringLiteral("bild"), 500, 0, &cancelled);
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Cancelled);
     QVERIFY(reading.frames.isEmpty());
 }

@@ -43,7 +43,7 @@ PictureFrames::Reading still()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter(&buffer, "png").write(sampleImage());
-    return PictureFrames::readBytes(png, QStringLiteral("probe.png"), 500, 10000);
+    return PictureFrames::readBytes(png, QStringLiteral("probe.png"), 500, 0);
 }
 
 PictureFrames::Reading animation()
@@ -55,7 +55,7 @@ PictureFrames::Reading animation()
     const QByteArray gif = GifWriter::write(
         {12, 10}, {GifWriter::Frame{white, 30, GifWriter::Disposal::Unspecified, QPoint()},
                    GifWriter::Frame{black, 15, GifWriter::Disposal::Unspecified, QPoint()}});
-    return PictureFrames::readBytes(gif, QStringLiteral("probe.gif"), 500, 10000);
+    return PictureFrames::readBytes(gif, QStringLiteral("probe.gif"), 500, 0);
 }
 
 int litIn(const SequenceFrame &frame)
