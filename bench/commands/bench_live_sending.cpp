@@ -9,6 +9,7 @@
 
 #include "commands/create_form1.h"
 #include "commands/live_sending.h"
+#include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "run_statistics.h"
 #include "window/form1.h"
@@ -41,10 +42,7 @@ double cpuMs()
 
 QByteArray gridBytes(const Form1 &form)
 {
-    QByteArray bytes;
-    for (std::int16_t value : LiveSending::frameOf(form.ledStates()))
-        bytes.append(char(value));
-    return bytes;
+    return boardFrame(form.ledStates()).bytes();
 }
 
 } // namespace

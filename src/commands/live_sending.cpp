@@ -4,7 +4,7 @@
 #include "commands/live_sending.h"
 
 #include "link/port_thread.h"
-#include "pattern/byte_list.h"
+#include "pattern/board_frame.h"
 #include "window/form1.h"
 #include "window/text_box_keys.h"
 
@@ -77,17 +77,5 @@ void LiveSending::sendGrid()
 {
     if (!isOn() || m_held)
         return;
-    m_port.offerNewestFrame(frameOf(m_form.ledStates()));
-}
-
-Frame LiveSending::frameOf(const Pattern &pattern)
-{
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        const ColumnValues values = columnValues(pattern, column);
-        frame.append(std::int16_t(values.low));
-        frame.append(std::int16_t(values.high));
-    }
-    return frame;
+    m_port.offerNewestFrame(boardFrame(m_form.ledStates()));
 }

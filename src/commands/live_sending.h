@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "link/frame_sending.h"
 #include "pattern/column_values.h"
 
 #include <QObject>
@@ -52,10 +51,6 @@ public:
     // Sends the grid as it stands now, when on and not held; a closed port
     // sends nothing. For a port just opened.
     void sendGrid();
-
-    // The frame live sending sends for `pattern`: low and high byte of
-    // each column, column 1 first, as the take-over writes them.
-    static Frame frameOf(const Pattern &pattern);
 
     static QString liveTitle() { return QStringLiteral("Form1 – Live"); }
     static QString plainTitle() { return QStringLiteral("Form1"); }

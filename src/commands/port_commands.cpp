@@ -9,8 +9,7 @@
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
-#include "pattern/byte_list.h"
-#include "pattern/number_text.h"
+#include "pattern/board_frame.h"
 #include "window/form1.h"
 
 #include <QGuiApplication>
@@ -92,13 +91,8 @@ void transmitPattern(Form1 &form, PortThread &port)
 {
     // Always the full frame: missing entries go out as 0, further ones not
     // at all. What the window does after the click does not change it.
-    const QStringList entries = form.byteList()->stringList();
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int position = 1; position <= ByteListLength; ++position)
-        frame.append(entryValue(entries, position));
     // With two frames queued already, the click sends nothing.
-    port.queueFrame(std::move(frame));
+    port.queueFrame(boardFrameOfEntries(form.byteList()->stringList()));
 }
 
 void reportStalledLine(Form1 &form)

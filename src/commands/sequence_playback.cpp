@@ -81,6 +81,6 @@ void SequencePlayback::showFrame(int index)
     const SequenceFrame &frame = m_frames.at(index);
     m_form.setLedStates(patternOf(frame));
     if (m_window.sendToBoardBox()->isChecked())
-        m_port.offerNewestFrame(valuesToSend(frame));
+        m_port.offerNewestFrame(frame.boardFrame());
     emit frameShown(frame);
 }

@@ -9,6 +9,7 @@
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "commands/live_sending.h"
+#include "pattern/board_frame.h"
 #include "form1_fixture.h"
 #include "pseudo_terminal.h"
 #include "sequence/sequence_file.h"
@@ -266,10 +267,7 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     m_window->action(Action::Play)->trigger();
     // The grid as before playing goes out once, live sending is back.
     QCoreApplication::processEvents();
-    QByteArray expected;
-    const QList<std::int16_t> values = LiveSending::frameOf(m_form->ledStates());
-    for (std::int16_t value : values)
-        expected += char(value);
+    const QByteArray expected = boardFrame(m_form->ledStates()).bytes();
     QCOMPARE(line.receive(24, 2000), expected);
     QCOMPARE(line.receiveAll(200), QByteArray());
 }
