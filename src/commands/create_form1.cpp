@@ -8,11 +8,11 @@
 #include "commands/key_overview.h"
 #include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
-#include "commands/pattern_history.h"
 #include "commands/port_commands.h"
 #include "commands/sequence_editor.h"
-#include "commands/take_over.h"
 #include "commands/window_keys.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -118,10 +118,14 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing,
                                    const QByteArray &patternFile)
 {
-    auto form = std::make_unique<Form1>();
+    // The pattern document, shown by the window; it lives as long as the
+    // window, and goes after the window's controls.
+    auto *document = new PatternDocument;
+    auto form = std::make_unique<Form1>(*document);
+    document->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
-    auto *history = new PatternHistory(window);
+    auto *history = new PatternHistory(*document, PatternHistory::DefaultMemoryBound, window);
     // The steps that the buttons make, recorded by the history.
     const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
         QObject::connect(window->command(command), &QPushButton::clicked, window,
@@ -138,8 +142,8 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { reportStalledLine(*window); });
 
     // Every button's command, in one place.
-    asStep(Form1::Command::TakeOver, takeOver);
-    asStep(Form1::Command::Clear, [](Form1 &form) { form.clearBytesAndPattern(); });
+    asStep(Form1::Command::TakeOver, [](Form1 &form) { form.document().takeOver(); });
+    asStep(Form1::Command::Clear, [](Form1 &form) { form.document().clear(); });
     QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
                      [window, port] { transmitPattern(*window, *port); });
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
@@ -164,11 +168,9 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
             openPatternFile(*window, *history, patternFile);
         });
     }
-    QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
-                     [window](bool on) { window->showProgramLines(on); });
     // Live sending: every change of the grid goes to the open port; a port
     // opened while it is on gets the grid at once.
-    auto *live = new LiveSending(*window, *port);
+    auto *live = new LiveSending(*document, *window, *port);
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
                      &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.

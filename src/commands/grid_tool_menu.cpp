@@ -3,8 +3,8 @@
 
 #include "commands/grid_tool_menu.h"
 
-#include "commands/pattern_history.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "pattern/grid_tools.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
@@ -63,7 +63,7 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
         const Tool tool = entry.tool;
         const QString text = entry.text;
         QObject::connect(action, &QAction::triggered, &form, [window, &history, tool, text] {
-            history.record(text, [window, tool] { window->setLedStates(tool(window->ledStates())); });
+            history.record(text, [window, tool] { window->document().applyGridTool(tool); });
         });
         form.addAction(action);
         entries << action;

@@ -3,8 +3,7 @@
 
 #include "commands/pattern_file_commands.h"
 
-#include "commands/saved_pattern.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "files/file_failure_text.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QStringListModel>
 
 #include <cerrno>
 
@@ -82,7 +80,7 @@ bool savePattern(Form1 &form)
 bool savePatternTo(Form1 &form, const QString &chosenName)
 {
     const QString path = PatternFile::savePath(chosenName);
-    const QByteArray bytes = PatternFile::bytesFromEntries(form.byteList()->stringList());
+    const QByteArray bytes = PatternFile::bytesFromEntries(form.document().entries());
 
     if (isSpecialFile(path)) {
         QMessageBox::warning(&form, SaveTitle, FileFailureText::saveMessage(path, QString()));
@@ -128,8 +126,7 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
                              FileFailureText::saveMessage(path, systemMessage, inPlace));
         return false;
     }
-    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
-    rememberSavedEntries(form, form.byteList()->stringList());
+    form.document().saved(QDir::toNativeSeparators(path));
     RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
@@ -171,10 +168,8 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
                              FileFailureText::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
-    form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
-    rememberSavedEntries(form, form.byteList()->stringList());
-    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
-    setGridFromEntries(form);
+    form.document().load(PatternFile::entriesFromBytes(contents.bytes),
+                         QDir::toNativeSeparators(path));
     RecentFiles::remember(nativeName);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
+#include "editor/pattern_document.h"
 #include "pattern/board_frame.h"
 #include "window/form1.h"
 
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStringListModel>
 #include <QtDebug>
 
 namespace {
@@ -92,7 +92,7 @@ void transmitPattern(Form1 &form, PortThread &port)
     // Always the full frame: missing entries go out as 0, further ones not
     // at all. What the window does after the click does not change it.
     // With two frames queued already, the click sends nothing.
-    port.queueFrame(boardFrameOfEntries(form.byteList()->stringList()));
+    port.queueFrame(boardFrameOfEntries(form.document().entries()));
 }
 
 void reportStalledLine(Form1 &form)

@@ -4,7 +4,8 @@
 #include "commands/sequence_editor.h"
 
 #include "commands/close_question.h"
-#include "commands/pattern_history.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "commands/sequence_file_commands.h"
 #include "commands/sequence_playback.h"
 #include "window/form1.h"
@@ -82,14 +83,14 @@ void SequenceEditor::wire(SequenceWindow &window)
     SequenceModel *model = window.model();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
-    m_playback = new SequencePlayback(m_form, m_history, window, m_port, m_live);
+    m_playback = new SequencePlayback(m_form.document(), m_history, window, m_port, m_live);
 
     connect(window.action(Action::Record), &QAction::triggered, this, [shown, form, model] {
         model->insertFrame(shown->selectedRows(),
-                           frameOf(form->ledStates(), shown->timeBox()->value()));
+                           frameOf(form->document().grid(), shown->timeBox()->value()));
     });
     connect(window.action(Action::Replace), &QAction::triggered, this, [shown, form, model] {
-        model->replaceFrames(shown->selectedRows(), frameOf(form->ledStates()));
+        model->replaceFrames(shown->selectedRows(), frameOf(form->document().grid()));
     });
     connect(window.action(Action::Play), &QAction::triggered, m_playback,
             &SequencePlayback::toggle);
@@ -112,7 +113,7 @@ void SequenceEditor::wire(SequenceWindow &window)
         m_playback->stop();
         const Pattern pattern = patternOf(shown->model()->frame(row));
         m_history.recordJoining(showFrameStepName(),
-                                [form, pattern] { form->setLedStates(pattern); });
+                                [form, pattern] { form->document().setGrid(pattern); });
     });
     window.installEventFilter(this);
 }

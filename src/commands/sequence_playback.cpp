@@ -4,18 +4,18 @@
 #include "commands/sequence_playback.h"
 
 #include "commands/live_sending.h"
-#include "commands/pattern_history.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "link/port_thread.h"
-#include "window/form1.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
 #include <QCheckBox>
 
-SequencePlayback::SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
+SequencePlayback::SequencePlayback(PatternDocument &document, PatternHistory &history, SequenceWindow &window,
                                    PortThread &port, LiveSending &live)
     : QObject(&window)
-    , m_form(form)
+    , m_document(document)
     , m_window(window)
     , m_port(port)
     , m_live(live)
@@ -44,7 +44,7 @@ void SequencePlayback::play()
     if (sequence.frames.isEmpty() || isPlaying())
         return;
     m_frames = sequence.frames;
-    m_gridBefore = m_form.ledStates();
+    m_gridBefore = m_document.grid();
     QList<int> times;
     times.reserve(m_frames.size());
     for (const SequenceFrame &frame : std::as_const(m_frames))
@@ -61,7 +61,7 @@ void SequencePlayback::stop()
 {
     if (!isPlaying())
         return;
-    m_form.setLedStates(m_gridBefore);
+    m_document.setGrid(m_gridBefore);
     stopKeepingGrid();
 }
 
@@ -79,7 +79,7 @@ void SequencePlayback::stopKeepingGrid()
 void SequencePlayback::showFrame(int index)
 {
     const SequenceFrame &frame = m_frames.at(index);
-    m_form.setLedStates(patternOf(frame));
+    m_document.setGrid(patternOf(frame));
     if (m_window.sendToBoardBox()->isChecked())
         m_port.offerNewestFrame(frame.boardFrame());
     emit frameShown(frame);

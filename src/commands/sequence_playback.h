@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-class Form1;
+class PatternDocument;
 class LiveSending;
 class PatternHistory;
 class PortThread;
@@ -30,7 +30,7 @@ class SequencePlayback : public QObject
     Q_OBJECT
 
 public:
-    SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
+    SequencePlayback(PatternDocument &document, PatternHistory &history, SequenceWindow &window,
                      PortThread &port, LiveSending &live);
 
     // From play() until stopped or, for "Einmal", until the end.
@@ -51,7 +51,7 @@ private:
     void showFrame(int index);
     void stopKeepingGrid();
 
-    Form1 &m_form;
+    PatternDocument &m_document;
     SequenceWindow &m_window;
     PortThread &m_port;
     LiveSending &m_live;

@@ -5,7 +5,7 @@
 // the grid brought back at the end, and a user's change that stops it.
 // Timings are the benchmarks' business; here only the order counts.
 
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "commands/live_sending.h"
@@ -72,7 +72,7 @@ void SequencePlaybackTest::recordFrames(int count)
     for (int k = 0; k < count; ++k) {
         Pattern pattern{};
         pattern[std::size_t(k)] = true;
-        m_form->setLedStates(pattern);
+        m_form->document().setGrid(pattern);
         m_window->action(Action::Record)->trigger();
     }
 }

@@ -6,7 +6,7 @@
 // message boxes are answered as a user would answer them.
 #include "pattern_file_commands_fixture.h"
 
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "file_permissions.h"
 #include "modal_answerer.h"
 #include "non_regular_files.h"
@@ -73,7 +73,7 @@ void LoadPatternFileTest::expectLoadRefused(const QString &path, const QStringLi
                                             std::function<void()> whenChosen)
 {
     takeOverWithLedsOn({2, 33, 119});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/geladen.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(path, std::move(whenChosen));
@@ -141,7 +141,7 @@ void LoadPatternFileTest::loadSetsListGridAndProgramLines()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->byteList()->stringList(), entries);
+    QCOMPARE(m_form->document().entries(), entries);
     QCOMPARE(m_form->ledStates(), patternOf(ledsOn));
     QCOMPARE(m_form->programLines(), programLines(patternOf(ledsOn)));
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
@@ -151,7 +151,7 @@ void LoadPatternFileTest::cancelledLoadChangesNothing()
 {
     takeOverWithLedsOn({3, 44, 120});
     m_form->led(50)->setChecked(true); // the grid differs from the list now
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->cancelFileDialog();
@@ -299,7 +299,7 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    const QStringList entries = m_form->byteList()->stringList();
+    const QStringList entries = m_form->document().entries();
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].size(), longLine.size());
     QVERIFY(entries[0] == QLatin1String(longLine));
@@ -332,15 +332,15 @@ void LoadPatternFileTest::takeOverSaveClearLoadRestores()
     m_answerer->chooseFile(inFolder(QStringLiteral("lauf")));
     click(Command::Save);
     click(Command::Clear);
-    QVERIFY(m_form->byteList()->stringList().isEmpty());
+    QVERIFY(m_form->document().entries().isEmpty());
     QCOMPARE(m_form->ledStates(), Pattern{});
 
     const QString path = inFolder(QStringLiteral("lauf.LED"));
-    m_form->lastFileLabel()->setText(QStringLiteral("C:\\LEDs\\"));
+    m_form->document().setLastFile(QStringLiteral("C:\\LEDs\\"));
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->byteList()->stringList(), before.entries);
+    QCOMPARE(m_form->document().entries(), before.entries);
     QCOMPARE(m_form->ledStates(), patternOf(leds));
     QCOMPARE(m_form->programLines(), before.programLines);
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));

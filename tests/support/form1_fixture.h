@@ -60,7 +60,7 @@ inline QList<int> ledsOn(const Form1 &form)
 
 inline QStringList entries(const Form1 &form)
 {
-    return form.byteList()->stringList();
+    return form.document().entries();
 }
 
 // Replaces the text of `Text1` as a user types it, character by character

@@ -6,7 +6,7 @@
 // in the editor's grid as one step of the editor's history, and the
 // questions before unsaved frames are lost.
 
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_file_commands.h"
 #include "form1_fixture.h"
@@ -118,7 +118,7 @@ void SequenceWindowTest::recordGridWith(std::initializer_list<int> leds)
     Pattern pattern{};
     for (int led : leds)
         pattern[std::size_t(led - 1)] = true;
-    m_form->setLedStates(pattern);
+    m_form->document().setGrid(pattern);
     editor().existingWindow()->action(Action::Record)->trigger();
 }
 
@@ -202,7 +202,7 @@ void SequenceWindowTest::buttonsAndKeysEditTheFrames()
         QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 4}));
         recordGridWith({});
         window.model()->remove({3});
-        m_form->setLedStates([] { Pattern p{}; p[9] = true; return p; }());
+        m_form->document().setGrid([] { Pattern p{}; p[9] = true; return p; }());
         window.selectRows(selectedBefore);
         if (byKey) {
             window.strip()->setFocus();
@@ -350,7 +350,7 @@ void SequenceWindowTest::browsingFramesIsOneStepOfTheEditorsHistory()
     recordGridWith({1});
     recordGridWith({2});
     recordGridWith({3});
-    m_form->setLedStates(Pattern{});
+    m_form->document().setGrid(Pattern{});
     clickLeds(*m_form, {5});
     const int stepsBefore = history->undoCount();
     // Clicked one after the other, as a user browses.
@@ -459,7 +459,7 @@ void SequenceWindowTest::sequenceFileFromTheCommandLineOpensTheWindow()
     QCOMPARE(window.model()->frame(0).timeMs, 200);
     QCOMPARE(window.model()->sequence().mode, PlayMode::BackAndForth);
     // The editor's list stays empty: a sequence is no pattern.
-    QVERIFY(form->byteList()->stringList().isEmpty());
+    QVERIFY(form->document().entries().isEmpty());
     // And the same file dropped on the editor.
     window.model()->undoStack()->undo();
     emit m_form->patternFileDropped(QFile::encodeName(path));

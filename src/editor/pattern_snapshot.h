@@ -3,17 +3,19 @@
 
 #pragma once
 
-#include "window/form1.h"
+#include "pattern/led_numbering.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <bitset>
 
-// What the window holds of a pattern at one moment: the LED toggles, the
-// entries of the byte list, the program lines exactly as they stand (typing
-// included), the file named in Label2, and whether the program lines are
-// shown. Files on disk and the port are not part of it.
+class PatternDocument;
+
+// What a pattern document holds at one moment: the grid, the entries of the
+// byte list, the program lines exactly as they stand (typing included), the
+// file named in Label2, and whether the program lines are shown. Files on
+// disk and the port are not part of it.
 struct PatternSnapshot
 {
     // Bit n - 1 is LED n: 16 bytes instead of 120 flags in every step.
@@ -32,13 +34,13 @@ struct PatternSnapshot
     }
 };
 
-PatternSnapshot takeSnapshot(const Form1 &form);
+PatternSnapshot takeSnapshot(const PatternDocument &document);
 
-// Sets the LEDs, the byte list, the program lines and Label2 of the window
-// to `snapshot`. Controls that already hold their part are left untouched,
-// so that a text box keeps its own typing history. Whether the lines are
-// shown is left to the caller.
-void restoreSnapshot(Form1 &form, const PatternSnapshot &snapshot);
+// Sets the grid, the entries, the program lines and Label2's text of the
+// document to `snapshot`; each part signals only when it changes, so that a
+// text box showing an unchanged part keeps its own typing history. Whether
+// the lines are shown is left to the caller.
+void restoreSnapshot(PatternDocument &document, const PatternSnapshot &snapshot);
 
 // About how many bytes of the heap the texts take: the list's array, each
 // entry's characters and the allocator's share of every block.
