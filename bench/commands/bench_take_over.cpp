@@ -32,7 +32,7 @@ private slots:
         QStringList pattern;
         for (int i = 0; i < 24; ++i)
             pattern << QStringLiteral(" %1").arg((i * 37) % 256);
-        form->document().setEntries(pattern);
+        form->document().setEntries(EntryList::fromTexts(pattern));
         QBENCHMARK {
             form->document().setGridFromEntries();
         }
@@ -47,7 +47,7 @@ private slots:
         for (int i = 0; i < 1'000'000; ++i)
             many << QStringLiteral(" %1").arg(i % 256);
         QBENCHMARK_ONCE {
-            form->document().setEntries(many);
+            form->document().setEntries(EntryList::fromTexts(many));
             form->byteListBox()->scrollToBottom();
             QCoreApplication::processEvents();
         }

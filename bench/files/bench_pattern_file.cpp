@@ -147,7 +147,7 @@ void PatternFileBench::loadLongLine()
         loadPatternFrom(form, path);
         QApplication::processEvents();
     }
-    QCOMPARE(form.document().entries().value(0).size(), PatternFile::LargestLoadedFile);
+    QCOMPARE(form.document().entries().bytesAt(0).size(), PatternFile::LargestLoadedFile);
 }
 
 // The other end of what the size limit admits: 8 MiB of line ends alone,
@@ -204,7 +204,7 @@ void PatternFileBench::answerAfterLongLine()
             list->viewport()->repaint();
         QApplication::processEvents();
     }
-    QCOMPARE(form.document().entries().value(0).size(), PatternFile::LargestLoadedFile);
+    QCOMPARE(form.document().entries().bytesAt(0).size(), PatternFile::LargestLoadedFile);
 }
 
 QTEST_MAIN(PatternFileBench)

@@ -62,7 +62,7 @@ SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int interv
             continue;
         }
         sendable.frames.append(
-            {boardFrameOfEntries(PatternFile::entriesFromBytes(contents.bytes)), intervalMs});
+            {boardFrameOfEntries(EntryList::fromFileBytes(contents.bytes).leading(BoardFrameLength)), intervalMs});
     }
     return sendable;
 }

@@ -31,7 +31,7 @@ bool mayDiscardPattern(Form1 &form)
     // The save writes the byte list; a pattern drawn since the last
     // take-over is taken over first, by its button, so that it is one step
     // of the history like any take-over.
-    if (document.grid() != patternFromEntries(document.entries()))
+    if (document.grid() != patternFromEntries(document.entries().leading(ByteListLength)))
         form.command(Form1::Command::TakeOver)->click();
     return savePattern(form);
 }

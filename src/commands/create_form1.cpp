@@ -116,7 +116,8 @@ void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nat
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing,
-                                   const QByteArray &patternFile)
+                                   const QByteArray &patternFile,
+                                   qsizetype historyMemoryBound)
 {
     // The pattern document, shown by the window; it lives as long as the
     // window, and goes after the window's controls.
@@ -125,7 +126,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     document->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
-    auto *history = new PatternHistory(*document, PatternHistory::DefaultMemoryBound, window);
+    auto *history = new PatternHistory(*document, historyMemoryBound, window);
     // The steps that the buttons make, recorded by the history.
     const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
         QObject::connect(window->command(command), &QPushButton::clicked, window,

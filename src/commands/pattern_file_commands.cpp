@@ -168,7 +168,7 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
                              FileFailureText::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
-    form.document().load(PatternFile::entriesFromBytes(contents.bytes),
+    form.document().load(EntryList::fromFileBytes(contents.bytes),
                          QDir::toNativeSeparators(path));
     RecentFiles::remember(nativeName);
     return true;

@@ -92,7 +92,7 @@ void transmitPattern(Form1 &form, PortThread &port)
     // Always the full frame: missing entries go out as 0, further ones not
     // at all. What the window does after the click does not change it.
     // With two frames queued already, the click sends nothing.
-    port.queueFrame(boardFrameOfEntries(form.document().entries()));
+    port.queueFrame(boardFrameOfEntries(form.document().entries().leading(BoardFrameLength)));
 }
 
 void reportStalledLine(Form1 &form)

@@ -249,7 +249,8 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
                                      .arg(FileFailureText::shownName(name), why));
             return;
         }
-        const Pattern pattern = patternFromEntries(PatternFile::entriesFromBytes(contents.bytes));
+        const Pattern pattern = patternFromEntries(
+            EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
         frames << frameOf(pattern);
     }
     const qsizetype room = SequenceFile::MostFrames - window.model()->frameCount();

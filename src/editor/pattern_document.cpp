@@ -28,11 +28,11 @@ void PatternDocument::setLed(int n, bool on)
     emit gridChanged();
 }
 
-void PatternDocument::setEntries(const QStringList &entries)
+void PatternDocument::setEntries(const EntryList &entries)
 {
-    // Compared only when the two may differ: a list of millions of entries
-    // handed back from the history is the same list, not a copy.
-    if (entries.isSharedWith(m_entries) || entries == m_entries)
+    // A list of millions of entries handed back from the history is the
+    // same list, not a copy: equal without a look.
+    if (entries == m_entries)
         return;
     m_entries = entries;
     emit entriesChanged();
@@ -67,12 +67,12 @@ bool PatternDocument::isInFile() const
     if (m_entries != m_savedEntries)
         return false;
     // Drawn but not taken over: the grid is not what the list would give.
-    return m_grid == patternFromEntries(m_entries);
+    return m_grid == patternFromEntries(m_entries.leading(ByteListLength));
 }
 
 void PatternDocument::takeOver()
 {
-    setEntries(byteListEntries(m_grid));
+    setEntries(EntryList::fromTexts(byteListEntries(m_grid)));
     setProgramLines(::programLines(m_grid));
 }
 
@@ -80,7 +80,7 @@ void PatternDocument::setGridFromEntries()
 {
     // The whole pattern is computed before the grid changes, so it is never
     // left half set.
-    const Pattern pattern = patternFromEntries(m_entries);
+    const Pattern pattern = patternFromEntries(m_entries.leading(ByteListLength));
     setGrid(pattern);
     // The grid now is exactly this pattern, so the program lines are those
     // a take-over would write.
@@ -99,7 +99,7 @@ void PatternDocument::clear()
     setProgramLinesShown(false);
 }
 
-void PatternDocument::load(const QStringList &entries, const QString &path)
+void PatternDocument::load(const EntryList &entries, const QString &path)
 {
     setEntries(entries);
     m_savedEntries = m_entries;

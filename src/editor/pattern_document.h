@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/entry_list.h"
 #include "pattern/led_numbering.h"
 
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     bool led(int n) const { return m_grid[std::size_t(n - 1)]; }
     void setLed(int n, bool on);
 
-    const QStringList &entries() const { return m_entries; }
-    void setEntries(const QStringList &entries);
+    const EntryList &entries() const { return m_entries; }
+    void setEntries(const EntryList &entries);
 
     const QString &programLines() const { return m_programLines; }
     void setProgramLines(const QString &lines);
@@ -47,7 +48,7 @@ public:
     void setProgramLinesShown(bool shown);
 
     // The entries last saved or loaded.
-    const QStringList &savedEntries() const { return m_savedEntries; }
+    const EntryList &savedEntries() const { return m_savedEntries; }
 
     // Whether the pattern is in a file: the entries are those last saved or
     // loaded, and the grid shows the pattern they encode. Contents count,
@@ -66,7 +67,7 @@ public:
     void clear();
     // A file was read: its entries, which are now in a file, its path for
     // Label2, and the grid and program lines they give.
-    void load(const QStringList &entries, const QString &path);
+    void load(const EntryList &entries, const QString &path);
     // The entries were written to the file at `path`.
     void saved(const QString &path);
 
@@ -82,9 +83,9 @@ signals:
 
 private:
     Pattern m_grid{};
-    QStringList m_entries;
+    EntryList m_entries;
     QString m_programLines;
     QString m_lastFile = noFileYet();
     bool m_programLinesShown = false;
-    QStringList m_savedEntries;
+    EntryList m_savedEntries;
 };

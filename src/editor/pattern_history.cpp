@@ -35,7 +35,7 @@ PatternHistory::PatternHistory(PatternDocument &document, qsizetype memoryBound,
               }
               const bool sameEntries =
                   before && snapshot.entries.isSharedWith(before->snapshot.entries);
-              step.entriesBytes = sameEntries ? before->entriesBytes : heapBytes(snapshot.entries);
+              step.entriesBytes = sameEntries ? before->entriesBytes : snapshot.entries.heapBytes();
               qsizetype bytes = sameEntries ? 0 : step.entriesBytes;
               if (!before || !snapshot.programLines.isSharedWith(before->snapshot.programLines))
                   bytes += heapBytes(snapshot.programLines);

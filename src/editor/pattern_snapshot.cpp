@@ -46,13 +46,3 @@ qsizetype heapBytes(const QString &text)
     // A header of 16 bytes, the characters and their terminating zero.
     return blockBytes(16 + (text.capacity() + 1) * qsizetype(sizeof(QChar)));
 }
-
-qsizetype heapBytes(const QStringList &entries)
-{
-    if (entries.isEmpty())
-        return 0;
-    qsizetype bytes = blockBytes(16 + entries.capacity() * qsizetype(sizeof(QString)));
-    for (const QString &entry : entries)
-        bytes += heapBytes(entry);
-    return bytes;
-}

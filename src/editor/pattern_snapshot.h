@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/entry_list.h"
 #include "pattern/led_numbering.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct PatternSnapshot
 {
     // Bit n - 1 is LED n: 16 bytes instead of 120 flags in every step.
     std::bitset<Leds::Count> leds;
-    QStringList entries;
+    EntryList entries;
     QString programLines;
     QString lastFile;
     bool programLinesShown = false;
@@ -42,7 +43,6 @@ PatternSnapshot takeSnapshot(const PatternDocument &document);
 // the lines are shown is left to the caller.
 void restoreSnapshot(PatternDocument &document, const PatternSnapshot &snapshot);
 
-// About how many bytes of the heap the texts take: the list's array, each
-// entry's characters and the allocator's share of every block.
-qsizetype heapBytes(const QStringList &entries);
+// About how many bytes of the heap a text takes, the allocator's share
+// included.
 qsizetype heapBytes(const QString &text);

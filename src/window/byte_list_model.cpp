@@ -4,6 +4,7 @@
 #include "window/byte_list_model.h"
 
 #include "editor/pattern_document.h"
+#include "window/bounded_entry_delegate.h"
 
 ByteListModel::ByteListModel(const PatternDocument &document, QObject *parent)
     : QAbstractListModel(parent)
@@ -26,7 +27,12 @@ QVariant ByteListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
         return QVariant();
-    return m_document.entries().at(index.row());
+    const QByteArrayView entry = m_document.entries().bytesAt(index.row());
+    // The list shows the beginning of an entry only (BoundedEntryDelegate);
+    // a screen reader and an edit get the whole of it.
+    if (role == Qt::DisplayRole && entry.size() > BoundedEntryDelegate::ShownCharacters)
+        return QString::fromLatin1(entry.first(BoundedEntryDelegate::ShownCharacters + 1));
+    return QString::fromLatin1(entry);
 }

@@ -165,7 +165,7 @@ private slots:
         // Start from a grid with other LEDs on: every toggle must be set.
         clickLeds(*form, {5, 15, 50, 100, 111, 120});
         form->document().setProgramLines(QStringLiteral("old text"));
-        form->document().setEntries(entries);
+        form->document().setEntries(EntryList::fromTexts(entries));
 
         form->document().setGridFromEntries();
 

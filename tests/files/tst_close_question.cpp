@@ -171,12 +171,12 @@ void CloseQuestionTest::discardCloses()
 void CloseQuestionTest::cancelKeepsTheWindow()
 {
     prepare(QStringLiteral("led7 led55 take led9"));
-    const QStringList entries = m_form->document().entries();
+    const QStringList entries = m_form->document().entries().toStringList();
     const QList<int> leds = Form1Fixture::ledsOn(*m_form);
     m_answerer->clickMessageBox(QMessageBox::Cancel);
     QVERIFY(!closeWindowAsked());
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->document().entries(), entries);
+    QCOMPARE(m_form->document().entries().toStringList(), entries);
     QCOMPARE(Form1Fixture::ledsOn(*m_form), leds);
 
     // It asks again the next time, and goes when told.

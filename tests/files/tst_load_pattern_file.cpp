@@ -141,7 +141,7 @@ void LoadPatternFileTest::loadSetsListGridAndProgramLines()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->document().entries(), entries);
+    QCOMPARE(m_form->document().entries().toStringList(), entries);
     QCOMPARE(m_form->ledStates(), patternOf(ledsOn));
     QCOMPARE(m_form->programLines(), programLines(patternOf(ledsOn)));
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
@@ -299,7 +299,7 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    const QStringList entries = m_form->document().entries();
+    const QStringList entries = m_form->document().entries().toStringList();
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].size(), longLine.size());
     QVERIFY(entries[0] == QLatin1String(longLine));
@@ -340,7 +340,7 @@ void LoadPatternFileTest::takeOverSaveClearLoadRestores()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->document().entries(), before.entries);
+    QCOMPARE(m_form->document().entries().toStringList(), before.entries);
     QCOMPARE(m_form->ledStates(), patternOf(leds));
     QCOMPARE(m_form->programLines(), before.programLines);
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));

@@ -83,7 +83,7 @@ void SavePatternFileTest::saveWritesTheByteList()
     else
         for (int led : ledsOn)
             m_form->led(led)->setChecked(true);
-    const QStringList entriesBefore = m_form->document().entries();
+    const QStringList entriesBefore = m_form->document().entries().toStringList();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("muster")));
     click(Command::Save);
@@ -91,7 +91,7 @@ void SavePatternFileTest::saveWritesTheByteList()
     const QString path = inFolder(QStringLiteral("muster.LED"));
     QCOMPARE(contentOf(path), file);
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
-    QCOMPARE(m_form->document().entries(), entriesBefore);
+    QCOMPARE(m_form->document().entries().toStringList(), entriesBefore);
 }
 
 void SavePatternFileTest::saveNames_data()
@@ -498,7 +498,7 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     QVERIFY(QFile::setPermissions(diskFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
 
     // An entry larger than the whole disk.
-    m_form->document().setEntries({QString(100'000, QLatin1Char('7'))});
+    m_form->document().setEntries(EntryList::fromTexts({QString(100'000, QLatin1Char('7'))}));
     m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
     {

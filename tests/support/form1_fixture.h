@@ -60,7 +60,7 @@ inline QList<int> ledsOn(const Form1 &form)
 
 inline QStringList entries(const Form1 &form)
 {
-    return form.document().entries();
+    return form.document().entries().toStringList();
 }
 
 // Replaces the text of `Text1` as a user types it, character by character
