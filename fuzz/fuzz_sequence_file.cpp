@@ -5,6 +5,7 @@
 //
 // The input is the whole file.
 
+#include "files/file_kind.h"
 #include "sequence/sequence_file.h"
 
 #include "fuzz_check.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(sequence.frames.size() <= SequenceFile::MostFrames);
     for (const SequenceFrame &frame : sequence.frames)
         FUZZ_CHECK(frame.timeMs >= SequenceFrame::ShortestTime && frame.timeMs <= SequenceFrame::LongestTime);
-    FUZZ_CHECK(SequenceFile::isSequence(file));
+    FUZZ_CHECK(FileKind::startsAsSequence(file));
 
     // What is read is written back as the writer writes it, and reads the same.
     const QByteArray written = SequenceFile::bytesOf(sequence);

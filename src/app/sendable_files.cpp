@@ -4,6 +4,7 @@
 #include "app/sendable_files.h"
 
 #include "files/file_failure_text.h"
+#include "files/file_kind.h"
 #include "files/pattern_file.h"
 #include "files/regular_file.h"
 #include "files/system_message.h"
@@ -47,9 +48,10 @@ SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int interv
             sendable.frames.clear();
             return sendable;
         }
-        // A sequence file, by its first line: its frames once through, each
-        // with its own time.
-        if (SequenceFile::isSequence(contents.bytes)) {
+        // A sequence file, by its name or its first line: its frames once
+        // through, each with its own time; refused as a whole when it is
+        // not exactly a sequence.
+        if (FileKind::isSequence(name, contents.bytes)) {
             const SequenceFile::ReadResult read = SequenceFile::read(contents.bytes);
             if (!read.sequence) {
                 sendable.failure = fileFailure(name, read.message);

@@ -28,12 +28,17 @@ bool mayDiscardPattern(Form1 &form)
     case SaveAnswer::Save:
         break;
     }
+    // Nothing changes until the dialog has given a name: a cancelled dialog
+    // leaves the byte list and the program lines as they were.
+    const QString chosen = askSaveName(form);
+    if (chosen.isEmpty())
+        return false;
     // The save writes the byte list; a pattern drawn since the last
-    // take-over is taken over first, by its button, so that it is one step
+    // take-over is taken over now, by its button, so that it is one step
     // of the history like any take-over.
     if (document.grid() != patternFromEntries(document.entries().leading(ByteListLength)))
         form.command(Form1::Command::TakeOver)->click();
-    return savePattern(form);
+    return savePatternTo(form, chosen);
 }
 
 namespace {

@@ -12,8 +12,9 @@ class Form1;
 // Before the window's pattern is thrown away (its window closed): when the
 // pattern is not in a file, asks "Das Muster ist nicht gespeichert. Soll es
 // gespeichert werden?" with "Speichern", "Verwerfen" and "Abbrechen" (the
-// default). "Speichern" takes the grid over first when it was drawn but not
-// taken over, then runs the save command with its dialog. Returns whether
+// default). "Speichern" shows the save command's dialog; once it has given
+// a name, the grid is taken over (one step) when it was drawn but not taken
+// over, and saved there. A cancelled dialog changes nothing. Returns whether
 // the pattern may go: true when it is in a file, saved now or discarded;
 // false for "Abbrechen", a cancelled save dialog or a failed save.
 bool mayDiscardPattern(Form1 &form);

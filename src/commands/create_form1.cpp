@@ -13,11 +13,11 @@
 #include "commands/window_keys.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "files/file_kind.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
-#include "sequence/sequence_file.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
@@ -100,11 +100,11 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
 // dropped on the window, named on the command line or chosen among the
-// files used last. A sequence file (by its first line, whatever its name)
-// opens in the sequence window instead.
+// files used last. A sequence file (by FileKind's rule: its name or its
+// first line) opens in the sequence window instead.
 void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
 {
-    if (SequenceFile::isSequenceFile(nativeName)) {
+    if (FileKind::isSequenceFile(nativeName)) {
         form.findChild<SequenceEditor *>()->openFile(nativeName);
         return;
     }

@@ -65,16 +65,21 @@ bool isSpecialFile(const QString &path)
 
 bool savePattern(Form1 &form)
 {
+    const QString chosen = askSaveName(form);
+    if (chosen.isEmpty())
+        return false;
+    return savePatternTo(form, chosen);
+}
+
+QString askSaveName(Form1 &form)
+{
     CommonDialog &dialog = *form.cmDialog1();
     // The filter stays set, so later open dialogs offer it as well.
     dialog.setFilter(QLatin1String(PatternFile::DialogFilter));
     openInPatternFolder(dialog);
     // The dialog asks before replacing the file that will really be
     // written: "muster.LED" when the user types "muster".
-    const QString chosen = dialog.showSave(SaveTitle, &PatternFile::savePath);
-    if (chosen.isEmpty())
-        return false;
-    return savePatternTo(form, chosen);
+    return dialog.showSave(SaveTitle, &PatternFile::savePath);
 }
 
 bool savePatternTo(Form1 &form, const QString &chosenName)

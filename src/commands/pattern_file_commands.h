@@ -33,6 +33,10 @@ bool loadPatternFrom(Form1 &form, const QString &path);
 // name that is no valid UTF-8 is found too.
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName);
 
+// The save command's dialog (with the question before replacing a file):
+// the name chosen, empty when cancelled. Changes nothing in the window.
+QString askSaveName(Form1 &form);
+
 // The save command once the name has been chosen: writes to
 // PatternFile::savePath(chosenName). Returns false, after the message box,
 // when the file cannot be written.

@@ -4,6 +4,7 @@
 #include "commands/sequence_file_commands.h"
 
 #include "files/file_failure_text.h"
+#include "files/file_kind.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
 #include "files/recent_files.h"
@@ -11,6 +12,7 @@
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
 #include "pattern/program_lines.h"
+#include "sequence/frame_limit.h"
 #include "sequence/sequence_file.h"
 #include "window/common_dialog.h"
 #include "window/save_question.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,7 +34,11 @@ namespace {
 
 const QString OpenTitle = QStringLiteral("Ablauf öffnen");
 const QString SaveTitle = QStringLiteral("Ablauf speichern");
+// The button's caption titles the messages; the dialog says what its name
+// is: the start of every file's name.
 const QString FramesTitle = QStringLiteral("Einzelbilder als .LED speichern");
+const QString FramesDialogTitle = QStringLiteral("Einzelbilder speichern");
+const QString FramesNameLabel = QStringLiteral("Namensanfang:");
 const QString AddTitle = QStringLiteral("Bilder hinzufügen");
 
 QString shown(const QString &path)
@@ -43,6 +50,7 @@ void prepareDialog(CommonDialog &dialog, const char *filter)
 {
     dialog.setFilter(QLatin1String(filter));
     dialog.setInitialDirectory(PatternFolder::current());
+    dialog.setTexts(QString(), QString());
 }
 
 QString withoutPatternExtension(const QString &name)
@@ -157,6 +165,18 @@ bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
     return true;
 }
 
+QString replaceFramesQuestion(int existing, const QStringList &paths)
+{
+    if (paths.size() == 1)
+        return QStringLiteral("Die Datei „%1“ gibt es schon. Soll sie ersetzt werden?")
+            .arg(shown(paths.first()));
+    return QStringLiteral("%1 der %2 Dateien „%3“ bis „%4“ gibt es schon. Sollen sie ersetzt "
+                          "werden?")
+        .arg(QLocale(QLocale::German).toString(existing),
+             QLocale(QLocale::German).toString(paths.size()), shown(paths.first()),
+             shown(paths.last()));
+}
+
 QStringList framePatternPaths(const QString &name, int frameCount)
 {
     const int digits = std::max(3, int(QString::number(frameCount).size()));
@@ -175,6 +195,7 @@ bool saveFramesAsPatterns(SequenceWindow &window)
         return false;
     CommonDialog &dialog = *window.dialog();
     prepareDialog(dialog, PatternFile::DialogFilter);
+    dialog.setTexts(FramesDialogTitle, FramesNameLabel);
     // The dialog's own question about replacing the chosen name is not
     // asked: the files written bear numbers, and one question covers them.
     const QString chosen = dialog.showSave(FramesTitle, &withoutPatternExtension);
@@ -192,11 +213,7 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
                                         [](const QString &path) { return QFileInfo::exists(path); });
     if (existing > 0) {
         QMessageBox box(QMessageBox::Question, FramesTitle,
-                        QStringLiteral("%1 der %2 Dateien „%3“ … gibt es schon. Sollen sie "
-                                       "ersetzt werden?")
-                            .arg(existing)
-                            .arg(paths.size())
-                            .arg(shown(paths.first())),
+                        replaceFramesQuestion(int(existing), paths),
                         QMessageBox::Yes | QMessageBox::No, &window);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
@@ -225,8 +242,13 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
 
 void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
 {
-    if (nativeNames.size() == 1 && SequenceFile::isSequenceFile(nativeNames.first())) {
+    if (nativeNames.size() == 1 && FileKind::isSequenceFile(nativeNames.first())) {
         openSequenceFrom(window, nativeNames.first());
+        return;
+    }
+    // Each file is one frame: too many are refused before any is read.
+    if (const auto why = FrameLimit::refusal(window.model()->frameCount(), nativeNames.size())) {
+        QMessageBox::warning(&window, AddTitle, *why);
         return;
     }
     QList<QByteArray> names = nativeNames;
@@ -249,16 +271,18 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
                                      .arg(FileFailureText::shownName(name), why));
             return;
         }
+        // A sequence among several files is no frame: it opens only alone.
+        if (FileKind::isSequence(name, contents.bytes)) {
+            QMessageBox::warning(&window, AddTitle,
+                                 QStringLiteral("Die Datei „%1“ ist ein Ablauf, kein Muster; ein "
+                                                "Ablauf wird allein abgelegt und dann geöffnet.\n\n"
+                                                "Es wurde kein Bild hinzugefügt.")
+                                     .arg(FileFailureText::shownName(name)));
+            return;
+        }
         const Pattern pattern = patternFromEntries(
             EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
         frames << frameOf(pattern);
-    }
-    const qsizetype room = SequenceFile::MostFrames - window.model()->frameCount();
-    if (frames.size() > room) {
-        QMessageBox::warning(&window, AddTitle,
-                             QStringLiteral("Ein Ablauf hält höchstens 10.000 Bilder. Es wurde kein "
-                                            "Bild hinzugefügt."));
-        return;
     }
     window.model()->appendFrames(window.selectedRows(), frames);
 }

@@ -24,7 +24,8 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName);
 bool saveSequence(SequenceWindow &window);
 bool saveSequenceTo(SequenceWindow &window, const QString &chosenName);
 
-// "Einzelbilder als .LED speichern": asks for a NAME (a typed ".LED" is
+// "Einzelbilder als .LED speichern": asks for a NAME in the dialog
+// "Einzelbilder speichern", its field "Namensanfang:" (a typed ".LED" is
 // dropped) and writes frame k as NAME-001.LED … in the pattern format,
 // with at least three digits and as many as the count needs; one question
 // comes before any existing file is replaced. Returns whether all were
@@ -33,8 +34,12 @@ bool saveFramesAsPatterns(SequenceWindow &window);
 bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName);
 // The names it writes for NAME and `frameCount` frames.
 QStringList framePatternPaths(const QString &name, int frameCount);
+// The question before `existing` of these files are replaced: it names the
+// first file and the last.
+QString replaceFramesQuestion(int existing, const QStringList &paths);
 
-// Local files dropped on the window: one sequence file is opened; pattern
+// Local files dropped on the window: one sequence file (FileKind's rule) is
+// opened; a sequence among several adds nothing; pattern
 // files are added as frames after the last one, in natural name order
 // ("2" before "10"), each read as "Muster laden" reads it and encoded as
 // the take-over would, with the default time.

@@ -7,6 +7,7 @@
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
 #include "link/port_thread.h"
+#include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
@@ -72,6 +73,7 @@ void SequencePlayback::stopKeepingGrid()
     m_frames.clear();
     // Live sending, when on, sends the grid as it now stands.
     m_live.release();
+    m_window.strip()->setPlayingRow(-1);
     m_window.setPlaying(false);
     emit playingChanged(false);
 }
@@ -80,6 +82,8 @@ void SequencePlayback::showFrame(int index)
 {
     const SequenceFrame &frame = m_frames.at(index);
     m_document.setGrid(patternOf(frame));
+    // Marked in the strip, apart from the selection the buttons act on.
+    m_window.strip()->setPlayingRow(index);
     if (m_window.sendToBoardBox()->isChecked())
         m_port.offerNewestFrame(frame.boardFrame());
     emit frameShown(frame);

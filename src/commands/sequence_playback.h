@@ -18,7 +18,8 @@ class SequenceWindow;
 // "Abspielen" / "Anhalten": shows the frames of the sequence in the
 // editor's grid on their times, without undo steps; the byte list and the
 // program lines are never touched. Stopping brings back the grid as it was
-// before playing. A change the user makes to the editor (a click on the
+// before playing. While it plays, the frame shown is marked in the strip
+// (kept in view); the mark is not the selection. A change the user makes to the editor (a click on the
 // grid, a take-over, undo) stops playing and keeps the grid as it is.
 //
 // With "An Controller senden" ticked, each frame shown goes to the port as

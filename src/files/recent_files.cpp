@@ -3,6 +3,7 @@
 
 #include "files/recent_files.h"
 
+#include "files/file_kind.h"
 #include "files/regular_file.h"
 #include "files/settings_file.h"
 
@@ -39,27 +40,17 @@ QList<QByteArray> rememberedNames(const QSettings &settings)
 
 } // namespace
 
-bool startsAsSequence(const QByteArray &start)
-{
-    const QByteArray marker(SequenceFirstLine);
-    if (!start.startsWith(marker))
-        return false;
-    return start.size() == marker.size() || start.at(marker.size()) == '\r'
-        || start.at(marker.size()) == '\n';
-}
-
 QList<RecentFile> read()
 {
     QList<QByteArray> names;
     SettingsFile::use([&names](QSettings &settings) { names = rememberedNames(settings); });
 
     QList<RecentFile> files;
-    const qsizetype lineAndEnd = qsizetype(sizeof SequenceFirstLine) + 1;
     for (const QByteArray &name : std::as_const(names)) {
-        const RegularFile::Contents start = RegularFile::readStart(name, lineAndEnd);
+        const RegularFile::Contents start = RegularFile::readStart(name, FileKind::StartLookedAt);
         if (start.outcome != RegularFile::Outcome::Read)
             continue;
-        files << RecentFile{name, startsAsSequence(start.bytes)};
+        files << RecentFile{name, FileKind::isSequence(name, start.bytes)};
     }
     return files;
 }

@@ -27,20 +27,13 @@ namespace RecentFiles {
 // How many files are remembered.
 constexpr int Kept = 8;
 
-// The first line of a sequence file.
-inline constexpr char SequenceFirstLine[] = "Mustergenerator-Ablauf 1";
-
 // The files remembered, newest first, without those that no longer lead to
-// a regular file. Whether one is a sequence file is read from its first
-// line now.
+// a regular file. Whether one is a sequence file is decided now, by
+// FileKind's rule.
 QList<RecentFile> read();
 
 // Puts the file `nativeName` first (made absolute), dropping it from
 // further down and the oldest beyond Kept.
 void remember(const QByteArray &nativeName);
-
-// Whether `start` (the first bytes of a file) begins with the first line of
-// a sequence file.
-bool startsAsSequence(const QByteArray &start);
 
 } // namespace RecentFiles

@@ -4,7 +4,6 @@
 #include "sequence/sequence_file.h"
 
 #include "files/file_failure_text.h"
-#include "files/pattern_file.h"
 #include "files/regular_file.h"
 
 #include <QFile>
@@ -176,6 +175,9 @@ ReadResult read(const QByteArray &fileBytes)
     if (fileBytes.size() > LargestFile)
         return refused(1, QStringLiteral("Die Datei ist größer als 1 MiB."));
     const QList<QByteArray> lines = linesOf(withoutByteOrderMark(fileBytes));
+    if (lines.value(0).startsWith(QByteArray(HeaderLine) + '\r'))
+        return refused(1, QStringLiteral("Nach „%1“ muss die Zeile enden, mit CR LF oder LF.")
+                              .arg(QLatin1String(HeaderLine)));
     if (lines.value(0) != HeaderLine)
         return refused(1, QStringLiteral("Die erste Zeile muss „%1“ lauten.")
                               .arg(QLatin1String(HeaderLine)));
@@ -212,26 +214,6 @@ ReadResult read(const QByteArray &fileBytes)
     return result;
 }
 
-bool isSequence(const QByteArray &bytes)
-{
-    const QByteArray text = withoutByteOrderMark(bytes);
-    if (!text.startsWith(HeaderLine))
-        return false;
-    const QByteArray rest = text.mid(qsizetype(sizeof(HeaderLine) - 1));
-    return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith("\r\n");
-}
-
-bool isSequenceFile(const QByteArray &nativeName)
-{
-    // A pipe or device is never opened; a file too large for either kind
-    // goes to the pattern load, which says so.
-    const RegularFile::Contents contents =
-        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
-    if (contents.outcome != RegularFile::Outcome::Read)
-        return false;
-    return isSequence(contents.bytes.left(64));
-}
-
 ReadResult load(const QByteArray &nativeName)
 {
     const RegularFile::Contents contents = RegularFile::read(nativeName, LargestFile);
@@ -257,6 +239,10 @@ ReadResult load(const QByteArray &nativeName)
 
 std::optional<QString> save(const QString &path, const Sequence &sequence)
 {
+    // What opening refuses is never written.
+    if (sequence.frames.isEmpty() || sequence.frames.size() > MostFrames)
+        return QStringLiteral("Ein Ablauf hat mindestens ein und höchstens %1 Bilder.")
+            .arg(grouped(MostFrames));
     // A device, pipe or socket under the name is never replaced.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/file_kind.h"
+#include "sequence/frame_limit.h"
 #include "sequence/sequence.h"
 
 #include <QByteArray>
@@ -22,11 +24,11 @@
 // line at the end and a UTF-8 byte-order mark.
 namespace SequenceFile {
 
-inline constexpr char Extension[] = ".LEDA";
+inline constexpr const char *Extension = FileKind::SequenceExtension;
 inline constexpr char DialogFilter[] = "*.LEDA";
 inline constexpr char HeaderLine[] = "Mustergenerator-Ablauf 1";
 
-constexpr int MostFrames = 10000;
+constexpr int MostFrames = FrameLimit::MostFrames;
 // A file of 10,000 frames of the longest lines is about 1 MB.
 constexpr qint64 LargestFile = 1024 * 1024;
 
@@ -48,13 +50,6 @@ struct ReadResult
 };
 ReadResult read(const QByteArray &bytes);
 
-// Whether a file's bytes begin with the header line: such a file is a
-// sequence, whatever its name; any other file is a pattern file.
-bool isSequence(const QByteArray &bytes);
-// The same for a file on disk, by its first bytes only; false for a file
-// that cannot be read or is no regular file.
-bool isSequenceFile(const QByteArray &nativeName);
-
 // Reads a file named as the file system spells it: a regular file of at
 // most LargestFile bytes, then its bytes as read() does. `message` says
 // in German why it cannot be read.
@@ -62,7 +57,8 @@ ReadResult load(const QByteArray &nativeName);
 
 // Writes the sequence to `path` atomically: a complete new file replaces
 // the old one, or the old one stays. Returns why it failed (the system's
-// reason), nothing on success.
+// reason), nothing on success. A sequence without frames or with more
+// than MostFrames is never written: opening would refuse it.
 std::optional<QString> save(const QString &path, const Sequence &sequence);
 
 } // namespace SequenceFile

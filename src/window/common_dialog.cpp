@@ -46,6 +46,10 @@ QString CommonDialog::show(bool forSaving)
         dialog.setNameFilter(m_filter);
     if (!m_initialDirectory.isEmpty())
         dialog.setDirectory(m_initialDirectory);
+    if (!m_title.isEmpty())
+        dialog.setWindowTitle(m_title);
+    if (!m_nameLabel.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, m_nameLabel);
 
     // The folder stays as set: the pattern file commands open every dialog
     // in the pattern folder, wherever the user chose a file before.

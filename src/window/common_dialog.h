@@ -27,6 +27,14 @@ public:
     // The folder the dialogs open in.
     void setInitialDirectory(const QString &folder) { m_initialDirectory = folder; }
 
+    // The dialog's title and the label of its name field; empty means
+    // Qt's own ("Speichern unter", "Dateiname:").
+    void setTexts(const QString &title, const QString &nameLabel)
+    {
+        m_title = title;
+        m_nameLabel = nameLabel;
+    }
+
     // Turns the name typed in the save dialog into the path that will be
     // written, e.g. by adding the pattern files' extension.
     using NameCompletion = std::function<QString(const QString &chosenName)>;
@@ -51,4 +59,6 @@ private:
     QWidget *m_owner;
     QString m_filter;
     QString m_initialDirectory;
+    QString m_title;
+    QString m_nameLabel;
 };

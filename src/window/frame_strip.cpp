@@ -10,6 +10,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 
 FrameStrip::FrameStrip(QWidget *parent)
     : QListView(parent)
@@ -90,4 +92,57 @@ void FrameStrip::dropEvent(QDropEvent *event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
+}
+
+QColor FrameStrip::playingMarkColor()
+{
+    // The red of a lit LED, apart from the selection's colour.
+    return QColor(0xd0, 0x10, 0x10);
+}
+
+void FrameStrip::setPlayingRow(int row)
+{
+    if (row == m_playingRow)
+        return;
+    const QModelIndex before = m_model ? m_model->index(m_playingRow) : QModelIndex();
+    m_playingRow = row;
+    const QModelIndex now = m_model ? m_model->index(row) : QModelIndex();
+    if (before.isValid())
+        viewport()->update(visualRect(before).adjusted(-4, -4, 4, 4));
+    if (now.isValid()) {
+        scrollTo(now);
+        viewport()->update(visualRect(now).adjusted(-4, -4, 4, 4));
+    }
+    setAccessibleDescription(now.isValid() ? QStringLiteral("Es spielt Bild %1").arg(row + 1)
+                                           : QString());
+}
+
+void FrameStrip::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    const QModelIndex playing = m_model ? m_model->index(m_playingRow) : QModelIndex();
+    if (!playing.isValid())
+        return;
+    QPainter painter(viewport());
+    QPen pen(playingMarkColor());
+    pen.setWidth(3);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(visualRect(playing).adjusted(1, 1, -2, -2));
+}
+
+void FrameStrip::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const auto onlySelected = [this, &under] {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        return under.isValid() && selected.size() == 1 && selected.first() == under;
+    };
+    const bool wasOnlySelected = onlySelected();
+    QListView::mousePressEvent(event);
+    const bool plain = event->button() == Qt::LeftButton
+                       && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (wasOnlySelected && plain && onlySelected())
+        emit onlySelectedFrameClicked(under.row());
 }

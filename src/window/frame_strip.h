@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QColor>
 #include <QListView>
 
 class SequenceModel;
@@ -23,11 +24,25 @@ public:
     // The row before which a drop at `point` (in the viewport) puts frames.
     int dropRowAt(const QPoint &point) const;
 
+    // The frame now playing, marked apart from the selection and kept in
+    // view; -1 for none.
+    void setPlayingRow(int row);
+    int playingRow() const { return m_playingRow; }
+    static QColor playingMarkColor();
+
+signals:
+    // A plain click on the frame that already was the only one selected:
+    // the selection does not change, yet the user chose it again.
+    void onlySelectedFrameClicked(int row);
+
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     SequenceModel *m_model = nullptr;
+    int m_playingRow = -1;
 };

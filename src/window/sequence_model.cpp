@@ -3,6 +3,7 @@
 
 #include "window/sequence_model.h"
 
+#include "sequence/frame_limit.h"
 #include "window/frame_picture.h"
 
 #include <QDataStream>
@@ -88,6 +89,14 @@ void SequenceModel::markSaved()
     emit modifiedChanged();
 }
 
+bool SequenceModel::hasRoomFor(const QString &step, qsizetype adding)
+{
+    const std::optional<QString> why = FrameLimit::refusal(frameCount(), adding);
+    if (why)
+        emit addingRefused(step, *why);
+    return !why;
+}
+
 void SequenceModel::change(const QString &name, const Sequence &after,
                            const QList<int> &selectedBefore, const QList<int> &selectedAfter,
                            int mergeId)
@@ -119,11 +128,14 @@ void SequenceModel::show(const Sequence &sequence, const QList<int> &selected)
 
 QList<int> SequenceModel::insertFrame(const QList<int> &selected, const SequenceFrame &frame)
 {
+    const QString step = QStringLiteral("Aufnehmen");
+    if (!hasRoomFor(step, 1))
+        return selected;
     const QList<int> rows = sortedRows(selected, frameCount());
     const int at = rows.isEmpty() ? frameCount() : rows.last() + 1;
     Sequence after = m_sequence;
     after.frames.insert(at, frame);
-    change(QStringLiteral("Aufnehmen"), after, selected, {at});
+    change(step, after, selected, {at});
     return {at};
 }
 
@@ -142,7 +154,8 @@ QList<int> SequenceModel::replaceFrames(const QList<int> &selected, const Sequen
 QList<int> SequenceModel::duplicate(const QList<int> &selected)
 {
     const QList<int> rows = sortedRows(selected, frameCount());
-    if (rows.isEmpty())
+    const QString step = QStringLiteral("Duplizieren");
+    if (rows.isEmpty() || !hasRoomFor(step, rows.size()))
         return selected;
     // The copies follow the last selected frame, in their order.
     Sequence after = m_sequence;
@@ -150,7 +163,7 @@ QList<int> SequenceModel::duplicate(const QList<int> &selected)
     for (qsizetype i = 0; i < rows.size(); ++i)
         after.frames.insert(at + int(i), m_sequence.frames.at(rows.at(i)));
     const QList<int> copies = rowRange(at, rows.size());
-    change(QStringLiteral("Duplizieren"), after, selected, copies);
+    change(step, after, selected, copies);
     return copies;
 }
 
@@ -217,12 +230,13 @@ QList<int> SequenceModel::moveTo(const QList<int> &selected, int targetRow)
 
 QList<int> SequenceModel::appendFrames(const QList<int> &selected, const QList<SequenceFrame> &frames)
 {
-    if (frames.isEmpty())
+    const QString step = QStringLiteral("Bilder hinzufügen");
+    if (frames.isEmpty() || !hasRoomFor(step, frames.size()))
         return selected;
     Sequence after = m_sequence;
     after.frames << frames;
     const QList<int> added = rowRange(frameCount(), frames.size());
-    change(QStringLiteral("Bilder hinzufügen"), after, selected, added);
+    change(step, after, selected, added);
     return added;
 }
 
@@ -244,8 +258,9 @@ void SequenceModel::setMode(const QList<int> &selected, PlayMode mode)
 
 void SequenceModel::open(const QList<int> &selected, const Sequence &sequence)
 {
-    const QList<int> first = sequence.frames.isEmpty() ? QList<int>() : QList<int>{0};
-    change(QStringLiteral("Öffnen"), sequence, selected, first);
+    // No frame is selected: the first click on one shows it in the grid,
+    // and "Aufnehmen" appends at the end.
+    change(QStringLiteral("Öffnen"), sequence, selected, {});
     markSaved();
 }
 

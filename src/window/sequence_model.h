@@ -33,7 +33,8 @@ public:
 
     // The changes; each is one step of the undo history named as its
     // button. `selected` are the rows selected before it; each returns
-    // the rows to select after it.
+    // the rows to select after it. Those that add frames refuse as a whole
+    // what would go beyond FrameLimit::MostFrames: no step, addingRefused().
     QList<int> insertFrame(const QList<int> &selected, const SequenceFrame &frame);
     QList<int> replaceFrames(const QList<int> &selected, const SequenceFrame &frame);
     QList<int> duplicate(const QList<int> &selected);
@@ -46,7 +47,8 @@ public:
     // Consecutive time changes of the same rows are one step.
     void setTimes(const QList<int> &selected, int timeMs);
     void setMode(const QList<int> &selected, PlayMode mode);
-    // An opened file, as one step; it is then the saved state.
+    // An opened file, as one step that selects no frame; it is then the
+    // saved state.
     void open(const QList<int> &selected, const Sequence &sequence);
 
     // Sets the rows without a step: for the undo history.
@@ -68,8 +70,13 @@ signals:
     void modeChanged(PlayMode mode);
     // The sequence or its saved state changed: the title may change.
     void modifiedChanged();
+    // A change that would take the sequence beyond FrameLimit::MostFrames
+    // was refused as a whole: `step` is its name, `message` says why.
+    void addingRefused(const QString &step, const QString &message);
 
 private:
+    // Whether `adding` frames fit; emits addingRefused() when they do not.
+    bool hasRoomFor(const QString &step, qsizetype adding);
     void change(const QString &name, const Sequence &after, const QList<int> &selectedBefore,
                 const QList<int> &selectedAfter, int mergeId = -1);
 

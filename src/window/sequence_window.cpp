@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -209,6 +210,10 @@ void SequenceWindow::wireOwnEdits()
     connect(action(Action::MoveRight), &QAction::triggered, this,
             [this] { m_model->moveBy(selectedRows(), +1); });
 
+    connect(m_model, &SequenceModel::addingRefused, this,
+            [this](const QString &step, const QString &message) {
+                QMessageBox::warning(this, step, message);
+            });
     connect(m_model, &SequenceModel::selectionWanted, this, &SequenceWindow::selectRows);
     connect(m_model, &SequenceModel::modifiedChanged, this, &SequenceWindow::updateTitle);
     connect(m_model, &SequenceModel::modeChanged, this, [this](PlayMode mode) {
@@ -228,6 +233,9 @@ void SequenceWindow::wireOwnEdits()
         if (rows.size() == 1)
             emit frameChosen(rows.first());
     });
+    // Clicked again, the only selected frame is shown again (the grid may
+    // have changed since).
+    connect(m_strip, &FrameStrip::onlySelectedFrameClicked, this, &SequenceWindow::frameChosen);
     // A reset makes a new selection model.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { showSelectedTime(); });
 }

@@ -76,7 +76,8 @@ public:
     void updateTitle();
 
 signals:
-    // The user selected frame `row` alone (by click or key).
+    // The user selected frame `row` alone (by click or key), or clicked it
+    // again while it was the only one selected.
     void frameChosen(int row);
     // Local files dropped on the window, named as the file system spells them.
     void filesDropped(const QList<QByteArray> &nativeNames);

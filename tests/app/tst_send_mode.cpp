@@ -84,6 +84,8 @@ private slots:
     void sequenceFilesPlayOnceThroughAmongOthers();
     void fileThatCannotBeReadLeavesThePortUnopened_data();
     void fileThatCannotBeReadLeavesThePortUnopened();
+    void nearlySequencesAreRefusedNotSentAsPatterns_data();
+    void nearlySequencesAreRefusedNotSentAsPatterns();
     void portThatWillNotOpen();
     void portLostOnTheWay();
     void usageErrorOpensNothing();
@@ -301,6 +303,56 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(speedOf(line), before);
+    QCOMPARE(line.receiveAll(100), QByteArray());
+}
+
+// A file named ".LEDA", or whose first line begins with the sequence's
+// mark, is a sequence: one a little off is refused with its line, the port
+// is never opened, and no frame goes out as if it were a pattern.
+void SendModeTest::nearlySequencesAreRefusedNotSentAsPatterns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray rest =
+        "Modus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    const QString leda = QStringLiteral("f.LEDA");
+    QTest::newRow("version 2") << leda << "Mustergenerator-Ablauf 2\r\n" + rest;
+    QTest::newRow("a blank after the header") << leda << "Mustergenerator-Ablauf 1 \r\n" + rest;
+    QTest::newRow("CR alone as line end")
+        << leda << "Mustergenerator-Ablauf 1\r" + QByteArray(rest).replace("\r\n", "\r");
+    QTest::newRow("two byte-order marks")
+        << leda << "\xEF\xBB\xBF\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n" + rest;
+    QTest::newRow("NUL after the header")
+        << leda << QByteArray("Mustergenerator-Ablauf 1\0\r\n", 27) + rest;
+    QTest::newRow("UTF-16") << leda << [&] {
+        const QString text = QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
+        return QByteArray("\xFF\xFE")
+               + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }();
+    QTest::newRow("empty") << leda << QByteArray();
+    QTest::newRow("named .leda") << QStringLiteral("f.leda") << QByteArray(" 1\r\n 2\r\n");
+    QTest::newRow("version 2 named .LED") << QStringLiteral("f.LED")
+                                          << "Mustergenerator-Ablauf 2\r\n" + rest;
+    QTest::newRow("a blank after the header, no extension")
+        << QStringLiteral("f") << "Mustergenerator-Ablauf 1 \r\n" + rest;
+}
+
+void SendModeTest::nearlySequencesAreRefusedNotSentAsPatterns()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    PseudoTerminal line;
+    const speed_t before = speedOf(line);
+    QVERIFY(before != B9600);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), file(name, bytes)});
+    QVERIFY(waitForEnd(program));
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Zeile 1: ")) && error.contains(name), qPrintable(error));
+    QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(speedOf(line), before);
     QCOMPARE(line.receiveAll(100), QByteArray());
 }

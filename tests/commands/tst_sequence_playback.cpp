@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -29,6 +30,20 @@ using namespace Form1Fixture;
 using Action = SequenceWindow::Action;
 
 Q_DECLARE_METATYPE(PlayMode)
+
+namespace {
+
+QList<int> ledsOf(const Pattern &pattern)
+{
+    QList<int> on;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i])
+            on << int(i) + 1;
+    }
+    return on;
+}
+
+} // namespace
 
 class SequencePlaybackTest : public QObject
 {
@@ -46,6 +61,8 @@ private slots:
     void sendsEveryFrameInOrderOnAPseudoTerminal_data();
     void sendsEveryFrameInOrderOnAPseudoTerminal();
     void liveSendingWaitsWhilePlaying();
+    void thePlayingFrameIsMarkedApartFromTheSelection();
+    void theStripKeepsThePlayingFrameInView();
 
 private:
     // Frame k shows LED k + 1 alone, for 80 ms.
@@ -270,6 +287,78 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     const QByteArray expected = boardFrame(m_form->ledStates()).bytes();
     QCOMPARE(line.receive(24, 2000), expected);
     QCOMPARE(line.receiveAll(200), QByteArray());
+}
+
+// While playing, the frame in the grid is marked in the strip; the
+// selection stays, and the buttons act on it; stopping removes the mark.
+void SequencePlaybackTest::thePlayingFrameIsMarkedApartFromTheSelection()
+{
+    recordFrames(3);
+    m_window->modeBox()->setCurrentIndex(m_window->modeBox()->findData(int(PlayMode::Repeat)));
+    m_window->selectRows({1});
+    FrameStrip *strip = m_window->strip();
+    QCOMPARE(strip->playingRow(), -1);
+    const auto markShownAt = [strip](int row) {
+        const QImage picture = strip->viewport()->grab().toImage();
+        const QRect place = strip->visualRect(strip->model()->index(row, 0));
+        return picture.pixelColor(place.left() + 2, place.center().y())
+               == FrameStrip::playingMarkColor();
+    };
+    QVERIFY(!markShownAt(0) && !markShownAt(1) && !markShownAt(2));
+
+    struct Seen { int led; int marked; QList<int> selected; };
+    QList<Seen> seen;
+    auto connection = connect(m_editor->playback(), &SequencePlayback::frameShown, this, [&] {
+        const QList<int> on = ledsOn(*m_form);
+        seen.append({on.size() == 1 ? on.first() : -1, strip->playingRow(), m_window->selectedRows()});
+    });
+    click(m_window->button(Action::Play));
+    QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 4; }, 20000));
+    disconnect(connection);
+    for (const Seen &one : std::as_const(seen)) {
+        // Frame k shows LED k + 1.
+        QCOMPARE(one.marked, one.led - 1);
+        QCOMPARE(one.selected, QList<int>{1});
+    }
+    const int marked = strip->playingRow();
+    QVERIFY(markShownAt(marked));
+    QVERIFY(!markShownAt((marked + 1) % 3));
+    QCOMPARE(strip->accessibleDescription(), QStringLiteral("Es spielt Bild %1").arg(marked + 1));
+
+    // "Duplizieren" and "Löschen" act on the selected frame, not the one playing.
+    click(m_window->button(Action::Duplicate));
+    QCOMPARE(m_window->model()->frameCount(), 4);
+    QCOMPARE(patternOf(m_window->model()->frame(2)), patternOf(m_window->model()->frame(1)));
+    QCOMPARE(m_window->selectedRows(), QList<int>{2});
+    click(m_window->button(Action::Remove));
+    click(m_window->button(Action::Remove));
+    QCOMPARE(m_window->model()->frameCount(), 2);
+    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(0))), QList<int>{1});
+    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(1))), QList<int>{2});
+
+    click(m_window->button(Action::Play));
+    QVERIFY(!m_editor->playback()->isPlaying());
+    QCOMPARE(strip->playingRow(), -1);
+    QVERIFY(!markShownAt(0) && !markShownAt(1));
+    QVERIFY(strip->accessibleDescription().isEmpty());
+}
+
+void SequencePlaybackTest::theStripKeepsThePlayingFrameInView()
+{
+    recordFrames(40);
+    m_window->resize(320, m_window->height());
+    m_window->selectRows({0});
+    FrameStrip *strip = m_window->strip();
+    QVERIFY(!strip->viewport()->rect().intersects(strip->visualRect(strip->model()->index(30, 0))));
+    click(m_window->button(Action::Play));
+    QVERIFY(QTest::qWaitFor([strip] { return strip->playingRow() >= 30; }, 20000));
+    const QRect place = strip->visualRect(strip->model()->index(strip->playingRow(), 0));
+    // Wholly in view, but for the cell's last pixel at the edge.
+    QVERIFY2(strip->viewport()->rect().intersected(place).width() >= place.width() - 1,
+             qPrintable(QStringLiteral("frame at %1..%2, view 0..%3")
+                            .arg(place.left()).arg(place.right()).arg(strip->viewport()->width())));
+    QCOMPARE(m_window->selectedRows(), QList<int>{0});
+    click(m_window->button(Action::Play));
 }
 
 QTEST_MAIN(SequencePlaybackTest)

@@ -10,6 +10,7 @@
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "test_files.h"
+#include "editor/pattern_history.h"
 #include "window/form1.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,9 @@ private slots:
     void saveWritesTheListAndCloses();
     void saveThatDoesNotHappenKeepsTheWindow_data();
     void saveThatDoesNotHappenKeepsTheWindow();
+    void aSaveGivenNoNameChangesNothing_data();
+    void aSaveGivenNoNameChangesNothing();
+    void theTakeOverIsOneStepOnceTheNameIsGiven();
     void quittingTheApplicationDoesNotAsk();
 
 private:
@@ -245,6 +249,71 @@ void CloseQuestionTest::saveThatDoesNotHappenKeepsTheWindow()
     // Still unsaved: the next close asks again.
     m_answerer->clickMessageBox(QMessageBox::Discard);
     QVERIFY(closeWindowAsked());
+}
+
+// "Speichern", then a cancelled dialog or "Nein" at the question before
+// replacing: the grid is not taken over, the byte list, the typed program
+// lines and the history stay as they were.
+void CloseQuestionTest::aSaveGivenNoNameChangesNothing_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("cancelDialog");
+    for (bool cancel : {true, false}) {
+        const char *how = cancel ? "dialog cancelled" : "no replacing";
+        QTest::addRow("drawn, not taken over, %s", how) << "led1 led10" << cancel;
+        QTest::addRow("taken over, then drawn on, %s", how) << "led1 take led10" << cancel;
+        QTest::addRow("loaded, lines typed, drawn on, %s", how) << "load type led5" << cancel;
+    }
+}
+
+void CloseQuestionTest::aSaveGivenNoNameChangesNothing()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, cancelDialog);
+    prepare(steps);
+    auto *history = m_form->findChild<PatternHistory *>();
+    const QStringList list = m_form->document().entries().toStringList();
+    const QString lines = m_form->programLines();
+    const QList<int> leds = Form1Fixture::ledsOn(*m_form);
+    const int steps_ = history->undoCount();
+    const QString lastStep = history->undoText();
+
+    m_answerer->clickMessageBox(QMessageBox::Save);
+    if (cancelDialog) {
+        m_answerer->cancelFileDialog();
+    } else {
+        m_answerer->chooseFile(m_saved);
+        m_answerer->clickMessageBox(QMessageBox::No);
+    }
+    QVERIFY(!closeWindowAsked());
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_form->document().entries().toStringList(), list);
+    QCOMPARE(m_form->programLines(), lines);
+    QCOMPARE(Form1Fixture::ledsOn(*m_form), leds);
+    QCOMPARE(history->undoCount(), steps_);
+    QCOMPARE(history->undoText(), lastStep);
+    QCOMPARE(contentOf(m_saved), leds1And10File());
+
+    m_answerer->clickMessageBox(QMessageBox::Discard);
+    QVERIFY(closeWindowAsked());
+}
+
+void CloseQuestionTest::theTakeOverIsOneStepOnceTheNameIsGiven()
+{
+    prepare(QStringLiteral("led1 take led10"));
+    auto *history = m_form->findChild<PatternHistory *>();
+    const int stepsBefore = history->undoCount();
+    m_answerer->clickMessageBox(QMessageBox::Save);
+    // The list is still the old one while the dialog is open.
+    m_answerer->chooseFile(inFolder(QStringLiteral("beim Schliessen")), [this] {
+        QCOMPARE(m_form->document().entries().toStringList().value(1), QStringLiteral(" 0"));
+    });
+    QVERIFY(closeWindowAsked());
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(contentOf(inFolder(QStringLiteral("beim Schliessen.LED"))), leds1And10File());
+    QCOMPARE(history->undoCount(), stepsBefore + 1);
+    QCOMPARE(history->undoText(), m_form->stepName(Form1::Command::TakeOver));
 }
 
 // A signal that ends the program quits the application, which closes every

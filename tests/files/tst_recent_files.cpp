@@ -152,25 +152,35 @@ private slots:
         QCOMPARE(names(RecentFiles::read()), QList<QByteArray>{patternFile(3)});
     }
 
-    void aSequenceFileIsToldByItsFirstLine_data()
+    void aSequenceFileIsToldByItsNameOrFirstLine_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("isSequence");
-        QTest::newRow("sequence, CR LF") << QByteArray("Mustergenerator-Ablauf 1\r\nx\r\n") << true;
-        QTest::newRow("sequence, LF") << QByteArray("Mustergenerator-Ablauf 1\nx\n") << true;
-        QTest::newRow("sequence, that line alone") << QByteArray("Mustergenerator-Ablauf 1") << true;
-        QTest::newRow("another version") << QByteArray("Mustergenerator-Ablauf 12\r\n") << false;
-        QTest::newRow("the line further down") << QByteArray(" 1\r\nMustergenerator-Ablauf 1\r\n")
-                                               << false;
-        QTest::newRow("pattern") << QByteArray(" 1\r\n 2\r\n") << false;
-        QTest::newRow("empty file") << QByteArray() << false;
+        const QString led = QStringLiteral("file.LED");
+        QTest::newRow("sequence, CR LF") << led << QByteArray("Mustergenerator-Ablauf 1\r\nx\r\n") << true;
+        QTest::newRow("sequence, LF") << led << QByteArray("Mustergenerator-Ablauf 1\nx\n") << true;
+        QTest::newRow("sequence, that line alone") << led << QByteArray("Mustergenerator-Ablauf 1") << true;
+        // Read as a sequence, and then refused as one.
+        QTest::newRow("another version") << led << QByteArray("Mustergenerator-Ablauf 12\r\n") << true;
+        QTest::newRow("after a byte-order mark")
+            << led << QByteArray("\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n") << true;
+        QTest::newRow("the line further down")
+            << led << QByteArray(" 1\r\nMustergenerator-Ablauf 1\r\n") << false;
+        QTest::newRow("pattern") << led << QByteArray(" 1\r\n 2\r\n") << false;
+        QTest::newRow("empty file") << led << QByteArray() << false;
+        QTest::newRow("empty, named as a sequence") << QStringLiteral("file.leda") << QByteArray()
+                                                    << true;
+        QTest::newRow("a pattern named as a sequence")
+            << QStringLiteral("file.LEDA") << QByteArray(" 1\r\n 2\r\n") << true;
     }
-    void aSequenceFileIsToldByItsFirstLine()
+    void aSequenceFileIsToldByItsNameOrFirstLine()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(bool, isSequence);
         const OwnSettings settings;
-        const QString path = m_patterns.filePath(QStringLiteral("file.LED"));
+        const QString path = m_patterns.filePath(name);
         QVERIFY(writeFile(path, content));
         RecentFiles::remember(QFile::encodeName(path));
         QCOMPARE(RecentFiles::read(),

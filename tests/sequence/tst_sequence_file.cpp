@@ -4,9 +4,12 @@
 // The sequence file: what the writer writes reads back the same, and every
 // deviation from it is refused with a message naming its line.
 
+#include "files/file_kind.h"
 #include "sequence/sequence_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +94,7 @@ private slots:
         QVERIFY2(read.sequence, qPrintable(read.message));
         QCOMPARE(read.sequence->frames.size(), 1);
         QCOMPARE(read.sequence->frames.first(), SequenceFrame());
-        QVERIFY(SequenceFile::isSequence(bytes));
+        QVERIFY(FileKind::startsAsSequence(bytes));
     }
 
     void malformed_data()
@@ -109,6 +112,19 @@ private slots:
         QTest::newRow("other version") << "Mustergenerator-Ablauf 2\r\n" + mode + good << 1;
         QTest::newRow("header with blank") << "Mustergenerator-Ablauf 1 \r\n" + mode + good << 1;
         QTest::newRow("empty file") << QByteArray() << 1;
+        // Files that are nearly sequences: taken for sequences by their
+        // name or first line, and refused.
+        QTest::newRow("CR alone as every line end")
+            << "Mustergenerator-Ablauf 1\rModus: Einmal\r500: " + ZeroValues + "\r" << 1;
+        QTest::newRow("two byte-order marks")
+            << "\xEF\xBB\xBF\xEF\xBB\xBF" + Header + mode + good << 1;
+        QTest::newRow("NUL after the header")
+            << QByteArray("Mustergenerator-Ablauf 1\0\r\n", 27) + mode + good << 1;
+        QTest::newRow("UTF-16") << [&] {
+            const QString text = QString::fromLatin1(Header + mode + good);
+            return QByteArray("\xFF\xFE")
+                   + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        }() << 1;
         QTest::newRow("header only") << Header << 2;
         QTest::newRow("unknown mode") << Header + "Modus: Zweimal\r\n" + good << 2;
         QTest::newRow("mode in Latin-1") << Header + "Modus: Hin und zur\xFC" "ck\r\n" + good << 2;
@@ -156,24 +172,6 @@ private slots:
         QVERIFY(read.message.size() > 12);
     }
 
-    void tellsSequencesByTheirFirstLine_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("sequence");
-        QTest::newRow("header and more") << Header + "Modus: x\r\n" << true;
-        QTest::newRow("header alone, no line end") << QByteArray("Mustergenerator-Ablauf 1") << true;
-        QTest::newRow("a pattern file") << QByteArray(" 1\r\n 2\r\n") << false;
-        QTest::newRow("header with more on its line")
-            << QByteArray("Mustergenerator-Ablauf 10\r\n") << false;
-        QTest::newRow("empty") << QByteArray() << false;
-    }
-    void tellsSequencesByTheirFirstLine()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, sequence);
-        QCOMPARE(SequenceFile::isSequence(bytes), sequence);
-    }
-
     void savesAndLoadsThroughTheDisk()
     {
         QTemporaryDir dir;
@@ -181,7 +179,7 @@ private slots:
         const Sequence sequence = randomSequence(random, 50);
         const QString path = dir.filePath(QStringLiteral("a.LEDA"));
         QVERIFY(!SequenceFile::save(path, sequence));
-        QVERIFY(SequenceFile::isSequenceFile(QFile::encodeName(path)));
+        QVERIFY(FileKind::isSequenceFile(QFile::encodeName(path)));
         const SequenceFile::ReadResult loaded = SequenceFile::load(QFile::encodeName(path));
         QVERIFY2(loaded.sequence, qPrintable(loaded.message));
         QCOMPARE(*loaded.sequence, sequence);
@@ -191,13 +189,76 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray folder = QFile::encodeName(dir.path());
-        QVERIFY(!SequenceFile::isSequenceFile(folder));
+        QVERIFY(!FileKind::isSequenceFile(folder));
         const SequenceFile::ReadResult read = SequenceFile::load(folder);
         QVERIFY(!read.sequence);
         QVERIFY(!read.message.isEmpty());
         // A device is neither read nor replaced.
         QVERIFY(!SequenceFile::load("/dev/zero").sequence);
-        QVERIFY(SequenceFile::save(QStringLiteral("/dev/null"), Sequence{}));
+        Sequence one;
+        one.frames << SequenceFrame();
+        QVERIFY(SequenceFile::save(QStringLiteral("/dev/null"), one));
+    }
+
+    // The most frames a sequence holds, each of the longest line there is,
+    // save into a file that opens again as it was; one frame more, or none,
+    // is never written.
+    void theLargestSequenceSavesAndOpensAgain()
+    {
+        QTemporaryDir dir;
+        Sequence largest;
+        largest.mode = PlayMode::BackAndForth;
+        SequenceFrame longest;
+        longest.timeMs = SequenceFrame::LongestTime;
+        longest.bytes.fill(255);
+        for (int i = 0; i < FrameLimit::MostFrames; ++i)
+            largest.frames << longest;
+        const QString path = dir.filePath(QStringLiteral("gross.LEDA"));
+        const auto why = SequenceFile::save(path, largest);
+        QVERIFY2(!why, qPrintable(why.value_or(QString())));
+        QVERIFY(QFileInfo(path).size() <= SequenceFile::LargestFile);
+        const SequenceFile::ReadResult opened = SequenceFile::load(QFile::encodeName(path));
+        QVERIFY2(opened.sequence, qPrintable(opened.message));
+        QCOMPARE(*opened.sequence, largest);
+
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        Sequence tooLarge = largest;
+        tooLarge.frames << longest;
+        QVERIFY(SequenceFile::save(path, tooLarge));
+        QVERIFY(SequenceFile::save(path, Sequence{}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void theLimitRefusesAsAWholeAndNamesItself_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::addColumn<int>("adding");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("up to the limit") << 9999 << 1 << false;
+        QTest::newRow("from none to the limit") << 0 << 10000 << false;
+        QTest::newRow("one beyond") << 10000 << 1 << true;
+        QTest::newRow("a duplicate of all") << 10000 << 10000 << true;
+        QTest::newRow("two where one fits") << 9999 << 2 << true;
+        QTest::newRow("too many files at once") << 0 << 10001 << true;
+        QTest::newRow("nothing added") << 10000 << 0 << false;
+    }
+    void theLimitRefusesAsAWholeAndNamesItself()
+    {
+        QFETCH(int, present);
+        QFETCH(int, adding);
+        QFETCH(bool, refused);
+        const std::optional<QString> why = FrameLimit::refusal(present, adding);
+        QCOMPARE(bool(why), refused);
+        if (why) {
+            QVERIFY2(why->contains(QStringLiteral("höchstens 10.000 Bilder")), qPrintable(*why));
+            QVERIFY2(why->contains(QLocale(QLocale::German).toString(present + adding)),
+                     qPrintable(*why));
+        }
     }
 
     void refusesAFileLargerThanOneMebibyte()

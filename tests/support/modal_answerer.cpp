@@ -24,6 +24,7 @@ SeenDialog describe(QWidget *modal)
         seen.forSaving = fileDialog->acceptMode() == QFileDialog::AcceptSave;
         seen.nameFilters = fileDialog->nameFilters();
         seen.directory = fileDialog->directory().absolutePath();
+        seen.fileNameLabel = fileDialog->labelText(QFileDialog::FileName);
     }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();

@@ -23,6 +23,7 @@ struct SeenDialog
     bool forSaving = false;
     QStringList nameFilters;
     QString directory;
+    QString fileNameLabel; // the label of the name field
     // Message boxes: the title, the text and the buttons offered.
     QString title;
     QString text;

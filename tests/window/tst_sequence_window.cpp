@@ -6,15 +6,22 @@
 // in the editor's grid as one step of the editor's history, and the
 // questions before unsaved frames are lost.
 
-#include "editor/pattern_history.h"
+#include "commands/create_form1.h"
+#include "commands/pattern_file_commands.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_file_commands.h"
+#include "editor/pattern_history.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
+#include "files/recent_files.h"
+#include "sequence/frame_limit.h"
 #include "sequence/sequence_file.h"
+#include "own_settings.h"
 #include "test_files.h"
+#include "files/pattern_file.h"
 #include "window/frame_strip.h"
+#include "window/recent_files_menu.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
@@ -27,8 +34,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStringListModel>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -77,7 +86,19 @@ private slots:
     void closingTheEditorAsksPatternThenSequence();
     void closingTheSequenceWindowAloneAsksAndKeepsTheEditor();
 
+    void noWayOfAddingGoesBeyondTheLimit_data();
+    void noWayOfAddingGoesBeyondTheLimit();
+    void aSequenceAtTheLimitSavesAndOpensAgain();
+    void nearlySequencesAreRefusedWhereverTheyAreChosen_data();
+    void nearlySequencesAreRefusedWhereverTheyAreChosen();
+    void aSequenceAmongDroppedPatternsAddsNothing();
+    void openingSelectsNoFrameSoTheFirstClickShowsOne();
+    void framesDialogNamesItsFieldAndAsksAboutFirstAndLast();
+
 private:
+    // Opens a sequence of `frameCount` frames (frame k holds k in its first
+    // byte) from a file, as "Öffnen …" does.
+    void openFrames(SequenceWindow &window, int frameCount);
     SequenceWindow &openSequenceWindow();
     SequenceEditor &editor() { return *m_form->findChild<SequenceEditor *>(); }
     void recordGridWith(std::initializer_list<int> leds);
@@ -596,5 +617,296 @@ void SequenceWindowTest::closingTheSequenceWindowAloneAsksAndKeepsTheEditor()
     QVERIFY(window.close());
 }
 
+void SequenceWindowTest::openFrames(SequenceWindow &window, int frameCount)
+{
+    Sequence sequence;
+    for (int k = 0; k < frameCount; ++k) {
+        SequenceFrame frame;
+        frame.bytes[0] = std::uint8_t(k % 256);
+        frame.bytes[2] = std::uint8_t(k / 256);
+        sequence.frames << frame;
+    }
+    const QString path = m_folder->filePath(QStringLiteral("frames-%1.LEDA").arg(frameCount));
+    QVERIFY(!SequenceFile::save(path, sequence));
+    QVERIFY(openSequenceFrom(window, QFile::encodeName(path)));
+    QCOMPARE(window.model()->frameCount(), frameCount);
+}
+
+// Recording, duplicating and dropping files: what would take the sequence
+// beyond 10,000 frames is refused as a whole with a message naming the
+// limit, and nothing changes; what reaches the limit exactly is taken.
+void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit_data()
+{
+    QTest::addColumn<Action>("way");  // Action::SaveFrames stands for dropping files
+    QTest::addColumn<int>("present");
+    QTest::addColumn<int>("count");   // frames selected to duplicate, files dropped
+    QTest::addColumn<bool>("refused");
+    const int most = FrameLimit::MostFrames;
+    QTest::newRow("Aufnehmen at the limit") << Action::Record << most << 1 << true;
+    QTest::newRow("Aufnehmen up to the limit") << Action::Record << most - 1 << 1 << false;
+    QTest::newRow("Duplizieren all at the limit") << Action::Duplicate << most << most << true;
+    QTest::newRow("Duplizieren two where one fits") << Action::Duplicate << most - 1 << 2 << true;
+    QTest::newRow("Duplizieren one up to the limit") << Action::Duplicate << most - 1 << 1 << false;
+    QTest::newRow("dropping one at the limit") << Action::SaveFrames << most << 1 << true;
+    QTest::newRow("dropping two where one fits") << Action::SaveFrames << most - 1 << 2 << true;
+    QTest::newRow("dropping one up to the limit") << Action::SaveFrames << most - 1 << 1 << false;
+}
+
+void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit()
+{
+    QFETCH(Action, way);
+    QFETCH(int, present);
+    QFETCH(int, count);
+    QFETCH(bool, refused);
+    SequenceWindow &window = openSequenceWindow();
+    openFrames(window, present);
+    if (way == Action::Duplicate) {
+        if (count == present)
+            window.strip()->selectAll();
+        else
+            window.selectRows(count == 1 ? QList<int>{0} : QList<int>{0, 1});
+    }
+    const Sequence before = window.model()->sequence();
+    const QList<int> selectedBefore = window.selectedRows();
+    const int stepsBefore = window.model()->undoStack()->count();
+    if (refused)
+        m_answerer->clickMessageBox(QMessageBox::Ok);
+
+    if (way == Action::SaveFrames) {
+        QList<QByteArray> names;
+        for (int i = 0; i < count; ++i) {
+            const QString path = m_folder->filePath(QStringLiteral("bild%1.LED").arg(i));
+            QVERIFY(writeFile(path, " 1\r\n 0\r\n"));
+            names << QFile::encodeName(path);
+        }
+        addDroppedFiles(window, names);
+    } else {
+        window.strip()->setFocus();
+        QTest::keySequence(&window, window.action(way)->shortcut());
+    }
+
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    if (!refused) {
+        QCOMPARE(window.model()->frameCount(), FrameLimit::MostFrames);
+        QCOMPARE(window.model()->undoStack()->count(), stepsBefore + 1);
+        QVERIFY(m_answerer->seen().isEmpty());
+        return;
+    }
+    QCOMPARE(m_answerer->seen().size(), 1);
+    const SeenDialog &box = m_answerer->seen().first();
+    QCOMPARE(box.title, way == Action::SaveFrames ? QStringLiteral("Bilder hinzufügen")
+                                                  : window.action(way)->text());
+    QVERIFY2(box.text.contains(QStringLiteral("höchstens 10.000 Bilder")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("bleibt, wie er war")), qPrintable(box.text));
+    QVERIFY(window.model()->sequence() == before);
+    QCOMPARE(window.model()->undoStack()->count(), stepsBefore);
+    QCOMPARE(window.selectedRows(), selectedBefore);
+    QVERIFY(!window.model()->isModified());
+}
+
+// The issue's way: 10,000 frames, all selected, Ctrl+D, Ctrl+S: the file
+// written opens again with the same 10,000 frames.
+void SequenceWindowTest::aSequenceAtTheLimitSavesAndOpensAgain()
+{
+    SequenceWindow &window = openSequenceWindow();
+    openFrames(window, FrameLimit::MostFrames - 1);
+    recordGridWith({1, 10, 120});
+    QCOMPARE(window.model()->frameCount(), FrameLimit::MostFrames);
+    const Sequence atTheLimit = window.model()->sequence();
+    window.strip()->selectAll();
+    window.strip()->setFocus();
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    const QString path = m_folder->filePath(QStringLiteral("voll.LEDA"));
+    m_answerer->chooseFile(path);
+    // The message box has closed: the window is active again for its keys.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QVERIFY(QFileInfo(path).size() <= SequenceFile::LargestFile);
+
+    window.model()->remove({0});
+    m_answerer->chooseFile(path);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QVERIFY(window.model()->sequence() == atTheLimit);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – voll.LEDA"));
+    QCOMPARE(m_answerer->seen().size(), 3);
+}
+
+// A file named ".LEDA", or whose first line begins with the sequence's
+// mark, is a sequence wherever it is chosen, and is refused naming its
+// line; the editor's pattern and the sequence stay as they were. "Muster
+// laden" reads it as a pattern all the same.
+void SequenceWindowTest::nearlySequencesAreRefusedWhereverTheyAreChosen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray rest = "Modus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    const QString leda = QStringLiteral("f.LEDA");
+    QTest::newRow("another version") << leda << "Mustergenerator-Ablauf 2\r\n" + rest;
+    QTest::newRow("a blank after the header") << leda << "Mustergenerator-Ablauf 1 \r\n" + rest;
+    QTest::newRow("CR alone as line end")
+        << leda << QByteArray("Mustergenerator-Ablauf 1\r") + QByteArray(rest).replace("\r\n", "\r");
+    QTest::newRow("two byte-order marks") << leda
+                                          << "\xEF\xBB\xBF\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n" + rest;
+    QTest::newRow("NUL after the header")
+        << leda << QByteArray("Mustergenerator-Ablauf 1\0\r\n", 27) + rest;
+    QTest::newRow("UTF-16") << leda << [&] {
+        const QString text = QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
+        return QByteArray("\xFF\xFE")
+               + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }();
+    QTest::newRow("empty") << leda << QByteArray();
+    QTest::newRow("lower case name") << QStringLiteral("f.leda") << QByteArray(" 1\r\n 2\r\n");
+    QTest::newRow("another version named .LED")
+        << QStringLiteral("f.LED") << "Mustergenerator-Ablauf 2\r\n" + rest;
+    QTest::newRow("CR alone, no extension")
+        << QStringLiteral("f") << QByteArray("Mustergenerator-Ablauf 1\rModus: Einmal\r");
+}
+
+void SequenceWindowTest::nearlySequencesAreRefusedWhereverTheyAreChosen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const OwnSettings settings;
+    const QString path = m_folder->filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    const QByteArray nativeName = QFile::encodeName(path);
+    const auto checkRefused = [this](const char *where) {
+        QTRY_COMPARE(m_answerer->pendingAnswers(), 0);
+        const SeenDialog &box = m_answerer->seen().last();
+        QVERIFY2(box.title == QStringLiteral("Ablauf öffnen")
+                     && box.text.contains(QStringLiteral("Zeile 1: ")),
+                 qPrintable(QString::fromLatin1(where) + QStringLiteral(": ") + box.text));
+    };
+
+    // Named on the command line.
+    {
+        m_answerer->clickMessageBox(QMessageBox::Ok);
+        auto form = createForm1(nativeName);
+        form->show();
+        checkRefused("command line");
+        QVERIFY(entries(*form).isEmpty());
+        QVERIFY(ledsOn(*form).isEmpty());
+        auto *sequences = form->findChild<SequenceEditor *>();
+        QVERIFY(sequences->existingWindow());
+        QCOMPARE(sequences->existingWindow()->model()->frameCount(), 0);
+    }
+    // Dropped on Form1, dropped on "Ablauf", chosen among the files used last.
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({4});
+    clickLeds(*m_form, {5});
+    const Sequence sequenceBefore = window.model()->sequence();
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    emit m_form->patternFileDropped(nativeName);
+    checkRefused("dropped on Form1");
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    addDroppedFiles(window, {nativeName});
+    checkRefused("dropped on Ablauf");
+    RecentFiles::remember(nativeName);
+    auto *recent = m_form->findChild<RecentFilesMenu *>();
+    QVERIFY(recent);
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 1);
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    recent->actions().first()->trigger();
+    checkRefused("Zuletzt verwendet");
+    QVERIFY(window.model()->sequence() == sequenceBefore);
+    QVERIFY(entries(*m_form).isEmpty());
+    QCOMPARE(ledsOn(*m_form), (QList<int>{4, 5}));
+
+    // "Muster laden" reads any file as a pattern, as ever.
+    QVERIFY(loadPatternFrom(*m_form, path));
+    QCOMPARE(m_form->document().entries().toStringList(), PatternFile::entriesFromBytes(bytes));
+    QCOMPARE(m_answerer->seen().size(), 4);
+}
+
+void SequenceWindowTest::aSequenceAmongDroppedPatternsAddsNothing()
+{
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1});
+    const QString pattern = m_folder->filePath(QStringLiteral("bild.LED"));
+    const QString sequence = m_folder->filePath(QStringLiteral("lauf.leda"));
+    QVERIFY(writeFile(pattern, " 1\r\n 0\r\n"));
+    QVERIFY(writeFile(sequence, " 2\r\n 0\r\n"));
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    addDroppedFiles(window, {QFile::encodeName(pattern), QFile::encodeName(sequence)});
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QVERIFY2(m_answerer->seen().last().text.contains(QStringLiteral("lauf.leda")),
+             qPrintable(m_answerer->seen().last().text));
+    QCOMPARE(window.model()->frameCount(), 1);
+}
+
+// After opening no frame is selected: the first click on frame 1 shows it,
+// a click on it while it is the only one selected shows it again, and
+// "Aufnehmen" appends at the end.
+void SequenceWindowTest::openingSelectsNoFrameSoTheFirstClickShowsOne()
+{
+    SequenceWindow &window = openSequenceWindow();
+    clickLeds(*m_form, {5});
+    openFrames(window, 3);
+    QVERIFY(window.selectedRows().isEmpty());
+    QVERIFY(!window.strip()->selectionModel()->hasSelection());
+    QCOMPARE(ledsOn(*m_form), QList<int>{5});
+    const QPoint first = window.strip()->visualRect(window.model()->index(0)).center();
+    // Frame 1 holds 0 in every byte; frame 2 holds LED 1.
+    QTest::mouseClick(window.strip()->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(window.selectedRows(), QList<int>{0});
+    QVERIFY(ledsOn(*m_form).isEmpty());
+    clickLeds(*m_form, {7});
+    QTest::mouseClick(window.strip()->viewport(), Qt::LeftButton, {}, first);
+    QVERIFY(ledsOn(*m_form).isEmpty());
+    // Ctrl-click takes it out of the selection and shows nothing.
+    clickLeds(*m_form, {7});
+    QTest::mouseClick(window.strip()->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    QVERIFY(window.selectedRows().isEmpty());
+    QCOMPARE(ledsOn(*m_form), QList<int>{7});
+
+    openFrames(window, 3);
+    QVERIFY(window.selectedRows().isEmpty());
+    click(window.button(Action::Record));
+    QCOMPARE(window.model()->frameCount(), 4);
+    QCOMPARE(window.selectedRows(), QList<int>{3});
+    QCOMPARE(patternOf(window.model()->frame(3)), m_form->ledStates());
+}
+
+void SequenceWindowTest::framesDialogNamesItsFieldAndAsksAboutFirstAndLast()
+{
+    SequenceWindow &window = openSequenceWindow();
+    for (int led : {1, 2, 3})
+        recordGridWith({led});
+    const QString name = m_folder->filePath(QStringLiteral("bild"));
+    QVERIFY(writeFile(name + QStringLiteral("-002.LED"), " 9\r\n"));
+    m_answerer->chooseFile(name);
+    m_answerer->clickMessageBox(QMessageBox::No);
+    click(window.button(Action::SaveFrames));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    const SeenDialog dialog = m_answerer->seen().at(0);
+    QCOMPARE(dialog.title, QStringLiteral("Einzelbilder speichern"));
+    QCOMPARE(dialog.fileNameLabel, QStringLiteral("Namensanfang:"));
+    QCOMPARE(window.button(Action::SaveFrames)->text(),
+             QStringLiteral("Einzelbilder als .LED speichern"));
+    const QString question = m_answerer->seen().at(1).text;
+    QCOMPARE(question, QStringLiteral("1 der 3 Dateien „%1-001.LED“ bis „%1-003.LED“ gibt es "
+                                      "schon. Sollen sie ersetzt werden?")
+                           .arg(name));
+    QCOMPARE(contentOf(name + QStringLiteral("-002.LED")), QByteArray(" 9\r\n"));
+    QVERIFY(!QFile::exists(name + QStringLiteral("-001.LED")));
+    // The sequence's own save dialog keeps Qt's texts.
+    m_answerer->cancelFileDialog();
+    click(window.button(Action::Save));
+    QVERIFY(m_answerer->seen().last().fileNameLabel != QStringLiteral("Namensanfang:"));
+    QVERIFY(m_answerer->seen().last().title != QStringLiteral("Einzelbilder speichern"));
+    // One frame: the one file is named.
+    QCOMPARE(replaceFramesQuestion(1, framePatternPaths(QStringLiteral("a"), 1)),
+             QStringLiteral("Die Datei „a-001.LED“ gibt es schon. Soll sie ersetzt werden?"));
+}
+
 QTEST_MAIN(SequenceWindowTest)
 #include "tst_sequence_window.moc"
+
