@@ -13,6 +13,7 @@
 #include "commands/window_keys.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
 #include "files/file_kind.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
@@ -178,7 +179,12 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     auto *closeQuestion = new CloseQuestion(*window);
     // The sequence window "Ablauf", made on first use; its player sends
     // beside live sending.
-    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion, *port, *live);
+    // The sequence document, kept by its editor, which lets its window
+    // "Ablauf" (made on first use) go before it.
+    auto *sequence = new SequenceDocument;
+    auto *sequences =
+        new SequenceEditor(*window, *sequence, *history, *closeQuestion, *port, *live);
+    sequence->setParent(sequences);
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);

@@ -4,10 +4,11 @@
 #include "commands/sequence_editor.h"
 
 #include "commands/close_question.h"
-#include "editor/pattern_document.h"
-#include "editor/pattern_history.h"
 #include "commands/sequence_file_commands.h"
 #include "commands/sequence_playback.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
 #include "window/form1.h"
 #include "window/text_box_keys.h"
 #include "window/sequence_model.h"
@@ -17,12 +18,12 @@
 #include <QCloseEvent>
 #include <QSpinBox>
 #include <QTimer>
-#include <QUndoStack>
 
-SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
+SequenceEditor::SequenceEditor(Form1 &form, SequenceDocument &document, PatternHistory &history,
                                CloseQuestion &closeQuestion, PortThread &port, LiveSending &live)
     : QObject(&form)
     , m_form(form)
+    , m_document(document)
     , m_history(history)
     , m_closeQuestion(closeQuestion)
     , m_port(port)
@@ -51,11 +52,16 @@ SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
         });
 }
 
+SequenceEditor::~SequenceEditor()
+{
+    delete m_window;
+}
+
 SequenceWindow &SequenceEditor::window()
 {
     if (!m_window) {
         // Made on first use: the editor's start pays nothing for it.
-        m_window = new SequenceWindow(&m_form);
+        m_window = new SequenceWindow(m_document, &m_form);
         m_window->setWindowIcon(m_form.windowIcon());
         wire(*m_window);
         emit windowMade(*m_window);
@@ -80,7 +86,7 @@ bool SequenceEditor::openFile(const QByteArray &nativeName)
 void SequenceEditor::wire(SequenceWindow &window)
 {
     using Action = SequenceWindow::Action;
-    SequenceModel *model = window.model();
+    SequenceDocument *model = window.document();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
     m_playback = new SequencePlayback(m_form.document(), m_history, window, m_port, m_live);
@@ -111,7 +117,7 @@ void SequenceEditor::wire(SequenceWindow &window)
     connect(&window, &SequenceWindow::frameChosen, this, [this, shown, form](int row) {
         // Browsing while playing: the user's choice wins.
         m_playback->stop();
-        const Pattern pattern = patternOf(shown->model()->frame(row));
+        const Pattern pattern = patternOf(shown->document()->frame(row));
         m_history.recordJoining(showFrameStepName(),
                                 [form, pattern] { form->document().setGrid(pattern); });
     });
@@ -131,11 +137,7 @@ bool SequenceEditor::eventFilter(QObject *watched, QEvent *event)
     }
     m_playback->stop();
     // Discarded: the window opens with a new sequence next time.
-    if (m_window->model()->isModified()) {
-        m_window->model()->undoStack()->clear();
-        m_window->model()->show(Sequence{}, {});
-        m_window->model()->markSaved();
-        m_window->setFilePath(QString());
-    }
+    if (m_window->document()->isModified())
+        m_window->document()->startAfresh();
     return false;
 }

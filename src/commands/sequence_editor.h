@@ -15,6 +15,7 @@ class LiveSending;
 class PortThread;
 class PatternHistory;
 class QAction;
+class SequenceDocument;
 class SequencePlayback;
 
 // The sequence window "Ablauf" beside the editor: made on first use, opened
@@ -35,8 +36,11 @@ class SequenceEditor : public QObject
 public:
     // Playing sends through `port` beside `live` sending; all of them
     // belong to the window and outlive this.
-    SequenceEditor(Form1 &form, PatternHistory &history, CloseQuestion &closeQuestion,
+    SequenceEditor(Form1 &form, SequenceDocument &document, PatternHistory &history,
+                   CloseQuestion &closeQuestion,
                    PortThread &port, LiveSending &live);
+    // The sequence window goes first: it shows the document.
+    ~SequenceEditor() override;
 
     // "Ablauf …": for the grid menu.
     QAction *openWindowAction() const { return m_openWindow; }
@@ -63,6 +67,7 @@ private:
     void wire(SequenceWindow &window);
 
     Form1 &m_form;
+    SequenceDocument &m_document;
     PatternHistory &m_history;
     CloseQuestion &m_closeQuestion;
     PortThread &m_port;

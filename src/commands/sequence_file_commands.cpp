@@ -127,8 +127,8 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
                                  .arg(FileFailureText::shownName(nativeName), read.message));
         return false;
     }
-    window.model()->open(window.selectedRows(), *read.sequence);
-    window.setFilePath(QFile::decodeName(nativeName));
+    window.document()->open(window.selectedRows(), *read.sequence);
+    window.document()->setFilePath(QFile::decodeName(nativeName));
     // Sequence files share "Zuletzt verwendet" with the pattern files.
     RecentFiles::remember(nativeName);
     return true;
@@ -147,20 +147,20 @@ bool saveSequence(SequenceWindow &window)
 bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
 {
     const QString path = SequenceFile::savePath(chosenName);
-    if (window.model()->frameCount() == 0) {
+    if (window.document()->frameCount() == 0) {
         QMessageBox::warning(&window, SaveTitle,
                              QStringLiteral("Ein Ablauf ohne Bilder kann nicht gespeichert werden."));
         return false;
     }
-    if (const auto why = SequenceFile::save(path, window.model()->sequence())) {
+    if (const auto why = SequenceFile::save(path, window.document()->sequence())) {
         QMessageBox::warning(&window, SaveTitle,
                              QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden.\n\n"
                                             "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
                                  .arg(shown(path), *why));
         return false;
     }
-    window.model()->markSaved();
-    window.setFilePath(path);
+    window.document()->markSaved();
+    window.document()->setFilePath(path);
     RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
@@ -191,7 +191,7 @@ QStringList framePatternPaths(const QString &name, int frameCount)
 
 bool saveFramesAsPatterns(SequenceWindow &window)
 {
-    if (window.model()->frameCount() == 0)
+    if (window.document()->frameCount() == 0)
         return false;
     CommonDialog &dialog = *window.dialog();
     prepareDialog(dialog, PatternFile::DialogFilter);
@@ -206,7 +206,7 @@ bool saveFramesAsPatterns(SequenceWindow &window)
 
 bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
 {
-    const Sequence &sequence = window.model()->sequence();
+    const Sequence &sequence = window.document()->sequence();
     const QStringList paths =
         framePatternPaths(withoutPatternExtension(chosenName), int(sequence.frames.size()));
     const auto existing = std::count_if(paths.begin(), paths.end(),
@@ -247,7 +247,7 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
         return;
     }
     // Each file is one frame: too many are refused before any is read.
-    if (const auto why = FrameLimit::refusal(window.model()->frameCount(), nativeNames.size())) {
+    if (const auto why = FrameLimit::refusal(window.document()->frameCount(), nativeNames.size())) {
         QMessageBox::warning(&window, AddTitle, *why);
         return;
     }
@@ -284,13 +284,13 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
             EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
         frames << frameOf(pattern);
     }
-    window.model()->appendFrames(window.selectedRows(), frames);
+    window.document()->appendFrames(window.selectedRows(), frames);
 }
 
 QString sequenceProgramLines(SequenceWindow &window)
 {
     QStringList frames;
-    for (const SequenceFrame &frame : window.model()->sequence().frames)
+    for (const SequenceFrame &frame : window.document()->sequence().frames)
         frames << programLines(patternOf(frame));
     // Line 12 ends without CR LF, as in Text3: an empty line between frames.
     return frames.join(QStringLiteral("\r\n\r\n"));
@@ -303,7 +303,7 @@ void copyProgramLines(SequenceWindow &window)
 
 bool mayDiscardSequence(SequenceWindow &window)
 {
-    if (!window.model()->isModified())
+    if (!window.document()->isModified())
         return true;
     switch (askToSave(window, QStringLiteral("Der Ablauf ist nicht gespeichert. "
                                              "Soll er gespeichert werden?"))) {

@@ -41,7 +41,7 @@ void SequencePlayback::toggle()
 
 void SequencePlayback::play()
 {
-    const Sequence &sequence = m_window.model()->sequence();
+    const Sequence &sequence = m_window.document()->sequence();
     if (sequence.frames.isEmpty() || isPlaying())
         return;
     m_frames = sequence.frames;

@@ -58,14 +58,20 @@ public:
     // A new step `name` that led to `after`; the steps undone before it go.
     void push(const QString &name, Snapshot after)
     {
-        while (canRedo()) {
-            m_bytes -= m_states.back().bytes;
-            m_states.pop_back();
-        }
+        discardRedo();
         m_states.push_back(State{name, std::move(after), 0});
         ++m_current;
         recount(m_current);
         keepWithinBound(m_states[m_current].bytes);
+    }
+
+    // The steps undone go, as a new step would drop them.
+    void discardRedo()
+    {
+        while (canRedo()) {
+            m_bytes -= m_states.back().bytes;
+            m_states.pop_back();
+        }
     }
 
     // The newest step goes on (browsing, typing): its snapshot is replaced.

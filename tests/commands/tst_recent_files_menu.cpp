@@ -145,8 +145,8 @@ private slots:
         editor.window().close();
         choose(opened);
         QTRY_VERIFY(editor.window().isVisible());
-        QCOMPARE(editor.window().filePath(), opened);
-        QCOMPARE(editor.window().model()->frameCount(), 1);
+        QCOMPARE(editor.window().document()->filePath(), opened);
+        QCOMPARE(editor.window().document()->frameCount(), 1);
         // The pattern in the editor is not touched by opening a sequence.
         QCOMPARE(Form1Fixture::entries(*m_form), leds1And10Entries());
     }

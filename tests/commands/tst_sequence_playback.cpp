@@ -169,7 +169,7 @@ void SequencePlaybackTest::stopBringsBackTheGrid()
     // Closing the window stops it as well.
     m_window->action(Action::Play)->trigger();
     QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
-    m_window->model()->markSaved();
+    m_window->document()->markSaved();
     QVERIFY(m_window->close());
     QVERIFY(!m_editor->playback()->isPlaying());
     QCOMPARE(ledsOn(*m_form), before);
@@ -237,7 +237,7 @@ void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal()
         bytes[23] = char(100 + k);
         sent << bytes;
     }
-    m_window->model()->open({}, sequence);
+    m_window->document()->open({}, sequence);
     m_window->sendToBoardBox()->setChecked(true);
     click(m_window->button(Action::Play));
     QByteArray wanted;
@@ -327,14 +327,14 @@ void SequencePlaybackTest::thePlayingFrameIsMarkedApartFromTheSelection()
 
     // "Duplizieren" and "Löschen" act on the selected frame, not the one playing.
     click(m_window->button(Action::Duplicate));
-    QCOMPARE(m_window->model()->frameCount(), 4);
-    QCOMPARE(patternOf(m_window->model()->frame(2)), patternOf(m_window->model()->frame(1)));
+    QCOMPARE(m_window->document()->frameCount(), 4);
+    QCOMPARE(patternOf(m_window->document()->frame(2)), patternOf(m_window->document()->frame(1)));
     QCOMPARE(m_window->selectedRows(), QList<int>{2});
     click(m_window->button(Action::Remove));
     click(m_window->button(Action::Remove));
-    QCOMPARE(m_window->model()->frameCount(), 2);
-    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(0))), QList<int>{1});
-    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(1))), QList<int>{2});
+    QCOMPARE(m_window->document()->frameCount(), 2);
+    QCOMPARE(ledsOf(patternOf(m_window->document()->frame(0))), QList<int>{1});
+    QCOMPARE(ledsOf(patternOf(m_window->document()->frame(1))), QList<int>{2});
 
     click(m_window->button(Action::Play));
     QVERIFY(!m_editor->playback()->isPlaying());
