@@ -10,11 +10,13 @@
 #include "editor/pattern_history.h"
 #include "editor/sequence_document.h"
 #include "window/form1.h"
+#include "window/frame_strip.h"
 #include "window/text_box_keys.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QSpinBox>
 #include <QTimer>
@@ -89,7 +91,15 @@ void SequenceEditor::wire(SequenceWindow &window)
     SequenceDocument *model = window.document();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
-    m_playback = new SequencePlayback(m_form.document(), m_history, window, m_port, m_live);
+    m_playback = new SequencePlayback(m_form.document(), m_document, m_history, m_port, m_live,
+                                      &window);
+    // The window shows what the player does.
+    connect(m_playback, &SequencePlayback::playingChanged, &window, &SequenceWindow::setPlaying);
+    connect(m_playback, &SequencePlayback::playingRowChanged, window.strip(),
+            &FrameStrip::setPlayingRow);
+    m_playback->setSendingToBoard(window.sendToBoardBox()->isChecked());
+    connect(window.sendToBoardBox(), &QCheckBox::toggled, m_playback,
+            &SequencePlayback::setSendingToBoard);
 
     connect(window.action(Action::Record), &QAction::triggered, this, [shown, form, model] {
         model->insertFrame(shown->selectedRows(),

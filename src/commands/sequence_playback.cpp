@@ -6,18 +6,15 @@
 #include "commands/live_sending.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
 #include "link/port_thread.h"
-#include "window/frame_strip.h"
-#include "window/sequence_model.h"
-#include "window/sequence_window.h"
 
-#include <QCheckBox>
-
-SequencePlayback::SequencePlayback(PatternDocument &document, PatternHistory &history, SequenceWindow &window,
-                                   PortThread &port, LiveSending &live)
-    : QObject(&window)
-    , m_document(document)
-    , m_window(window)
+SequencePlayback::SequencePlayback(PatternDocument &pattern, const SequenceDocument &sequence,
+                                   PatternHistory &history, PortThread &port, LiveSending &live,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_document(pattern)
+    , m_sequence(sequence)
     , m_port(port)
     , m_live(live)
 {
@@ -41,7 +38,7 @@ void SequencePlayback::toggle()
 
 void SequencePlayback::play()
 {
-    const Sequence &sequence = m_window.document()->sequence();
+    const Sequence &sequence = m_sequence.sequence();
     if (sequence.frames.isEmpty() || isPlaying())
         return;
     m_frames = sequence.frames;
@@ -54,7 +51,6 @@ void SequencePlayback::play()
     m_live.hold();
     m_playing = true;
     m_player.play(times, sequence.mode);
-    m_window.setPlaying(true);
     emit playingChanged(true);
 }
 
@@ -73,8 +69,7 @@ void SequencePlayback::stopKeepingGrid()
     m_frames.clear();
     // Live sending, when on, sends the grid as it now stands.
     m_live.release();
-    m_window.strip()->setPlayingRow(-1);
-    m_window.setPlaying(false);
+    emit playingRowChanged(-1);
     emit playingChanged(false);
 }
 
@@ -83,8 +78,8 @@ void SequencePlayback::showFrame(int index)
     const SequenceFrame &frame = m_frames.at(index);
     m_document.setGrid(patternOf(frame));
     // Marked in the strip, apart from the selection the buttons act on.
-    m_window.strip()->setPlayingRow(index);
-    if (m_window.sendToBoardBox()->isChecked())
+    emit playingRowChanged(index);
+    if (m_sendingToBoard)
         m_port.offerNewestFrame(frame.boardFrame());
     emit frameShown(frame);
 }
