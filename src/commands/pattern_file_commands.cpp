@@ -153,12 +153,17 @@ bool loadPatternFrom(Form1 &form, const QString &path)
 
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
 {
-    const QString path = QFile::decodeName(nativeName);
     // Only a regular file of a size no pattern file comes near is read: a
     // pipe would block the window, a device or a huge file fill the memory.
-    const RegularFile::Contents contents =
-        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
-    // The file is closed here, before any message is shown.
+    // The file is closed before any message is shown.
+    return loadPatternFrom(form, nativeName,
+                           RegularFile::read(nativeName, PatternFile::LargestLoadedFile));
+}
+
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
+                     const RegularFile::Contents &contents)
+{
+    const QString path = QFile::decodeName(nativeName);
     switch (contents.outcome) {
     case RegularFile::Outcome::Read:
         break;

@@ -85,6 +85,12 @@ bool SequenceEditor::openFile(const QByteArray &nativeName)
     return openSequenceFrom(window(), nativeName);
 }
 
+bool SequenceEditor::openFile(const QByteArray &nativeName, const RegularFile::Contents &contents)
+{
+    showWindow();
+    return openSequenceFrom(window(), nativeName, contents);
+}
+
 void SequenceEditor::wire(SequenceWindow &window)
 {
     using Action = SequenceWindow::Action;

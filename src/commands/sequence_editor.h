@@ -5,6 +5,8 @@
 
 #include "window/sequence_window.h"
 
+#include "files/regular_file.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -54,6 +56,8 @@ public:
     void showWindow();
     // Opens a sequence file in the window, shown.
     bool openFile(const QByteArray &nativeName);
+    // The same for a file already read whole (readFileToOpen()).
+    bool openFile(const QByteArray &nativeName, const RegularFile::Contents &contents);
 
     static QString showFrameStepName() { return QStringLiteral("Bild zeigen"); }
 

@@ -5,6 +5,7 @@
 
 #include "files/file_failure_text.h"
 #include "files/file_kind.h"
+#include "files/file_to_open.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
 #include "files/recent_files.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -119,7 +121,14 @@ void openSequence(SequenceWindow &window)
 
 bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
 {
-    const SequenceFile::ReadResult read = SequenceFile::load(nativeName);
+    return openSequenceFrom(window, nativeName,
+                            RegularFile::read(nativeName, SequenceFile::LargestFile));
+}
+
+bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName,
+                      const RegularFile::Contents &contents)
+{
+    const SequenceFile::ReadResult read = SequenceFile::fromContents(nativeName, contents);
     if (!read.sequence) {
         QMessageBox::warning(&window, OpenTitle,
                              QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2\n\n"
@@ -242,9 +251,15 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
 
 void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
 {
-    if (nativeNames.size() == 1 && FileKind::isSequenceFile(nativeNames.first())) {
-        openSequenceFrom(window, nativeNames.first());
-        return;
+    // One file alone is read once: a sequence opens, a pattern is a frame.
+    std::optional<RegularFile::Contents> single;
+    if (nativeNames.size() == 1) {
+        FileToOpen file = readFileToOpen(nativeNames.first());
+        if (file.isSequence) {
+            openSequenceFrom(window, nativeNames.first(), file.contents);
+            return;
+        }
+        single = std::move(file.contents);
     }
     // Each file is one frame: too many are refused before any is read.
     if (const auto why = FrameLimit::refusal(window.document()->frameCount(), nativeNames.size())) {
@@ -259,7 +274,7 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
     QList<SequenceFrame> frames;
     for (const QByteArray &name : names) {
         const RegularFile::Contents contents =
-            RegularFile::read(name, PatternFile::LargestLoadedFile);
+            single ? *single : RegularFile::read(name, PatternFile::LargestLoadedFile);
         if (contents.outcome != RegularFile::Outcome::Read) {
             const QString why =
                 contents.outcome == RegularFile::Outcome::TooLarge

@@ -206,6 +206,43 @@ private slots:
         QCOMPARE(Form1Fixture::entries(*m_form), QStringList{});
     }
 
+    void aFileOpenedFromOutsideIsReadOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isSequence");
+        const QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
+                                    "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        QTest::newRow("pattern") << QStringLiteral("herz.LED") << leds1And10File() << false;
+        QTest::newRow("sequence by its name") << QStringLiteral("lauf.LEDA") << sequence << true;
+        QTest::newRow("sequence by its first line")
+            << QStringLiteral("lauf.LED") << sequence << true;
+    }
+
+    void aFileOpenedFromOutsideIsReadOnce()
+    {
+        // Dropped, named on the command line or chosen among the files used
+        // last, a file is opened once: its first line decides, and the
+        // bytes read then are loaded.
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isSequence);
+        const QString path = inFolder(name);
+        QVERIFY(writeFile(path, bytes));
+        OpenedFiles opened(QFileInfo(path).absolutePath());
+        QVERIFY(opened.isWatching());
+
+        emit m_form->patternFileDropped(QFile::encodeName(path));
+        auto &editor = *m_form->findChild<SequenceEditor *>();
+        if (isSequence) {
+            QTRY_VERIFY(editor.window().isVisible());
+            QCOMPARE(editor.window().document()->frameCount(), 1);
+        } else {
+            QCOMPARE(Form1Fixture::entries(*m_form), leds1And10Entries());
+        }
+        QCOMPARE(opened.touched().count(name), 1);
+    }
+
     void theStartReadsNoSettings()
     {
         closeWindow();
