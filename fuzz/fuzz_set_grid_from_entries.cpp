@@ -9,7 +9,7 @@
 // pattern and its program lines to a stale text, so that a toggle or a line
 // left unset shows.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/take_over.h"
 #include "pattern/byte_list.h"
 #include "pattern/program_lines.h"

@@ -7,7 +7,7 @@
 // over 30 LEDs, whose frames must not pile up (newest wins); and the CPU
 // time of an idle window with live sending on and a port open.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/live_sending.h"
 #include "pattern/board_frame.h"
 #include "pseudo_terminal.h"

@@ -10,7 +10,7 @@
 //   ("Nach rechts" on the long strip, and choosing a frame, which stops it).
 // Run it on an otherwise idle machine; it takes about half a minute.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "pseudo_terminal.h"

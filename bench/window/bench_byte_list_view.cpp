@@ -11,7 +11,7 @@
 //   empty view: 540 ms, +69.0 MiB
 //   byte list:  560 ms, +78.0 MiB
 //   the byte list adds 20 ms and 9.0 MiB (the file: 8.0 MiB)
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "given_port_listing.h"
 #include "peak_memory.h"
 #include "recording_port_library.h"

@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -75,13 +78,16 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.
     form.setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu, once made; the window owns it.
+    auto made = std::make_shared<QPointer<QMenu>>();
     QObject::connect(&form, &QWidget::customContextMenuRequested, &form,
-                     [window, entries](const QPoint &point) {
+                     [window, entries, made](const QPoint &point) {
                          if (!overTheGrid(*window, point))
                              return;
-                         auto *menu = window->findChild<QMenu *>(QStringLiteral("GridMenu"));
+                         QMenu *menu = *made;
                          if (!menu) {
                              menu = new QMenu(window);
+                             *made = menu;
                              menu->setObjectName(QStringLiteral("GridMenu"));
                              // The menu takes the mouse: a stroke still under
                              // way ends here, never to see its release.

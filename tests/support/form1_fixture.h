@@ -6,7 +6,7 @@
 // Builds the window exactly as the program does and drives it as a user
 // would: by clicking its real buttons and typing into its boxes.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "given_port_listing.h"
 #include "window/form1.h"
 

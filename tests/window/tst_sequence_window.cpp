@@ -6,7 +6,7 @@
 // in the editor's grid as one step of the editor's history, and the
 // questions before unsaved frames are lost.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_file_commands.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
