@@ -56,7 +56,12 @@ SequenceEditor::SequenceEditor(Form1 &form, SequenceDocument &document, PatternH
 
 SequenceEditor::~SequenceEditor()
 {
-    delete m_window;
+    if (!m_window)
+        return;
+    // Its last events are no close of the user's.
+    SequenceWindow *window = m_window;
+    window->removeEventFilter(this);
+    delete window;
 }
 
 SequenceWindow &SequenceEditor::window()
