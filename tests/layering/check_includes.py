@@ -20,11 +20,11 @@ from pathlib import Path
 
 RULES = {"pattern", "files", "link", "icon", "sequence"}
 MAY_INCLUDE = {room: RULES for room in RULES}
-MAY_INCLUDE["editor"] = RULES | {"editor"}
-MAY_INCLUDE["window"] = RULES | {"editor", "window"}
-MAY_INCLUDE["board"] = RULES | {"editor", "board"}
-MAY_INCLUDE["commands"] = RULES | {"editor", "window", "commands"}
-MAY_INCLUDE["app"] = RULES | {"editor", "window", "board", "commands", "app"}
+MAY_INCLUDE["window"] = RULES | {"window"}
+MAY_INCLUDE["board"] = RULES | {"board"}
+MAY_INCLUDE["commands"] = RULES | {"window", "commands"}
+MAY_INCLUDE["app"] = RULES | {"window", "board", "commands", "app"}
+MAY_INCLUDE.update({"editor": RULES | {"editor"}, **{room: MAY_INCLUDE[room] | {"editor"} for room in ("window", "commands", "app")}})
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
