@@ -9,7 +9,7 @@
 #include "app/send_mode.h"
 #include "app/start_port.h"
 #include "app/virtual_board_mode.h"
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "window/form1.h"
 
 #include <QApplication>

@@ -8,8 +8,7 @@
 #include "files/pattern_file.h"
 #include "files/regular_file.h"
 #include "files/system_message.h"
-#include "pattern/byte_list.h"
-#include "pattern/number_text.h"
+#include "pattern/board_frame.h"
 #include "sequence/play_order.h"
 #include "sequence/sequence_file.h"
 
@@ -24,16 +23,6 @@ QString fileFailure(const QByteArray &nativeName, const QString &reason,
     if (!systemMessage.isEmpty())
         line += QLatin1Char(' ') + systemMessageLine(systemMessage);
     return line;
-}
-
-// Entries 1 to 24 as the transmit sends them: a missing entry as 0.
-Frame frameOfEntries(const QStringList &entries)
-{
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int position = 1; position <= ByteListLength; ++position)
-        frame.append(entryValue(entries, position));
-    return frame;
 }
 
 } // namespace
@@ -71,11 +60,11 @@ SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int interv
             }
             const QList<SequenceFrame> &frames = read.sequence->frames;
             for (int index : PlayOrder::onePass(read.sequence->mode, int(frames.size())))
-                sendable.frames.append({valuesToSend(frames.at(index)), frames.at(index).timeMs});
+                sendable.frames.append({frames.at(index).boardFrame(), frames.at(index).timeMs});
             continue;
         }
         sendable.frames.append(
-            {frameOfEntries(PatternFile::entriesFromBytes(contents.bytes)), intervalMs});
+            {boardFrameOfEntries(EntryList::fromFileBytes(contents.bytes).leading(BoardFrameLength)), intervalMs});
     }
     return sendable;
 }

@@ -113,7 +113,7 @@ bool VirtualBoard::print(const QByteArray &text)
 
 void VirtualBoard::printFrame(const QByteArray &frame)
 {
-    const DecodedFrame decoded = decodeBoardFrame(frame);
+    const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frame));
     if (!decoded.columnsWithStrayBits.isEmpty())
         noteOnStderr(strayBitsWarning(decoded.columnsWithStrayBits));
     print(frameText(decoded.pattern));

@@ -105,7 +105,7 @@ void VirtualBoardWindow::showBytes(const QByteArray &bytes)
 
 void VirtualBoardWindow::showFrame(const QByteArray &frame)
 {
-    const DecodedFrame decoded = decodeBoardFrame(frame);
+    const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frame));
     for (int led = 1; led <= Leds::Count; ++led)
         m_leds[static_cast<std::size_t>(led - 1)]->setChecked(decoded.pattern[static_cast<std::size_t>(led - 1)]);
     m_frameCount->setText(QString::number(++m_frames));

@@ -201,15 +201,15 @@ void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
     QVERIFY(sender.isOpen());
 
     // A frame whose last byte is lost, and the next frame after the pause.
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({1})).left(23)));
+    QVERIFY(sender.sendPaced(boardFrame(patternOf({1})).bytes().left(23)));
     QThread::msleep(60);
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({12, 13}))));
+    QVERIFY(sender.sendPaced(boardFrame(patternOf({12, 13})).bytes()));
     const QByteArray second = frameTextOf({12, 13});
     QCOMPARE(board.program.readOutput(second.size(), Limit), second);
     // Ten bytes of a frame cut short, then a pause, then two frames.
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({50})).left(10)));
+    QVERIFY(sender.sendPaced(boardFrame(patternOf({50})).bytes().left(10)));
     QThread::msleep(60);
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({60})) + boardFrame(patternOf({70, 80}))));
+    QVERIFY(sender.sendPaced(boardFrame(patternOf({60})).bytes() + boardFrame(patternOf({70, 80})).bytes()));
     const QByteArray lastTwo = frameTextOf({60}) + frameTextOf({70, 80});
     QCOMPARE(board.program.readOutput(lastTwo.size(), Limit), lastTwo);
 
@@ -223,7 +223,7 @@ void VirtualBoardProcessTest::warnsOnStderrOnly()
     // A terminal's settings as it opens: 38400 baud, newlines as CR LF.
     RawSender sender(board.link, RawSender::Settings::AsOpened);
     QVERIFY(sender.isOpen());
-    QByteArray frame = boardFrame(patternOf({5}));
+    QByteArray frame = boardFrame(patternOf({5})).bytes();
     frame[3] = char(0x80); // column 2's high byte: no LED for bit 7
     QVERIFY(sender.send(frame));
     QCOMPARE(board.program.readOutput(frameTextOf({5}).size(), Limit), frameTextOf({5}));
@@ -279,7 +279,7 @@ void VirtualBoardProcessTest::replacesALeftOverLink()
     const QString device = QFileInfo(board.link).symLinkTarget();
     QVERIFY2(device.startsWith(QLatin1String("/dev/pts/")) && QFileInfo::exists(device), qPrintable(device));
     RawSender sender(board.link);
-    QVERIFY(sender.send(boardFrame(patternOf({7}))));
+    QVERIFY(sender.send(boardFrame(patternOf({7})).bytes()));
     QCOMPARE(board.program.readOutput(frameTextOf({7}).size(), Limit), frameTextOf({7}));
 }
 
@@ -293,7 +293,7 @@ void VirtualBoardProcessTest::aSecondBoardGetsTheNextNumber()
 
     // Each shows what is sent to it alone.
     RawSender toSecond(second.link);
-    QVERIFY(toSecond.send(boardFrame(patternOf({2}))));
+    QVERIFY(toSecond.send(boardFrame(patternOf({2})).bytes()));
     QCOMPARE(second.program.readOutput(frameTextOf({2}).size(), Limit), frameTextOf({2}));
     QCOMPARE(first.program.readOutput(1, 100), QByteArray());
 

@@ -191,7 +191,7 @@ void VirtualBoardWindowTest::cutFramesAreCountedAndNotShown()
     // pause, a whole frame with LED 1 alone.
     QVERIFY(sender.send(QByteArray(10, char(0xFF))));
     QTest::qWait(80);
-    QVERIFY(sender.send(boardFrame(patternOf({1}))));
+    QVERIFY(sender.send(boardFrame(patternOf({1})).bytes()));
     QTRY_COMPARE(frames.size(), 1);
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(litAsAccessible(&window), QList<int>{1});
