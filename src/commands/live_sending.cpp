@@ -44,11 +44,6 @@ bool LiveSending::isOn() const
     return m_action->isChecked();
 }
 
-void LiveSending::setOn(bool on)
-{
-    m_action->setChecked(on);
-}
-
 void LiveSending::hold()
 {
     m_held = true;

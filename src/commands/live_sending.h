@@ -41,7 +41,6 @@ public:
     QAction *action() const { return m_action; }
 
     bool isOn() const;
-    void setOn(bool on);
 
     // While held, nothing is sent for grid changes. Holds do not nest: the
     // one holder (the sequence player while it plays) holds and releases.

@@ -280,7 +280,7 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     m_window->modeBox()->setCurrentIndex(1);
     clickLeds(*m_form, {1, 2, 3, 4, 50});
     auto *live = m_form->findChild<LiveSending *>();
-    live->setOn(true);
+    live->action()->setChecked(true);
     QCoreApplication::processEvents();
     QCOMPARE(line.receive(24).size(), 24);
     m_window->action(Action::Play)->trigger();
