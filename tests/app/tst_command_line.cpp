@@ -223,23 +223,25 @@ void CommandLineTest::everyRowOfTheTableIsTaken()
             shortNames << row.shortName;
         }
         QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
-        QVERIFY2(!row.checkValue || !row.valueName.isEmpty(), qPrintable(row.name));
 
+        QVERIFY2(!(row.checkValue || row.checkBytes) || !row.valueName.isEmpty(), qPrintable(row.name));
+        QVERIFY2(row.valueName.isEmpty() == row.example.isEmpty(), qPrintable(row.name));
+
+        // The option, what it needs (the first of each choice), and the
+        // files its mode wants unless an option stands in their place.
         QStringList arguments{QStringLiteral("mustergenerator")};
-        const auto add = [&arguments](const OptionRow &option) {
-            arguments << QStringLiteral("--") + option.name;
-            // A value every option with one takes: a port, a time.
-            if (!option.valueName.isEmpty())
-                arguments << QStringLiteral("100");
-        };
-        add(row);
-        const OptionRow *mode = row.files ? &row : nullptr;
-        if (row.needs) {
-            add(optionRow(*row.needs));
-            if (optionRow(*row.needs).files)
-                mode = &optionRow(*row.needs);
+        const OptionRow *mode = nullptr;
+        bool insteadOfFiles = false;
+        for (const OptionRow *option = &row; option != nullptr;) {
+            arguments << QStringLiteral("--") + option->name;
+            if (!option->valueName.isEmpty())
+                arguments << option->example;
+            if (option->files && mode == nullptr)
+                mode = option;
+            insteadOfFiles = insteadOfFiles || option->insteadOfFiles;
+            option = option->needsOneOf.empty() ? nullptr : &optionRow(option->needsOneOf.front());
         }
-        const int least = mode ? mode->files->least : windowFiles().least;
+        const int least = insteadOfFiles ? 0 : mode ? mode->files->least : windowFiles().least;
         for (int i = 0; i < least; ++i)
             arguments << QStringLiteral("a%1.LED").arg(i);
         const CommandLine commandLine = parseCommandLine(arguments);

@@ -54,7 +54,7 @@ speed_t speedOf(const PseudoTerminal &line)
     return cfgetospeed(&settings);
 }
 
-QByteArray frameOf(const QList<int> &values)
+QByteArray sentFrame(const QList<int> &values)
 {
     QByteArray bytes(24, '\0');
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -123,9 +123,9 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("complaint");
 
     QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send.";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send oder --output.";
     QTest::newRow("--interval without --send") << "--interval 100 a.LED"
-                                               << "--interval geht nur zusammen mit --send.";
+                                               << "--interval geht nur zusammen mit --send oder --output.";
     QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
     const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
     QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
@@ -181,7 +181,7 @@ void SendModeTest::takesItsOptions()
     QVERIFY(full.send);
     QCOMPARE(full.send->port, QStringLiteral("USB0"));
     QCOMPARE(full.send->files, (QList<QByteArray>{"a.LED", "b.LED", "--c.LED"}));
-    QCOMPARE(full.send->intervalMs, 250);
+    QCOMPARE(full.send->intervalMs(), 250);
     QCOMPARE(full.send->settleMs, 1500);
     QVERIFY(full.send->loop);
     QVERIFY(full.patternFile.isEmpty());
@@ -189,7 +189,7 @@ void SendModeTest::takesItsOptions()
     const CommandLine plain = parseCommandLine(words("mustergenerator --send=/dev/pts/7 a.LED"));
     QVERIFY(plain.send);
     QCOMPARE(plain.send->port, QStringLiteral("/dev/pts/7"));
-    QCOMPARE(plain.send->intervalMs, 1000);
+    QCOMPARE(plain.send->intervalMs(), 1000);
     QCOMPARE(plain.send->settleMs, 0);
     QVERIFY(!plain.send->loop);
 }
@@ -215,7 +215,7 @@ void SendModeTest::takesTimesInDigits()
     QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
     QVERIFY(commandLine.send);
     const bool settle = option.startsWith(QLatin1String("--settle"));
-    QCOMPARE(settle ? commandLine.send->settleMs : commandLine.send->intervalMs, milliseconds);
+    QCOMPARE(settle ? commandLine.send->settleMs : commandLine.send->intervalMs(), milliseconds);
 }
 
 void SendModeTest::sendsTheFilesInOrder_data()
@@ -237,9 +237,9 @@ void SendModeTest::sendsTheFilesInOrder()
     // The heart of a saved pattern, a list cut short and one with an
     // entry that is no number: each as the transmit sends the loaded list.
     const QList<QPair<QByteArray, QByteArray>> samples{
-        {leds1And10File(), frameOf({1, 2})},
-        {QByteArrayLiteral(" 255\r\n 3"), frameOf({255, 3})},
-        {QByteArrayLiteral("x\n 7\n 300\n"), frameOf({0, 7, 300 % 256})},
+        {leds1And10File(), sentFrame({1, 2})},
+        {QByteArrayLiteral(" 255\r\n 3"), sentFrame({255, 3})},
+        {QByteArrayLiteral("x\n 7\n 300\n"), sentFrame({0, 7, 300 % 256})},
     };
     PseudoTerminal line;
     QStringList arguments{QStringLiteral("--send"), line.devicePath()};
@@ -281,7 +281,7 @@ void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
     // Only whole frames, in the list's order.
     QCOMPARE(received.size() % 24, 0);
     for (qsizetype i = 0; i < received.size(); i += 24)
-        QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
@@ -304,7 +304,7 @@ void SendModeTest::intervalRunsFromFrameStartToFrameStart()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(arrived.size(), Frames);
     for (int k = 0; k < Frames; ++k)
-        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
 
     // The plan counts from the first frame's start, so only the last
     // frame's lateness (and the first one's, the other way) shows in the
@@ -347,7 +347,7 @@ void SendModeTest::framesAfterAStandstillStartOnTheirPlannedTimes()
     QList<qint64> latenessMs; // against the plan, counted from frame 1's arrival
     QStringList report;
     for (int k = 0; k < Frames; ++k) {
-        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
         const qint64 plannedNs = arrived.constFirst().arrivalNs + qint64(k) * IntervalMs * 1'000'000;
         latenessMs << (arrived.at(k).arrivalNs - plannedNs) / 1'000'000;
         report << QStringLiteral("%1: %2 ms").arg(k + 1).arg(latenessMs.constLast());
@@ -377,7 +377,7 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
     QFETCH(QString, mode);
     QFETCH(QList<int>, order);
     // Bytes as they stand, high bytes above 3 included.
-    const QList<QByteArray> frames{frameOf({1, 255}), frameOf({0, 0, 7}), frameOf({9, 9, 9, 200})};
+    const QList<QByteArray> frames{sentFrame({1, 255}), sentFrame({0, 0, 7}), sentFrame({9, 9, 9, 200})};
     QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: " + mode.toUtf8() + "\r\n";
     for (const QByteArray &frame : frames) {
         sequence += "80:";
@@ -392,10 +392,10 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
                            QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
                            file(QStringLiteral("lauf.txt"), sequence),
                            file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
-    QByteArray expected = frameOf({1, 2});
+    QByteArray expected = sentFrame({1, 2});
     for (int index : order)
         expected += frames.at(index);
-    expected += frameOf({9});
+    expected += sentFrame({9});
     const QByteArray received = line.receive(int(expected.size()), 10000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
@@ -514,7 +514,7 @@ void SendModeTest::portLostOnTheWay()
     startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
                            QStringLiteral("--interval"), QStringLiteral("80"),
                            file(QStringLiteral("a.LED"), leds1And10File())});
-    QCOMPARE(line.receive(24, 10000), frameOf({1, 2}));
+    QCOMPARE(line.receive(24, 10000), sentFrame({1, 2}));
     line.closeFarEnd(); // the other side of the line goes away
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -542,7 +542,7 @@ void SendModeTest::lineThatTakesNoDataEndsInFailure()
     QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
                                       "Muster wurde nicht übertragen.\n"));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
-    QVERIFY(line.receiveAll(300).endsWith(frameOf({9})));
+    QVERIFY(line.receiveAll(300).endsWith(sentFrame({9})));
 }
 
 void SendModeTest::usageErrorOpensNothing()
