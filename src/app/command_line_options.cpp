@@ -214,7 +214,8 @@ std::vector<OptionRow> rows()
     threshold.valueName = QStringLiteral("WERT");
     threshold.help = QStringLiteral("Für Bilder: auto (vorgegeben: die Schwelle, die helle und "
                                     "dunkle LEDs am besten trennt) oder 0 bis 255; eine LED "
-                                    "leuchtet, wo das Bild heller ist.");
+                                    "leuchtet, wo ihr Teil des Bilds heller ist als die "
+                                    "Schwelle.");
     threshold.example = QStringLiteral("128");
     threshold.needsOneOf = {Option::Send, Option::Output};
     threshold.excludes = {Option::Text};
@@ -294,7 +295,8 @@ QString helpIntroduction()
     return QStringLiteral(
         "Aufruf: mustergenerator [Optionen] [Datei]\n"
         "        mustergenerator --send PORT [--settle MS] [--interval MS] [--loop]\n"
-        "                        [Bildoptionen] Datei…\n"
+        "                        [--fit ART] [--threshold WERT] [--invert] [--dither]\n"
+        "                        Datei…\n"
         "        mustergenerator --send PORT --text TEXT [--text-mode ART]\n"
         "                        [--interval MS] [--loop]\n"
         "        mustergenerator --output DATEI [--interval MS] [--loop]\n"
