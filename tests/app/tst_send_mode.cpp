@@ -6,7 +6,10 @@
 // test reads.
 
 #include "app/command_line.h"
+#include "board/frame_text.h"
+#include "child_program.h"
 #include "gif_writer.h"
+#include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
 #include "test_files.h"
@@ -28,6 +31,11 @@
 #include <unistd.h>
 
 namespace {
+
+const QString Program = QStringLiteral(MUSTERGENERATOR_PROGRAM);
+constexpr int Limit = 10000;
+// One frame as the printing board prints it: 10 lines of 12 and an empty line.
+constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
 
 QProcessEnvironment withoutDisplay()
 {
@@ -169,6 +177,7 @@ private slots:
     void outputReplacesTheFileWhole();
     void outputThatCannotBeWrittenLeavesTheOldFile_data();
     void outputThatCannotBeWrittenLeavesTheOldFile();
+    void textAndAnimationsShowOnAVirtualBoard();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -1069,6 +1078,74 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(contentOf(m_folder->filePath(QStringLiteral("alt.LEDA"))), QByteArray("alt"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// A text standing still, centred, and a GIF's frames, as the board shows
+// them.
+void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
+{
+    // The built program as a board printing what it shows, in a runtime
+    // folder of the test's own.
+    const QMap<QByteArray, QByteArray> noDisplay{
+        {"DISPLAY", QByteArray()}, {"WAYLAND_DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}};
+    QMap<QByteArray, QByteArray> boardEnvironment = noDisplay;
+    boardEnvironment.insert("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
+    struct
+    {
+        ChildProgram program;
+        QString link;
+    } board{ChildProgram({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
+                         boardEnvironment),
+            QString()};
+    board.link = QFile::decodeName(board.program.readLine(Limit));
+    QVERIFY2(!board.link.isEmpty(), board.program.readErrors(0).constData());
+    ChildProgram text({Program, QStringLiteral("--send"), board.link, QStringLiteral("--text"),
+                       QStringLiteral("Hi"), QStringLiteral("--text-mode"), QStringLiteral("still")},
+                      noDisplay);
+    QVERIFY(text.waitForEnd(Limit));
+    QVERIFY2(text.exitedWith(0), qPrintable(QString::fromLocal8Bit(text.readErrors(0))));
+    const QByteArray printed = board.program.readOutput(FrameTextLength, Limit);
+    QCOMPARE(printed.size(), FrameTextLength);
+    // Centred: as many dark columns on the left as on the right, or one more.
+    const QList<QByteArray> rows = printed.split('\n').mid(0, Leds::RowCount);
+    int left = Leds::ColumnCount;
+    int right = -1;
+    for (const QByteArray &row : rows) {
+        if (row.contains('#')) {
+            left = std::min(left, int(row.indexOf('#')));
+            right = std::max(right, int(row.lastIndexOf('#')));
+        }
+    }
+    QVERIFY2(right >= left && left - (Leds::ColumnCount - 1 - right) >= 0
+                 && left - (Leds::ColumnCount - 1 - right) <= 1,
+             printed.constData());
+    const TextFrames::Result made = TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Still, 100);
+    QCOMPARE(made.frames.size(), 1);
+    const std::array<std::uint8_t, ByteListLength> &bytes = made.frames.first().bytes;
+    QCOMPARE(printed, frameText(decodeBoardFrame(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).pattern));
+
+
+    // Two frames of a GIF, each lighting one LED.
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QList<GifWriter::Frame> frames;
+    for (const QPoint place : {QPoint(0, 0), QPoint(11, 9)}) {
+        QImage image(Leds::ColumnCount, Leds::RowCount, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        image.setPixelColor(place, Qt::white);
+        frames << GifWriter::Frame{image, 10, {}, {}};
+    }
+    const QString gif = files.filePath(QStringLiteral("zwei"));
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GifWriter::write(QSize(Leds::ColumnCount, Leds::RowCount), frames));
+    file.close();
+    ChildProgram animation({Program, QStringLiteral("--send"), board.link, gif}, noDisplay);
+    QVERIFY(animation.waitForEnd(Limit));
+    QVERIFY2(animation.exitedWith(0), qPrintable(QString::fromLocal8Bit(animation.readErrors(0))));
+    const QByteArray expected = frameText(oneLed(1, 1)) + frameText(oneLed(12, 10));
+    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
+    QCOMPARE(board.program.readErrors(100), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)
