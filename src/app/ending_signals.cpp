@@ -4,6 +4,7 @@
 #include "app/ending_signals.h"
 
 #include "link/port_left_open.h"
+#include "link/virtual_board_link.h"
 
 #include <QSocketNotifier>
 
@@ -29,6 +30,7 @@ std::atomic<int> firstSignal{0};
 int wakePipe[2] = {-1, -1};
 std::array<struct sigaction, Caught.size()> handlingBefore{};
 std::atomic<bool> installed{false};
+std::atomic<bool> boardsExitZero{false};
 
 // Async-signal-safe: the process ends as if the signal had never been
 // caught.
@@ -57,6 +59,10 @@ void onEndingSignal(int signalNumber)
         return;
     }
     // The event loop has not ended the program: it ends here.
+    if (boardsExitZero.load()) {
+        VirtualBoardLink::removeAllFromSignalHandler();
+        ::_exit(0);
+    }
     PortLeftOpen::releaseAll();
     endByDefaultAction(signalNumber);
 }
@@ -64,11 +70,12 @@ void onEndingSignal(int signalNumber)
 
 } // namespace
 
-EndingSignals::EndingSignals(QObject *parent) : QObject(parent)
+EndingSignals::EndingSignals(Further further, QObject *parent) : QObject(parent)
 {
 #ifndef Q_OS_WIN
     if (installed.exchange(true))
         qFatal("EndingSignals: only one at a time");
+    boardsExitZero.store(further == Further::RemoveBoardsExitZero);
     signalsSeen.store(0);
     firstSignal.store(0);
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
