@@ -15,9 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,14 +212,16 @@ void VirtualBoardLinkTest::askingNeverCostsAStartingBoardItsName()
     const QString first = m_runtime->filePath(QStringLiteral("mustergenerator-platine"));
     std::atomic<bool> stop{false};
     std::atomic<int> asked{0};
-    std::thread asking([&] {
+    // A QThread: the port layer watches an open port with a notifier.
+    std::unique_ptr<QThread> asking(QThread::create([&] {
         while (!stop.load()) {
             SerialPortLibrary port;
             port.OPENCOM("COM" + QFile::encodeName(first) + ":9600,N,8,1");
             port.CLOSECOM();
             ++asked;
         }
-    });
+    }));
+    asking->start();
     QStringList names;
     for (int round = 0; round < 300; ++round) {
         // Every other round, a link left over from a board that died.
@@ -229,7 +231,7 @@ void VirtualBoardLinkTest::askingNeverCostsAStartingBoardItsName()
         names << (link ? link->path() : QStringLiteral("(none)"));
     }
     stop.store(true);
-    asking.join();
+    asking->wait();
     QVERIFY(asked.load() > 0);
     QCOMPARE(names, QStringList(300, first));
     QCOMPARE(othersLine.receiveAll(50), QByteArray());
