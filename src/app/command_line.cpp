@@ -210,6 +210,15 @@ QString checkCombination(const Given &given)
     }
     const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
     const qsizetype count = given.files.size();
+    if (mode != nullptr && mode->standardInput && given.files.contains(StandardInputName)) {
+        if (count > 1)
+            return mode->standardInput->withFiles;
+        for (Option other : mode->standardInput->excludes) {
+            if (given.has(other))
+                return QStringLiteral("%1 und „%2“ gehen nicht zusammen.")
+                    .arg(dashed(optionRow(other)), QLatin1String(StandardInputName));
+        }
+    }
     if (count < files->least)
         return files->tooFew;
     if (files->most >= 0 && count > files->most)
@@ -306,7 +315,9 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
     if (given.has(Option::Send)) {
         SendRequest request;
         request.port = given.value(Option::Send);
-        request.files = given.files;
+        request.fromStandardInput = given.files == QList<QByteArray>{StandardInputName};
+        if (!request.fromStandardInput)
+            request.files = given.files;
         if (given.has(Option::Interval))
             request.intervalMs = *millisecondsOf(given.value(Option::Interval), 0);
         if (given.has(Option::Settle))

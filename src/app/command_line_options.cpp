@@ -63,10 +63,19 @@ std::vector<OptionRow> rows()
     send.valueName = QStringLiteral("PORT");
     send.help = QStringLiteral("Sendet die Dateien an die Platine an PORT (wie das Feld der "
                                "Schnittstelle ihn nimmt: 3, USB0, ein Pfad) und endet; es "
-                               "öffnet sich kein Fenster.");
+                               "öffnet sich kein Fenster. Mit - statt der Dateien ist jede Zeile "
+                               "der Standardeingabe ein Muster aus 24 Werten 0 … 255, durch je "
+                               "ein Leerzeichen getrennt; das neueste wartende gewinnt, und für "
+                               "jede Zeile steht auf der Standardausgabe \"gesendet N\", "
+                               "\"verworfen N\" oder \"fehlerhaft N: Grund\".");
     send.excludes = {Option::VirtualBoard};
-    send.files = FileCount{1, -1, QStringLiteral("--send braucht mindestens eine Datei zum Senden."),
+    send.files = FileCount{1, -1, QStringLiteral("--send braucht mindestens eine Datei zum Senden "
+                                                 "oder - für die Standardeingabe."),
                            QString()};
+    send.standardInput = OptionRow::StandardInput{
+        {Option::Loop, Option::Interval},
+        QStringLiteral("„-“ steht allein: Mit - liest --send die Muster von der "
+                       "Standardeingabe, ohne weitere Dateien.")};
     table.push_back(send);
 
     OptionRow settle;
@@ -153,6 +162,7 @@ QString helpIntroduction()
         "Aufruf: mustergenerator [Optionen] [Datei]\n"
         "        mustergenerator --send PORT [--settle MS] [--interval MS] [--loop]\n"
         "                        Datei…\n"
+        "        mustergenerator --send PORT [--settle MS] -\n"
         "        mustergenerator --virtual-board [--print]\n"
         "\n"
         "Zeichnet Ein/Aus-Muster für die Platine mit 120 LEDs, speichert und lädt\n"
@@ -164,7 +174,8 @@ QString helpFiles()
     return QStringLiteral("Eine Musterdatei (.LED), die geladen wird, sobald das Fenster offen "
                           "ist, oder eine Ablaufdatei (.LEDA), die sich im Fenster \"Ablauf\" "
                           "öffnet; mit --send die zu sendenden Dateien (ein Ablauf mit seinen "
-                          "eigenen Zeiten, einmal durch).");
+                          "eigenen Zeiten, einmal durch), oder - für die Muster von der "
+                          "Standardeingabe.");
 }
 
 std::optional<int> millisecondsOf(const QString &text, int least)

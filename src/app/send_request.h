@@ -17,6 +17,7 @@ struct SendRequest
 
     QString port;             // in the port box's notation: "3", "USB0", a path
     QList<QByteArray> files;  // as the file system spells their names
+    bool fromStandardInput = false; // "-": a frame per line of stdin, no files
     int settleMs = 0;         // quiet after the open, for boards that restart
     int intervalMs = DefaultIntervalMs;
     bool loop = false;        // the whole list again and again until a signal
