@@ -156,6 +156,15 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--send without its port") << "--send" << "Nach „--send“ fehlt der Wert PORT.";
     QTest::newRow("two files without --send") << "a.LED b.LED" << "Es kann nur eine Datei auf einmal";
     QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port und --send gehen nicht zusammen.";
+    // "-" (the frames from stdin) stands alone and has no times of its own.
+    const QString alone = QStringLiteral("„-“ steht allein");
+    QTest::newRow("- after a file") << "--send 3 a.LED -" << alone;
+    QTest::newRow("- before a file") << "--send 3 - a.LED" << alone;
+    QTest::newRow("- twice") << "--send 3 - -" << alone;
+    QTest::newRow("- with --loop") << "--send 3 --loop -" << "--loop und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --interval") << "--send 3 --interval 100 -"
+                                       << "--interval und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --loop after --") << "--send 3 --loop -- -" << "--loop und „-“ gehen nicht";
 }
 
 void SendModeTest::usageErrors()
@@ -192,6 +201,18 @@ void SendModeTest::takesItsOptions()
     QCOMPARE(plain.send->intervalMs, 1000);
     QCOMPARE(plain.send->settleMs, 0);
     QVERIFY(!plain.send->loop);
+    QVERIFY(!plain.send->fromStandardInput);
+
+    const CommandLine script = parseCommandLine(words("mustergenerator --send 3 --settle 200 -"));
+    QVERIFY2(!script.exits, qPrintable(script.error));
+    QVERIFY(script.send);
+    QVERIFY(script.send->fromStandardInput);
+    QCOMPARE(script.send->files, QList<QByteArray>{});
+    QCOMPARE(script.send->settleMs, 200);
+    // A file of that name is "./-"; in the window "-" is a file as before.
+    const CommandLine named = parseCommandLine(words("mustergenerator --send 3 ./-"));
+    QVERIFY(named.send && !named.send->fromStandardInput);
+    QCOMPARE(named.send->files, QList<QByteArray>{"./-"});
 }
 
 void SendModeTest::takesTimesInDigits_data()
