@@ -21,7 +21,6 @@
 #include <cstdio>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -91,11 +90,6 @@ private:
     {
         if (m_stopped)
             return;
-        if (::fcntl(STDIN_FILENO, F_GETFD) < 0) { // no stdin at all
-            m_inputEnded = true;
-            endIfDone();
-            return;
-        }
         m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         connect(m_input.get(), &QSocketNotifier::activated, this, &ScriptFrames::readInput);
     }
