@@ -218,7 +218,9 @@ void ScriptFramesTest::aSlowWriterHasEveryFrameSent()
     sender.closeWriteChannel();
     QVERIFY(waitForEnd(sender));
     QCOMPARE(sender.exitCode(), 0);
-    QCOMPARE(line.receive(int(expected.size()), Limit) + line.receiveAll(100), expected);
+    // Read in two steps: the order of the two reads matters.
+    const QByteArray received = line.receive(int(expected.size()), Limit);
+    QCOMPARE(received + line.receiveAll(100), expected);
     QCOMPARE(sender.readAllStandardOutput(), QByteArray());
     QCOMPARE(sender.readAllStandardError(), QByteArray());
 }
