@@ -13,6 +13,7 @@
 #include "sample_patterns.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -150,6 +151,7 @@ private slots:
     void badLinesAreToldAndSkipped_data();
     void badLinesAreToldAndSkipped();
     void stdinFromAFile();
+    void settleWaitsBeforeTheFirstFrame();
     void sigtermEndsWhileStdoutIsNotRead();
     void aStalledLineEndsInFailure();
     void aLostPortEndsInFailure();
@@ -333,6 +335,27 @@ void ScriptFramesTest::stdinFromAFile()
     QCOMPARE(sender.readAllStandardError(), QByteArray());
 }
 
+// --settle as for files: nothing goes out before it has passed.
+void ScriptFramesTest::settleWaitsBeforeTheFirstFrame()
+{
+    constexpr int SettleMs = 400;
+    PseudoTerminal line;
+    QProcess sender;
+    QElapsedTimer clock;
+    clock.start();
+    startSender(sender, line.devicePath(), {QStringLiteral("--settle"), QString::number(SettleMs)});
+    sender.write(lineOf(frameNumbered(1)) + '\n');
+    sender.closeWriteChannel();
+    QVERIFY(sender.waitForBytesWritten(Limit) || sender.bytesToWrite() == 0);
+    const QByteArray first = line.receive(1, Limit);
+    const qint64 arrivedMs = clock.elapsed();
+    QVERIFY(waitForEnd(sender));
+    QCOMPARE(sender.exitCode(), 0);
+    QCOMPARE(first + line.receiveAll(100), frameNumbered(1));
+    QVERIFY2(arrivedMs >= SettleMs, qPrintable(QStringLiteral("after %1 ms").arg(arrivedMs)));
+    QCOMPARE(sender.readAllStandardOutput(), QByteArray("gesendet 1\n"));
+}
+
 // Its stdout is a pipe nobody reads, full; stdin stays open. SIGTERM ends
 // it all the same, at once, with the frame under way finished.
 void ScriptFramesTest::sigtermEndsWhileStdoutIsNotRead()
@@ -365,8 +388,16 @@ void ScriptFramesTest::sigtermEndsWhileStdoutIsNotRead()
 
     sender.terminate();
     const bool ended = waitForEnd(sender, 5000);
+    // What did reach the pipe is whole lines of the usual form (a line is
+    // written in one piece, and a pipe takes such a write whole or waits).
+    QByteArray told(capacity, '\0');
+    const ssize_t got = ::read(output[0], told.data(), size_t(told.size()));
     ::close(output[0]);
     QVERIFY(ended);
+    told.truncate(std::max<ssize_t>(0, got));
+    QString wrong;
+    QVERIFY(!outcomesOf(told, wrong).isEmpty());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
     QCOMPARE(sender.exitCode(), 0);
     const QByteArray received = line.receiveAll(200);
