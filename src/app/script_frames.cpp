@@ -51,6 +51,7 @@ public:
         , m_alive(std::make_shared<std::atomic<bool>>(true))
     {
         m_settled.setSingleShot(true);
+        m_settled.setTimerType(Qt::PreciseTimer); // never before its time
         connect(&m_settled, &QTimer::timeout, this, &ScriptFrames::startReading);
         m_lastOutput.setSingleShot(true);
         connect(&m_lastOutput, &QTimer::timeout, this, [this] { QCoreApplication::exit(m_status); });
