@@ -16,6 +16,7 @@
 #include "files/file_kind.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
+#include "picture/input_kind.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
 #include "window/form1.h"
@@ -101,8 +102,7 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
-// dropped on the window, named on the command line or chosen among the
-// files used last. A sequence file (by FileKind's rule: its name or its
+// named on the command line or chosen among the files used last. A sequence file (by FileKind's rule: its name or its
 // first line) opens in the sequence window instead.
 void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
 {
@@ -112,6 +112,27 @@ void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nat
     }
     history.record(form.stepName(Form1::Command::Load),
                    [&form, &nativeName] { loadPatternFrom(form, nativeName); });
+}
+
+// A file dropped on the window, in InputKind's order: a sequence file
+// opens in "Ablauf", a picture (by its content) opens "Ablauf" with the
+// dialog "Bild übernehmen", and any other file is loaded as the load
+// command loads the file chosen in its dialog.
+void openDroppedFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
+                     const QByteArray &nativeName)
+{
+    switch (inputKind(nativeName)) {
+    case InputKind::Sequence:
+        sequences.openFile(nativeName);
+        return;
+    case InputKind::Picture:
+        sequences.openPictureFile(nativeName);
+        return;
+    case InputKind::Pattern:
+        history.record(form.stepName(Form1::Command::Load),
+                       [&form, &nativeName] { loadPatternFrom(form, nativeName); });
+        return;
+    }
 }
 
 } // namespace
@@ -153,12 +174,6 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
     asStep(Form1::Command::Load, loadPattern);
-    // A pattern file dropped on the window is loaded as the load command
-    // loads the file chosen in its dialog.
-    QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window, history](const QByteArray &nativeName) {
-                         openPatternFile(*window, *history, nativeName);
-                     });
     // A file named on the command line, once the window is shown and the
     // event loop runs, so that a message about it stands over the window.
     if (!patternFile.isEmpty()) {
@@ -178,6 +193,11 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // The sequence window "Ablauf", made on first use; its player sends
     // beside live sending.
     auto *sequences = new SequenceEditor(*window, *history, *closeQuestion, *port, *live);
+    // A file dropped on the window: a sequence, a picture or a pattern.
+    QObject::connect(window, &Form1::patternFileDropped, window,
+                     [window, history, sequences](const QByteArray &nativeName) {
+                         openDroppedFile(*window, *history, *sequences, nativeName);
+                     });
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);

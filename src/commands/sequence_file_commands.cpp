@@ -12,6 +12,7 @@
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
 #include "pattern/program_lines.h"
+#include "picture/input_kind.h"
 #include "sequence/frame_limit.h"
 #include "sequence/sequence_file.h"
 #include "window/common_dialog.h"
@@ -240,11 +241,23 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
     return true;
 }
 
-void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
+void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames,
+                     const std::function<void(const QByteArray &)> &openPicture)
 {
-    if (nativeNames.size() == 1 && FileKind::isSequenceFile(nativeNames.first())) {
-        openSequenceFrom(window, nativeNames.first());
-        return;
+    if (nativeNames.size() == 1) {
+        switch (inputKind(nativeNames.first())) {
+        case InputKind::Sequence:
+            openSequenceFrom(window, nativeNames.first());
+            return;
+        case InputKind::Picture:
+            if (openPicture) {
+                openPicture(nativeNames.first());
+                return;
+            }
+            break;
+        case InputKind::Pattern:
+            break;
+        }
     }
     // Each file is one frame: too many are refused before any is read.
     if (const auto why = FrameLimit::refusal(window.model()->frameCount(), nativeNames.size())) {
@@ -276,6 +289,16 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
             QMessageBox::warning(&window, AddTitle,
                                  QStringLiteral("Die Datei „%1“ ist ein Ablauf, kein Muster; ein "
                                                 "Ablauf wird allein abgelegt und dann geöffnet.\n\n"
+                                                "Es wurde kein Bild hinzugefügt.")
+                                     .arg(FileFailureText::shownName(name)));
+            return;
+        }
+        // Nor is a picture: it is taken alone, in the dialog "Bild übernehmen".
+        if (openPicture && startsAsPicture(contents.bytes.left(PictureStartLookedAt))) {
+            QMessageBox::warning(&window, AddTitle,
+                                 QStringLiteral("Die Datei „%1“ ist ein Bild, kein Muster; ein "
+                                                "Bild wird allein abgelegt und dann im Dialog „Bild "
+                                                "übernehmen“ übernommen.\n\n"
                                                 "Es wurde kein Bild hinzugefügt.")
                                      .arg(FileFailureText::shownName(name)));
             return;
