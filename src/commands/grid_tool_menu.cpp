@@ -3,15 +3,18 @@
 
 #include "commands/grid_tool_menu.h"
 
-#include "commands/pattern_history.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "pattern/grid_tools.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -63,7 +66,7 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
         const Tool tool = entry.tool;
         const QString text = entry.text;
         QObject::connect(action, &QAction::triggered, &form, [window, &history, tool, text] {
-            history.record(text, [window, tool] { window->setLedStates(tool(window->ledStates())); });
+            history.record(text, [window, tool] { window->document().applyGridTool(tool); });
         });
         form.addAction(action);
         entries << action;
@@ -75,13 +78,16 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.
     form.setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu, once made; the window owns it.
+    auto made = std::make_shared<QPointer<QMenu>>();
     QObject::connect(&form, &QWidget::customContextMenuRequested, &form,
-                     [window, entries](const QPoint &point) {
+                     [window, entries, made](const QPoint &point) {
                          if (!overTheGrid(*window, point))
                              return;
-                         auto *menu = window->findChild<QMenu *>(QStringLiteral("GridMenu"));
+                         QMenu *menu = *made;
                          if (!menu) {
                              menu = new QMenu(window);
+                             *made = menu;
                              menu->setObjectName(QStringLiteral("GridMenu"));
                              // The menu takes the mouse: a stroke still under
                              // way ends here, never to see its release.

@@ -7,7 +7,7 @@
 #include "files/file_failure_text.h"
 #include "files/pattern_folder.h"
 #include "window/common_dialog.h"
-#include "window/sequence_model.h"
+#include "editor/sequence_document.h"
 #include "window/sequence_window.h"
 
 #include <QFile>
@@ -63,7 +63,7 @@ void PictureInsertion::insertFrom(SequenceWindow &window, const QByteArray &nati
     m_reading = true;
     QPointer<SequenceWindow> shown(&window);
     PictureFrames::Reading reading = PictureReading::readFile(
-        &window, nativeName, m_settings.stillTimeMs, window.model()->frameCount());
+        &window, nativeName, m_settings.stillTimeMs, window.document()->frameCount());
     m_reading = false;
     // The window may have gone, or been closed, while the picture was read
     // (the program ending): the picture is then dropped.
@@ -88,7 +88,7 @@ void PictureInsertion::insertFrom(SequenceWindow &window, const QByteArray &nati
     connect(dialog, &QDialog::accepted, this, [this, shown, dialog] {
         m_settings = dialog->settings();
         if (shown) {
-            shown->model()->insertFrames(shown->selectedRows(), dialog->frames(),
+            shown->document()->insertFrames(shown->selectedRows(), dialog->frames(),
                                          PictureDialog::stepName());
         }
     });

@@ -9,11 +9,15 @@
 #include <QBuffer>
 #include <QImageReader>
 
-bool startsAsPicture(const QByteArray &start)
+namespace InputKind {
+
+namespace {
+
+bool readsAsPicture(const QByteArray &start)
 {
     if (start.isEmpty())
         return false;
-    QByteArray bytes = start;
+    QByteArray bytes = start.left(StartLookedAt);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -21,12 +25,25 @@ bool startsAsPicture(const QByteArray &start)
     return reader.canRead();
 }
 
-InputKind inputKind(const QByteArray &nativeName)
+} // namespace
+
+Kind of(const QByteArray &nativeName, const QByteArray &start)
 {
-    if (FileKind::isSequenceFile(nativeName))
-        return InputKind::Sequence;
-    const RegularFile::Contents start = RegularFile::readStart(nativeName, PictureStartLookedAt);
-    if (start.outcome == RegularFile::Outcome::Read && startsAsPicture(start.bytes))
-        return InputKind::Picture;
-    return InputKind::Pattern;
+    if (FileKind::isSequence(nativeName, start))
+        return Kind::Sequence;
+    if (readsAsPicture(start))
+        return Kind::Picture;
+    return Kind::Pattern;
 }
+
+Kind ofFile(const QByteArray &nativeName)
+{
+    if (FileKind::hasSequenceName(nativeName))
+        return Kind::Sequence;
+    const RegularFile::Contents start = RegularFile::readStart(nativeName, StartLookedAt);
+    if (start.outcome != RegularFile::Outcome::Read)
+        return Kind::Pattern;
+    return of(nativeName, start.bytes);
+}
+
+} // namespace InputKind

@@ -5,24 +5,34 @@
 
 #include <QByteArray>
 
-// What a file handed to the program is taken for, in one order wherever a
-// file is dropped on a window: first the rule for sequence files
-// (FileKind: a ".LEDA" name or the sequence's first line), then a picture
-// by its content (what Qt's image readers recognise in its first bytes,
-// whatever its name), and every other file is a pattern file. "Muster
-// laden" asks nothing of this: it reads any file as a pattern.
-enum class InputKind { Sequence, Picture, Pattern };
+// The one rule that tells what a file handed to the program is, wherever
+// it may be any of the three: a file given to --send or --output, and a
+// file dropped on "Ablauf" or on Form1. In this order:
+// 1. a sequence, by FileKind's rule (its name ends in ".LEDA" in any
+//    letter case, or its first line begins with "Mustergenerator-Ablauf");
+// 2. a picture, by its content alone, whatever its name: one of Qt's image
+//    readers says that it can read it (PNG, JPEG, GIF, BMP, SVG, … and
+//    what the installed image plugins add);
+// 3. else a pattern file, read as "Muster laden" reads it.
+// A file that cannot be read at all, or is no regular file, is a pattern
+// file here: reading it as one then says why it fails. "Muster laden"
+// asks nothing of this rule and reads any file as a pattern.
+//
+// Only the kind is decided; each kind is then read by its own reader
+// (SequenceFile, PictureFrames, PatternFile), which may still refuse it.
+// QtGui is needed for the image readers; no widgets.
+namespace InputKind {
 
-// The first bytes that tell a picture: enough for every reader's look at
-// its header.
-constexpr qsizetype PictureStartLookedAt = 64 * 1024;
+enum class Kind { Sequence, Picture, Pattern };
 
-// Whether Qt's image readers take these first bytes of a file for a
-// picture they can read, judged by content alone.
-bool startsAsPicture(const QByteArray &start);
+// The first bytes the rule looks at; every image reader tells its format
+// from far fewer.
+constexpr qsizetype StartLookedAt = 64 * 1024;
 
-// The kind of the file named `nativeName` (its name's bytes as the file
-// system spells it). A file that is no regular file or cannot be read is
-// a pattern file, whose load then says why; a pipe or device is never
-// opened.
-InputKind inputKind(const QByteArray &nativeName);
+// By the name (as the file system spells it) and the file's first bytes
+// (StartLookedAt of them are enough; the whole file will do).
+Kind of(const QByteArray &nativeName, const QByteArray &start);
+// The same for a file on disk; a pipe or device is never opened.
+Kind ofFile(const QByteArray &nativeName);
+
+} // namespace InputKind

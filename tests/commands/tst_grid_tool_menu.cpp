@@ -5,7 +5,7 @@
 // context menu, against the column words of the grid, with the byte list
 // left to the take-over and each tool one step of the undo history.
 
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "form1_fixture.h"
 #include "pattern/column_values.h"
 

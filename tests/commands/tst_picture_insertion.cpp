@@ -11,6 +11,7 @@
 #include "commands/key_overview.h"
 #include "commands/picture_insertion.h"
 #include "commands/sequence_editor.h"
+#include "editor/sequence_document.h"
 #include "files/pattern_file.h"
 #include "form1_fixture.h"
 #include "window/frame_strip.h"
@@ -33,7 +34,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QUrl>
 
 using namespace Form1Fixture;
@@ -154,7 +154,7 @@ void PictureInsertionTest::init()
 void PictureInsertionTest::cleanup()
 {
     if (SequenceWindow *window = editor().existingWindow())
-        window->model()->markSaved();
+        window->document()->markSaved();
     m_form.reset();
     m_answerer.reset();
     m_home.reset();
@@ -208,7 +208,7 @@ void PictureInsertionTest::bildInsertsAfterTheLastSelectedFrame()
     QFETCH(QList<int>, selected);
     QFETCH(QList<int>, times);
     SequenceWindow &window = openedWindow();
-    window.model()->open({}, sequenceOf(3));
+    window.document()->open({}, sequenceOf(3));
     window.selectRows(selected);
     const QString path = write(QStringLiteral("drei.gif"), threeFrameGif());
     m_answerer->chooseFile(path);
@@ -242,21 +242,21 @@ void PictureInsertionTest::bildInsertsAfterTheLastSelectedFrame()
     click(dialog->insertButton());
     QTRY_VERIFY(!window.findChild<PictureDialog *>());
 
-    const QList<SequenceFrame> frames = window.model()->sequence().frames;
+    const QList<SequenceFrame> frames = window.document()->sequence().frames;
     QCOMPARE(timesOf(frames), times);
     const int at = int(times.indexOf(300));
     QCOMPARE(litIn(frames.at(at)), QList<int>{1});
     QCOMPARE(litIn(frames.at(at + 1)), QList<int>{2});
     QCOMPARE(litIn(frames.at(at + 2)), QList<int>{3});
     QCOMPARE(window.selectedRows(), (QList<int>{at, at + 1, at + 2}));
-    QUndoStack *history = window.model()->undoStack();
-    QCOMPARE(history->count(), 2); // the opening, the picture
-    QCOMPARE(history->undoText(), QStringLiteral("Bild einfügen"));
+    SequenceDocument *history = window.document();
+    QCOMPARE(history->stepCount(), 2); // the opening, the picture
+    QCOMPARE(history->undoName(), QStringLiteral("Bild einfügen"));
     history->undo();
-    QCOMPARE(window.model()->sequence(), sequenceOf(3));
+    QCOMPARE(window.document()->sequence(), sequenceOf(3));
     QCOMPARE(window.selectedRows(), selected);
     history->redo();
-    QCOMPARE(window.model()->sequence().frames, frames);
+    QCOMPARE(window.document()->sequence().frames, frames);
     QCOMPARE(m_answerer->unexpected(), QStringList());
     // The key overview names the key.
     QVERIFY(keyOverviewText(*m_form).contains(QStringLiteral("Strg+B Bild")));
@@ -293,9 +293,9 @@ void PictureInsertionTest::settingsStayForTheNextPicture()
     dialog->timeBox()->setValue(900);
     click(dialog->insertButton());
     QTRY_VERIFY(!window.findChild<PictureDialog *>());
-    QCOMPARE(window.model()->frameCount(), 1);
-    QCOMPARE(window.model()->frame(0).timeMs, 900);
-    QCOMPARE(litIn(window.model()->frame(0)).size(), 119);
+    QCOMPARE(window.document()->frameCount(), 1);
+    QCOMPARE(window.document()->frame(0).timeMs, 900);
+    QCOMPARE(litIn(window.document()->frame(0)).size(), 119);
 
     dialog = openPicture(first);
     QVERIFY(dialog);
@@ -313,8 +313,8 @@ void PictureInsertionTest::settingsStayForTheNextPicture()
     dialog->timeBox()->setValue(2000);
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(!window.findChild<PictureDialog *>());
-    QCOMPARE(window.model()->frameCount(), 1);
-    QCOMPARE(window.model()->undoStack()->count(), 1);
+    QCOMPARE(window.document()->frameCount(), 1);
+    QCOMPARE(window.document()->stepCount(), 1);
     QVERIFY(!editor().pictures()->settings().dither);
     QCOMPARE(editor().pictures()->settings().stillTimeMs, 900);
 
@@ -354,10 +354,10 @@ void PictureInsertionTest::refusedFilesSayWhyAndChangeNothing()
     QFETCH(int, present);
     QFETCH(QString, reason);
     SequenceWindow &window = openedWindow();
-    window.model()->open({}, sequenceOf(present));
+    window.document()->open({}, sequenceOf(present));
     window.selectRows(present > 0 ? QList<int>{0} : QList<int>{});
-    const Sequence before = window.model()->sequence();
-    const int stepsBefore = window.model()->undoStack()->count();
+    const Sequence before = window.document()->sequence();
+    const int stepsBefore = window.document()->stepCount();
     const QString path = write(name, bytes);
     m_answerer->chooseFile(path);
     m_answerer->clickMessageBox(QMessageBox::Ok);
@@ -374,8 +374,8 @@ void PictureInsertionTest::refusedFilesSayWhyAndChangeNothing()
     QVERIFY2(box.text.endsWith(QStringLiteral("Der Ablauf bleibt, wie er war.")),
              qPrintable(box.text));
     QVERIFY(!window.findChild<PictureDialog *>());
-    QVERIFY(window.model()->sequence() == before);
-    QCOMPARE(window.model()->undoStack()->count(), stepsBefore);
+    QVERIFY(window.document()->sequence() == before);
+    QCOMPARE(window.document()->stepCount(), stepsBefore);
     QCOMPARE(m_answerer->unexpected(), QStringList());
 }
 
@@ -418,7 +418,7 @@ void PictureInsertionTest::dropsFollowOneOrder()
     // "Ablauf" is not open yet for a drop on Form1.
     QWidget *target = onForm1 ? static_cast<QWidget *>(m_form.get()) : &openedWindow();
     if (!onForm1)
-        editor().existingWindow()->model()->open({}, sequenceOf(2));
+        editor().existingWindow()->document()->open({}, sequenceOf(2));
     const int stepsBefore = onForm1 ? 0 : 1;
     if (takenAs == QLatin1String("picture"))
         m_answerer->leaveOpen(QStringLiteral("pictureDialog"));
@@ -436,28 +436,28 @@ void PictureInsertionTest::dropsFollowOneOrder()
         QCOMPARE(litIn(dialog->frames().at(0)), (QList<int>{1, 120}));
         click(dialog->insertButton());
         QTRY_VERIFY(!window.findChild<PictureDialog *>());
-        QCOMPARE(litIn(window.model()->sequence().frames.last()), (QList<int>{1, 120}));
-        QCOMPARE(window.model()->frameCount(), stepsBefore * 2 + 1);
-        QCOMPARE(window.model()->undoStack()->undoText(), QStringLiteral("Bild einfügen"));
+        QCOMPARE(litIn(window.document()->sequence().frames.last()), (QList<int>{1, 120}));
+        QCOMPARE(window.document()->frameCount(), stepsBefore * 2 + 1);
+        QCOMPARE(window.document()->undoName(), QStringLiteral("Bild einfügen"));
         QVERIFY(entries(*m_form).isEmpty());
     } else if (takenAs == QLatin1String("refused sequence")) {
         QTRY_COMPARE(m_answerer->pendingAnswers(), 0);
         QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Ablauf öffnen"));
         QVERIFY(entries(*m_form).isEmpty());
         QVERIFY(!editor().existingWindow()->findChild<PictureDialog *>());
-        QCOMPARE(editor().existingWindow()->model()->undoStack()->count(), stepsBefore);
+        QCOMPARE(editor().existingWindow()->document()->stepCount(), stepsBefore);
     } else if (takenAs == QLatin1String("sequence")) {
         QTRY_VERIFY(editor().existingWindow()
-                    && editor().existingWindow()->model()->frameCount() == 1);
-        QCOMPARE(editor().existingWindow()->model()->frame(0).timeMs, 700);
+                    && editor().existingWindow()->document()->frameCount() == 1);
+        QCOMPARE(editor().existingWindow()->document()->frame(0).timeMs, 700);
         QVERIFY(entries(*m_form).isEmpty());
     } else if (onForm1) {
         QTRY_COMPARE(entries(*m_form), PatternFile::entriesFromBytes(bytes));
         QVERIFY(!editor().existingWindow());
     } else {
         SequenceWindow &window = *editor().existingWindow();
-        QTRY_COMPARE(window.model()->frameCount(), 3);
-        QCOMPARE(patternOf(window.model()->frame(2)),
+        QTRY_COMPARE(window.document()->frameCount(), 3);
+        QCOMPARE(patternOf(window.document()->frame(2)),
                  patternFromEntries(PatternFile::entriesFromBytes(bytes)));
         QVERIFY(entries(*m_form).isEmpty());
     }
@@ -483,7 +483,7 @@ void PictureInsertionTest::aPictureAmongSeveralDroppedFilesAddsNothing()
     QCOMPARE(box.title, QStringLiteral("Bilder hinzufügen"));
     QVERIFY2(box.text.contains(QStringLiteral("„%1“ ist ein Bild, kein Muster").arg(picture)),
              qPrintable(box.text));
-    QCOMPARE(window.model()->frameCount(), 0);
+    QCOMPARE(window.document()->frameCount(), 0);
     QVERIFY(!window.findChild<PictureDialog *>());
 }
 

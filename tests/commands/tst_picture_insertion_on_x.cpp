@@ -7,6 +7,7 @@
 // "Einfügen"; Escape changes nothing.
 
 #include "commands/sequence_editor.h"
+#include "editor/sequence_document.h"
 #include "form1_fixture.h"
 #include "window/frame_strip.h"
 #include "window/picture_dialog.h"
@@ -30,7 +31,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUndoStack>
 
 using namespace Form1Fixture;
 
@@ -98,7 +98,7 @@ private slots:
             frame.timeMs = 1000;
             sequence.frames << frame;
         }
-        window.model()->open({}, sequence);
+        window.document()->open({}, sequence);
         window.selectRows({0});
         window.strip()->setFocus();
 
@@ -126,16 +126,16 @@ private slots:
         QVERIFY(made != asOpened);
 
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QTRY_COMPARE_WITH_TIMEOUT(window.model()->frameCount(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.document()->frameCount(), 3, 10000);
         QTRY_VERIFY(!window.findChild<PictureDialog *>());
-        const QList<SequenceFrame> frames = window.model()->sequence().frames;
+        const QList<SequenceFrame> frames = window.document()->sequence().frames;
         QCOMPARE(frames.at(0), sequence.frames.at(0));
         QCOMPARE(frames.at(1), made.first());
         QCOMPARE(frames.at(2), sequence.frames.at(1));
-        QCOMPARE(window.model()->undoStack()->undoText(), QStringLiteral("Bild einfügen"));
-        window.model()->undoStack()->undo();
-        QCOMPARE(window.model()->sequence(), sequence);
-        window.model()->markSaved();
+        QCOMPARE(window.document()->undoName(), QStringLiteral("Bild einfügen"));
+        window.document()->undo();
+        QCOMPARE(window.document()->sequence(), sequence);
+        window.document()->markSaved();
     }
 
     // Escape closes the dialog and nothing changes.
@@ -148,8 +148,8 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<PictureDialog *>(), 10000);
-        QCOMPARE(window.model()->frameCount(), 0);
-        QCOMPARE(window.model()->undoStack()->count(), 0);
+        QCOMPARE(window.document()->frameCount(), 0);
+        QCOMPARE(window.document()->stepCount(), 0);
     }
 
 private:

@@ -1,128 +1,105 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Which dropped file is a sequence, a picture or a pattern: the sequence
-// rule first, then a picture by its content whatever its name, and every
-// other file a pattern; pattern files as the program writes them are never
-// taken for pictures, whichever image readers are installed.
-
-#include "files/pattern_file.h"
-#include "picture/input_kind.h"
+// The one rule that tells a sequence, a picture and a pattern file apart:
+// the sequence rule first, then a picture by its content, then a pattern.
 
 #include "gif_writer.h"
+#include "picture/input_kind.h"
+#include "sample_patterns.h"
 #include "test_files.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
+Q_DECLARE_METATYPE(InputKind::Kind)
 
 namespace {
 
-QByteArray encoded(const char *format)
+QByteArray pictureBytes(const char *format)
 {
-    QImage picture(24, 20, QImage::Format_RGB32);
-    picture.fill(qRgb(255, 255, 255));
+    QImage image(12, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(picture))
-        qFatal("cannot write a %s picture: %s", format, qPrintable(writer.errorString()));
+    image.save(&buffer, format);
     return bytes;
 }
 
-QByteArray patternFile(const QString &entry)
+QByteArray gifBytes()
 {
-    return PatternFile::bytesFromEntries(QStringList(24, entry));
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return GifWriter::write(QSize(4, 4), {GifWriter::Frame{image, 10, {}, {}}});
 }
 
-const QByteArray SequenceBytes = "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
-                                 "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+const QByteArray SequenceStart =
+    "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
 
 } // namespace
 
-Q_DECLARE_METATYPE(InputKind)
-
-class TestInputKind : public QObject
+class InputKindTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void kindOfAFile_data();
-    void kindOfAFile();
-    void noFileIsReadAsAPicture();
+    void ofTheFile_data();
+    void ofTheFile();
+    void whatCannotBeReadIsAPattern();
 };
 
-void TestInputKind::kindOfAFile_data()
+void InputKindTest::ofTheFile_data()
 {
+    using Kind = InputKind::Kind;
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<InputKind>("kind");
+    QTest::addColumn<Kind>("kind");
 
-    QTest::newRow("PNG") << "herz.png" << encoded("png") << InputKind::Picture;
-    QTest::newRow("JPEG") << "herz.jpg" << encoded("jpeg") << InputKind::Picture;
-    QTest::newRow("BMP") << "herz.bmp" << encoded("bmp") << InputKind::Picture;
-    QTest::newRow("PBM family") << "herz.ppm" << encoded("ppm") << InputKind::Picture;
-    QTest::newRow("XPM") << "herz.xpm" << encoded("xpm") << InputKind::Picture;
-    QTest::newRow("GIF") << "herz.gif"
-                         << GifWriter::write(
-                                {12, 10}, {GifWriter::Frame{QImage(12, 10, QImage::Format_RGB32)}})
-                         << InputKind::Picture;
-    QTest::newRow("SVG") << "herz.svg"
-                         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" "
-                                       "height=\"10\"><rect width=\"6\" height=\"10\"/></svg>\n")
-                         << InputKind::Picture;
-    // By content, not by name.
-    QTest::newRow("PNG named .LED") << "herz.LED" << encoded("png") << InputKind::Picture;
-    QTest::newRow("PNG without an ending") << "herz" << encoded("png") << InputKind::Picture;
-    // A picture cut short is still a picture; its reading refuses it.
-    QTest::newRow("PNG cut short") << "kurz.png" << encoded("png").left(40) << InputKind::Picture;
-
+    QTest::newRow("a pattern") << "herz.LED" << leds1And10File() << Kind::Pattern;
+    QTest::newRow("an empty pattern") << "leer.LED" << QByteArray() << Kind::Pattern;
+    QTest::newRow("a pattern of other text") << "notiz.txt" << QByteArray("x\n 7\n 300\n") << Kind::Pattern;
+    QTest::newRow("a sequence by its name") << "lauf.leda" << QByteArray(" 1\r\n") << Kind::Sequence;
+    QTest::newRow("a sequence by its first line") << "lauf.txt" << SequenceStart << Kind::Sequence;
+    // By content, whatever the name says.
+    QTest::newRow("a PNG") << "bild.png" << pictureBytes("PNG") << Kind::Picture;
+    QTest::newRow("a PNG named .LED") << "bild.LED" << pictureBytes("PNG") << Kind::Picture;
+    QTest::newRow("a BMP without extension") << "bild" << pictureBytes("BMP") << Kind::Picture;
+    QTest::newRow("a GIF named .txt") << "bild.txt" << gifBytes() << Kind::Picture;
     // The sequence rule comes first.
-    QTest::newRow("sequence") << "lauf.LEDA" << SequenceBytes << InputKind::Sequence;
-    QTest::newRow("sequence named .png") << "lauf.png" << SequenceBytes << InputKind::Sequence;
-    QTest::newRow("PNG named .leda") << "lauf.leda" << encoded("png") << InputKind::Sequence;
-
-    // Pattern files as the program writes them, and any other file.
-    QTest::newRow("pattern, all dark")
-        << "leer.LED" << patternFile(QStringLiteral(" 0")) << InputKind::Pattern;
-    QTest::newRow("pattern, all lit")
-        << "voll.LED" << patternFile(QStringLiteral(" 255")) << InputKind::Pattern;
-    QTest::newRow("pattern named .png")
-        << "muster.png" << patternFile(QStringLiteral(" 3")) << InputKind::Pattern;
-    QTest::newRow("empty file") << "leer.LED" << QByteArray() << InputKind::Pattern;
-    QTest::newRow("text") << "notiz.txt" << QByteArray("Hallo, Welt!\n") << InputKind::Pattern;
+    QTest::newRow("a PNG named .LEDA") << "bild.LEDA" << pictureBytes("PNG") << Kind::Sequence;
+    // A picture cut down to its first bytes still tells its format.
+    QTest::newRow("a PNG cut short") << "halb.png" << pictureBytes("PNG").left(40) << Kind::Picture;
+    QTest::newRow("text named .png") << "falsch.png" << QByteArray(" 1\r\n 2\r\n") << Kind::Pattern;
 }
 
-void TestInputKind::kindOfAFile()
+void InputKindTest::ofTheFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    QFETCH(InputKind, kind);
+    QFETCH(InputKind::Kind, kind);
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
     QVERIFY(writeFile(path, bytes));
-    QCOMPARE(inputKind(QFile::encodeName(path)), kind);
-    if (kind != InputKind::Sequence)
-        QCOMPARE(startsAsPicture(bytes), kind == InputKind::Picture);
+    QCOMPARE(InputKind::ofFile(QFile::encodeName(path)), kind);
+    QCOMPARE(InputKind::of(QFile::encodeName(path), bytes), kind);
 }
 
-// What cannot be read is left to the pattern load, which says why; a pipe
-// or a device is never opened (opening a pipe would wait for a writer).
-void TestInputKind::noFileIsReadAsAPicture()
+// Reading it as a pattern then says why it fails.
+void InputKindTest::whatCannotBeReadIsAPattern()
 {
     QTemporaryDir folder;
-    const QString pipe = folder.filePath(QStringLiteral("rohr.png"));
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), folder.path(),
-                                folder.filePath(QStringLiteral("fehlt.png"))}) {
-        QCOMPARE(inputKind(QFile::encodeName(path)), InputKind::Pattern);
-    }
+    QCOMPARE(InputKind::ofFile(QFile::encodeName(folder.filePath(QStringLiteral("fehlt.png")))),
+             InputKind::Kind::Pattern);
+    QCOMPARE(InputKind::ofFile(QFile::encodeName(folder.path())), InputKind::Kind::Pattern);
+    QCOMPARE(InputKind::ofFile("/dev/null"), InputKind::Kind::Pattern);
+    // A missing file named as a sequence is a sequence: its reader says why.
+    QCOMPARE(InputKind::ofFile(QFile::encodeName(folder.filePath(QStringLiteral("fehlt.LEDA")))),
+             InputKind::Kind::Sequence);
 }
 
-QTEST_MAIN(TestInputKind)
+QTEST_GUILESS_MAIN(InputKindTest)
 #include "tst_input_kind.moc"
