@@ -411,7 +411,8 @@ void SequenceWindowTest::accessibleNames()
     const QStringList captions{QStringLiteral("Aufnehmen"), QStringLiteral("Ersetzen"),
                                QStringLiteral("Duplizieren"), QStringLiteral("Löschen"),
                                QStringLiteral("Nach links"), QStringLiteral("Nach rechts"),
-                               QStringLiteral("Text …"), QStringLiteral("Abspielen"), QStringLiteral("Öffnen …"),
+                               QStringLiteral("Text …"), QStringLiteral("Bild …"),
+                               QStringLiteral("Abspielen"), QStringLiteral("Öffnen …"),
                                QStringLiteral("Speichern …"),
                                QStringLiteral("Einzelbilder als .LED speichern"),
                                QStringLiteral("Als Programmzeilen kopieren")};
