@@ -134,9 +134,9 @@ void LedBitsView::show(int led, bool showTip)
 void LedBitsView::showTip()
 {
     LedToggle *toggle = m_form.led(m_shownLed);
-    // Below the LED, so that it covers neither the LED nor its row; kept
-    // within the LED's rectangle for the pointer, and while the focus is
-    // there and the pointer elsewhere.
+    // Below the LED, so that it leaves the LED in sight; for the pointer
+    // kept while it stays within the LED, for the focus wherever the
+    // pointer is.
     const QRect area = m_shownLed == m_hoveredLed ? toggle->rect() : QRect();
     QToolTip::showText(toggle->mapToGlobal(QPoint(0, toggle->height() + 2)),
                        ledBitText(m_shownLed), toggle, area);
