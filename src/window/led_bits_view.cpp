@@ -42,6 +42,8 @@ int programLineOf(const QPlainTextEdit &box, int column)
 LedBitsView::LedBitsView(Form1 &form)
     : QObject(&form)
     , m_form(form)
+    , m_list(form.byteListBox())
+    , m_lines(form.programLinesBox())
 {
     setObjectName(QStringLiteral("BitsView"));
     m_action = new QAction(QStringLiteral("Bits zeigen"), &form);
@@ -65,7 +67,11 @@ LedBitsView::LedBitsView(Form1 &form)
     });
 }
 
-LedBitsView::~LedBitsView() = default;
+LedBitsView::~LedBitsView()
+{
+    if (m_on && m_shownLed != 0)
+        QToolTip::hideText();
+}
 
 void LedBitsView::setOn(bool on)
 {
@@ -221,6 +227,10 @@ QList<int> LedBitsView::outlinedLeds() const
 
 bool LedBitsView::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window is going, its controls before the LEDs: a focus leaving
+    // an LED on the way changes nothing.
+    if (!m_list || !m_lines)
+        return false;
     if (watched == m_form.byteListBox()->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();

@@ -5,10 +5,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Form1;
 class QAction;
+class QListView;
+class QPlainTextEdit;
 
 // "Bits zeigen": which bit of which byte-list entry each LED is, shown in
 // the window while the checkable action (F2, in the grid's context menu)
@@ -60,6 +63,9 @@ private:
     int focusedLed() const;
 
     Form1 &m_form;
+    // List1 and Text3, gone first as the window goes.
+    QPointer<QListView> m_list;
+    QPointer<QPlainTextEdit> m_lines;
     QAction *m_action = nullptr;
     bool m_on = false;
     int m_hoveredLed = 0;
