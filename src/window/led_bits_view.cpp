@@ -20,9 +20,9 @@
 
 namespace {
 
-BoundedEntryDelegate *delegateOf(const Form1 &form)
+BoundedEntryDelegate *delegateOf(const QListView &list)
 {
-    return qobject_cast<BoundedEntryDelegate *>(form.byteListBox()->itemDelegate());
+    return qobject_cast<BoundedEntryDelegate *>(list.itemDelegate());
 }
 
 // The line of column `column` in the program lines: the first that begins
@@ -45,6 +45,8 @@ LedBitsView::LedBitsView(Form1 &form)
     , m_list(form.byteListBox())
     , m_lines(form.programLinesBox())
 {
+    for (int n = 1; n <= Leds::Count; ++n)
+        m_leds[static_cast<std::size_t>(n - 1)] = form.led(n);
     setObjectName(QStringLiteral("BitsView"));
     m_action = new QAction(QStringLiteral("Bits zeigen"), &form);
     m_action->setObjectName(QStringLiteral("showBits"));
@@ -55,6 +57,9 @@ LedBitsView::LedBitsView(Form1 &form)
     TextBoxKeys::actWhereverTheFocusIs(*m_action);
     form.addAction(m_action);
     connect(m_action, &QAction::toggled, this, &LedBitsView::setOn);
+    // The window says so before its controls go: a focus or a pointer
+    // leaving them on the way changes nothing.
+    connect(&form, &QObject::destroyed, this, [this] { m_windowGoing = true; });
 
     // The marks follow the byte list and the program lines as they change.
     connect(form.byteList(), &QAbstractItemModel::modelReset, this, [this] {
@@ -80,21 +85,21 @@ void LedBitsView::setOn(bool on)
     m_on = on;
     if (m_action->isChecked() != on)
         m_action->setChecked(on);
-    QWidget *list = m_form.byteListBox()->viewport();
+    QWidget *list = m_list->viewport();
     if (on) {
         m_descriptions.clear();
         for (int n = 1; n <= Leds::Count; ++n) {
-            LedToggle *led = m_form.led(n);
-            m_descriptions << led->accessibleDescription();
-            led->setAccessibleDescription(ledBitText(n));
-            led->installEventFilter(this);
+            LedToggle *toggle = led(n);
+            m_descriptions << toggle->accessibleDescription();
+            toggle->setAccessibleDescription(ledBitText(n));
+            toggle->installEventFilter(this);
         }
         m_listTracked = list->hasMouseTracking();
         list->setMouseTracking(true);
         list->installEventFilter(this);
         m_hoveredLed = 0;
         for (int n = 1; n <= Leds::Count; ++n) {
-            if (m_form.led(n)->underMouse())
+            if (led(n)->underMouse())
                 m_hoveredLed = n;
         }
         showNow();
@@ -103,14 +108,19 @@ void LedBitsView::setOn(bool on)
     list->removeEventFilter(this);
     list->setMouseTracking(m_listTracked);
     for (int n = 1; n <= Leds::Count; ++n) {
-        LedToggle *led = m_form.led(n);
-        led->removeEventFilter(this);
-        led->setAccessibleDescription(m_descriptions.value(n - 1));
+        LedToggle *toggle = led(n);
+        toggle->removeEventFilter(this);
+        toggle->setAccessibleDescription(m_descriptions.value(n - 1));
     }
     m_descriptions.clear();
     m_hoveredLed = 0;
     show(0, false);
     outlineEntry(-1);
+}
+
+LedToggle *LedBitsView::led(int n) const
+{
+    return m_leds[static_cast<std::size_t>(n - 1)];
 }
 
 int LedBitsView::focusedLed() const
@@ -139,7 +149,7 @@ void LedBitsView::show(int led, bool showTip)
 
 void LedBitsView::showTip()
 {
-    LedToggle *toggle = m_form.led(m_shownLed);
+    LedToggle *toggle = led(m_shownLed);
     // Below the LED, so that it leaves the LED in sight; for the pointer
     // kept while it stays within the LED, for the focus wherever the
     // pointer is.
@@ -164,19 +174,19 @@ void LedBitsView::showTipLater()
 
 void LedBitsView::markEntry(int entry)
 {
-    BoundedEntryDelegate *delegate = delegateOf(m_form);
+    BoundedEntryDelegate *delegate = delegateOf(*m_list);
     if (!delegate)
         return;
     const int row = entry - 1;
     if (delegate->markedRow() == row)
         return;
     delegate->setMarkedRow(row);
-    m_form.byteListBox()->viewport()->update();
+    m_list->viewport()->update();
 }
 
 void LedBitsView::markProgramLine()
 {
-    QPlainTextEdit *box = m_form.programLinesBox();
+    QPlainTextEdit *box = m_lines;
     const int line = m_shownLed ? programLineOf(*box, ledBit(m_shownLed).column) : -1;
     if (line < 0) {
         if (!box->extraSelections().isEmpty())
@@ -197,21 +207,21 @@ void LedBitsView::outlineEntry(int row)
         return;
     m_outlinedEntry = entry;
     for (int n = 1; n <= Leds::Count; ++n)
-        m_form.led(n)->setOutlined(entry != 0 && ledBit(n).entry == entry);
+        led(n)->setOutlined(entry != 0 && ledBit(n).entry == entry);
 }
 
 int LedBitsView::markedEntry() const
 {
-    const BoundedEntryDelegate *delegate = delegateOf(m_form);
+    const BoundedEntryDelegate *delegate = delegateOf(*m_list);
     if (!delegate || delegate->markedRow() < 0
-        || delegate->markedRow() >= m_form.byteList()->rowCount())
+        || delegate->markedRow() >= m_list->model()->rowCount())
         return 0;
     return delegate->markedRow() + 1;
 }
 
 int LedBitsView::markedProgramLine() const
 {
-    const QList<QTextEdit::ExtraSelection> marks = m_form.programLinesBox()->extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = m_lines->extraSelections();
     return marks.isEmpty() ? -1 : marks.first().cursor.blockNumber();
 }
 
@@ -219,7 +229,7 @@ QList<int> LedBitsView::outlinedLeds() const
 {
     QList<int> leds;
     for (int n = 1; n <= Leds::Count; ++n) {
-        if (m_form.led(n)->isOutlined())
+        if (led(n)->isOutlined())
             leds << n;
     }
     return leds;
@@ -227,14 +237,12 @@ QList<int> LedBitsView::outlinedLeds() const
 
 bool LedBitsView::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window is going, its controls before the LEDs: a focus leaving
-    // an LED on the way changes nothing.
-    if (!m_list || !m_lines)
+    if (m_windowGoing)
         return false;
-    if (watched == m_form.byteListBox()->viewport()) {
+    if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
-            outlineEntry(m_form.byteListBox()->indexAt(point).row());
+            outlineEntry(m_list->indexAt(point).row());
         } else if (event->type() == QEvent::Leave) {
             outlineEntry(-1);
         }

@@ -3,12 +3,17 @@
 
 #pragma once
 
+#include "pattern/led_numbering.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <array>
+
 class Form1;
+class LedToggle;
 class QAction;
 class QListView;
 class QPlainTextEdit;
@@ -61,13 +66,17 @@ private:
     void markProgramLine();
     void outlineEntry(int row);
     int focusedLed() const;
+    LedToggle *led(int n) const;
 
     Form1 &m_form;
-    // List1 and Text3, gone first as the window goes.
+    // The window's controls, held here so that nothing asks the window
+    // itself for them.
     QPointer<QListView> m_list;
     QPointer<QPlainTextEdit> m_lines;
+    std::array<LedToggle *, Leds::Count> m_leds{};
     QAction *m_action = nullptr;
     bool m_on = false;
+    bool m_windowGoing = false;
     int m_hoveredLed = 0;
     int m_shownLed = 0;
     int m_outlinedEntry = 0;
