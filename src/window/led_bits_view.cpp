@@ -154,8 +154,8 @@ void LedBitsView::showTip()
     // kept while it stays within the LED, for the focus wherever the
     // pointer is.
     const QRect area = m_shownLed == m_hoveredLed ? toggle->rect() : QRect();
-    QToolTip::showText(toggle->mapToGlobal(QPoint(0, toggle->height() + 2)),
-                       ledBitText(m_shownLed), toggle, area);
+    QToolTip::showText(toggle->mapToGlobal(QPoint(0, toggle->height() + 2)), ledBitText(m_shownLed),
+                       toggle, area);
 }
 
 void LedBitsView::showTipLater()

@@ -80,6 +80,6 @@ private:
     int m_hoveredLed = 0;
     int m_shownLed = 0;
     int m_outlinedEntry = 0;
-    bool m_listTracked = false; // the list's viewport tracked the mouse before
+    bool m_listTracked = false;    // the list's viewport tracked the mouse before
     QList<QString> m_descriptions; // the LEDs' own, while on
 };

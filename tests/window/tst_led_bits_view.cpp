@@ -186,19 +186,24 @@ private slots:
             const char *text;
             int entry;
         } leds[] = {
-            {1, "LED 1: Spalte 1, Reihe 1 – Eintrag 1 (Spalte 1, niedriges Byte), Bit 0, Wert 1", 1},
-            {8, "LED 8: Spalte 1, Reihe 8 – Eintrag 1 (Spalte 1, niedriges Byte), Bit 7, Wert 128", 1},
+            {1, "LED 1: Spalte 1, Reihe 1 – Eintrag 1 (Spalte 1, niedriges Byte), Bit 0, Wert 1",
+             1},
+            {8, "LED 8: Spalte 1, Reihe 8 – Eintrag 1 (Spalte 1, niedriges Byte), Bit 7, Wert 128",
+             1},
             {9, "LED 9: Spalte 1, Reihe 9 – Eintrag 2 (Spalte 1, hohes Byte), Bit 0, Wert 1", 2},
             {10, "LED 10: Spalte 1, Reihe 10 – Eintrag 2 (Spalte 1, hohes Byte), Bit 1, Wert 2", 2},
-            {111, "LED 111: Spalte 12, Reihe 1 – Eintrag 23 (Spalte 12, niedriges Byte), Bit 0, Wert 1",
+            {111,
+             "LED 111: Spalte 12, Reihe 1 – Eintrag 23 (Spalte 12, niedriges Byte), Bit 0, Wert 1",
              23},
-            {120, "LED 120: Spalte 12, Reihe 10 – Eintrag 24 (Spalte 12, hohes Byte), Bit 1, Wert 2",
+            {120,
+             "LED 120: Spalte 12, Reihe 10 – Eintrag 24 (Spalte 12, hohes Byte), Bit 1, Wert 2",
              24},
         };
         for (const auto &led : leds) {
             for (const char *how : {"hover", "setFocus", "key"})
                 QTest::addRow("LED %d by %s", led.led, how)
-                    << led.led << QString::fromLatin1(how) << QString::fromUtf8(led.text) << led.entry;
+                    << led.led << QString::fromLatin1(how) << QString::fromUtf8(led.text)
+                    << led.entry;
         }
     }
     void theTextOfAnLed()
@@ -263,7 +268,7 @@ private slots:
     void theEntryIsFramedInTheList()
     {
         switchOn();
-        enter(m_form->led(57)); // entry 11
+        enter(m_form->led(57));             // entry 11
         QCOMPARE(m_bits->markedEntry(), 0); // the list is empty
         QCOMPARE(pixelsOf(listShot(), BoundedEntryDelegate::markColour()), 0);
         leave(m_form->led(57));
@@ -376,8 +381,9 @@ private slots:
         QVERIFY(m_form->programLinesBox()->extraSelections().isEmpty());
         QCOMPARE(m_form->byteListBox()->viewport()->hasMouseTracking(), tracked);
         for (int n = 1; n <= Leds::Count; ++n)
-            QCOMPARE(m_form->led(n)->accessibleDescription(),
-                     QStringLiteral("Spalte %1, Reihe %2").arg(Leds::columnOf(n)).arg(Leds::rowOf(n)));
+            QCOMPARE(
+                m_form->led(n)->accessibleDescription(),
+                QStringLiteral("Spalte %1, Reihe %2").arg(Leds::columnOf(n)).arg(Leds::rowOf(n)));
         m_form->programLinesToggle()->setFocus(); // where the focus was
         int i = 0;
         for (int n : {1, 57, 58})
