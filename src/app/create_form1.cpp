@@ -21,6 +21,7 @@
 #include "link/serial_port_library.h"
 #include "picture/input_kind.h"
 #include "window/form1.h"
+#include "window/led_bits_view.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
 #include "window/recent_files_menu.h"
@@ -209,8 +210,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);
+    // "Bits zeigen": which bit of which entry each LED is.
+    auto *bits = new LedBitsView(*window);
     wireUndo(window, history, sequences,
-             {nullptr, live->action(), nullptr, sequences->openWindowAction()});
+             {nullptr, live->action(), bits->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

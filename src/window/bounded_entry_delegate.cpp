@@ -3,6 +3,8 @@
 
 #include "window/bounded_entry_delegate.h"
 
+#include <QPainter>
+
 BoundedEntryDelegate::BoundedEntryDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {
@@ -21,4 +23,17 @@ QString BoundedEntryDelegate::displayText(const QVariant &value, const QLocale &
     if (value.typeId() == QMetaType::QString)
         return QStyledItemDelegate::displayText(shownText(value.toString()), locale);
     return QStyledItemDelegate::displayText(value, locale);
+}
+
+void BoundedEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (index.row() != m_markedRow)
+        return;
+    painter->save();
+    painter->setPen(QPen(markColour(), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }

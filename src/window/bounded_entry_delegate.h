@@ -24,4 +24,17 @@ public:
     static QString shownText(const QString &text);
 
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+    // A frame around one row, drawn over the entry as it is (its selection
+    // and focus included): the entry of the LED under the pointer or with
+    // the focus while the bits are shown. -1, no row, unless set.
+    void setMarkedRow(int row) { m_markedRow = row; }
+    int markedRow() const { return m_markedRow; }
+    static QColor markColour() { return QColor(0, 0, 192); }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    int m_markedRow = -1;
 };

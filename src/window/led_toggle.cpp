@@ -73,6 +73,18 @@ void LedToggle::paintEvent(QPaintEvent *)
     // in the shade.
     ButtonCaption(ButtonCaption::Lines::One)
         .paint(painter, *this, caption, rect().adjusted(2, 2, -2, -2), Qt::white);
+
+    // Yellow stands out against the red face and its dark shade alike.
+    if (m_outlined)
+        drawBevel(painter, outline, outlineColour(), outlineColour());
+}
+
+void LedToggle::setOutlined(bool outlined)
+{
+    if (m_outlined == outlined)
+        return;
+    m_outlined = outlined;
+    update();
 }
 
 void LedToggle::mousePressEvent(QMouseEvent *event)

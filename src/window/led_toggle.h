@@ -42,6 +42,12 @@ public:
     // for when something else takes the mouse (a popup, another window),
     // so that the release never comes here.
     void endStroke();
+
+    // An outline around the LED, drawn over its bevel: the LEDs of the byte
+    // list entry under the pointer while the bits are shown. Off unless set.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
+    static QColor outlineColour() { return QColor(255, 255, 0); }
     // The same for every LED among `grid`'s children.
     static void endStrokesIn(const QWidget &grid);
 
@@ -72,4 +78,5 @@ private:
     bool m_strokeState = false;
     bool m_strokeLeftThis = false;
     QPoint m_lastPoint;
+    bool m_outlined = false;
 };

@@ -142,10 +142,11 @@ private slots:
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
         // The last step was a click on an LED; nothing is undone yet. Live
-        // sending, the sequence window and the files used last follow.
+        // sending, the bits, the sequence window and the files used last follow.
         QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
                                             QStringLiteral("Wiederherstellen"),
                                             QStringLiteral("Live an Controller senden"),
+                                            QStringLiteral("Bits zeigen"),
                                             QStringLiteral("Ablauf …"),
                                             QStringLiteral("Zuletzt verwendet")}));
         QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("redo"))->isEnabled());

@@ -223,11 +223,11 @@ private slots:
         for (const char *keys : {"Strg+S", "Strg+O", "Strg+Q", "F1", "Strg+I", "Strg+Pfeil links",
                                  "Strg+Pfeil rechts", "Strg+Pfeil hoch", "Strg+Pfeil runter", "Strg+Z",
                                  "Strg+Umschalt+Z", "Strg+Y", "Alt+Pfeil runter", "Pfeiltasten",
-                                 "Leertaste", "Eingabetaste", "Strg+L", "Strg+Umschalt+A"})
+                                 "Leertaste", "Eingabetaste", "Strg+L", "Strg+Umschalt+A", "F2"})
             QVERIFY2(text.contains(QString::fromUtf8(keys)), keys);
         // The actions' own words, the verbs of undo and redo without a step.
         for (const char *words : {"Muster invertieren", "Eine Spalte nach links", "Rückgängig</td>",
-                                  "Wiederherstellen</td>", "Live an Controller senden", "Muster speichern",
+                                  "Wiederherstellen</td>", "Live an Controller senden", "Bits zeigen", "Muster speichern",
                                   "Diese Übersicht"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         for (const char *missing : {"Ctrl", "F14", "&amp;"})

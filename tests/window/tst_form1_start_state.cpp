@@ -2,13 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window as it opens: every control at its place with its caption,
-// font and colours, the LED grid, the tab order and the first focus.
+// font and colours, the LED grid, the tab order and the first focus. Every
+// check runs twice: on the window as it opens, and once "Bits zeigen" has
+// been switched on, used and switched off again, which leaves it as it was.
 
 #include "form1_fixture.h"
 
 #include "window/common_dialog.h"
+#include "window/led_bits_view.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -17,6 +22,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QTextOption>
+#include <QToolTip>
 
 using namespace Form1Fixture;
 
@@ -58,8 +64,44 @@ class Form1StartStateTest : public QObject
 private:
     std::unique_ptr<Form1> m_form;
 
+    // F2, an LED hovered and one focused, an entry of the list hovered, F2
+    // again; the focus back where it starts.
+    void showAndHideTheBits()
+    {
+        auto *bits = m_form->findChild<LedBitsView *>(QStringLiteral("BitsView"));
+        QVERIFY(bits);
+        QTest::keyClick(m_form->led(1), Qt::Key_F2);
+        QVERIFY(bits->isOn());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), m_form->led(57)->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(m_form->led(57), &enter);
+        m_form->led(23)->setFocus();
+        QCOMPARE(bits->shownLed(), 57);
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 5),
+                         m_form->byteListBox()->viewport()->mapToGlobal(QPointF(10, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form->byteListBox()->viewport(), &move);
+        m_form->led(1)->setFocus();
+        QTest::keyClick(m_form->led(1), Qt::Key_F2);
+        QVERIFY(!bits->isOn());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_form->led(57), &leave);
+    }
+
 private slots:
-    void init() { m_form = shownForm1(); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("afterBits");
+        QTest::newRow("as it opens") << false;
+        QTest::newRow("after Bits zeigen on and off") << true;
+    }
+
+    void init()
+    {
+        m_form = shownForm1();
+        QFETCH_GLOBAL(bool, afterBits);
+        if (afterBits)
+            showAndHideTheBits();
+    }
     void cleanup() { m_form.reset(); }
 
     void window()
@@ -297,6 +339,21 @@ private slots:
     {
         QVERIFY(m_form->programLinesToggle()->isCheckable());
         QVERIFY(!m_form->programLinesToggle()->isChecked());
+    }
+
+    // Each LED tells a screen reader its place, and nothing in the window
+    // has a tool tip but Label1, no mark or outline.
+    void ledsTellTheirPlaceAndNothingIsMarked()
+    {
+        for (int n = 1; n <= 120; ++n) {
+            QCOMPARE(m_form->led(n)->accessibleDescription(),
+                     QStringLiteral("Spalte %1, Reihe %2").arg((n - 1) / 10 + 1).arg((n - 1) % 10 + 1));
+            QVERIFY(m_form->led(n)->toolTip().isEmpty());
+        }
+        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(m_form->programLinesBox()->extraSelections().isEmpty());
+        const QImage shot = m_form->grab().toImage();
+        QCOMPARE(share(shot, [](QRgb pixel) { return QColor(pixel) == QColor(255, 255, 0); }), 0.0);
     }
 
     void focusStartsOnCheck1()
