@@ -155,8 +155,12 @@ void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *clo
     QObject::connect(&sequence, &SequenceDocument::modeChanged, keeper, &RescueKeeper::changed);
     const auto watchPlayback = [keeper, sequences] {
         if (SequencePlayback *playback = sequences->playback())
+            // Once playing ends the grid shown counts again.
             QObject::connect(playback, &SequencePlayback::playingChanged, keeper,
-                             &RescueKeeper::changed);
+                             [keeper](bool playing) {
+                                 if (!playing)
+                                     keeper->changed();
+                             });
     };
     if (sequences->existingWindow())
         watchPlayback();

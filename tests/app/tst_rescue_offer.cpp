@@ -18,9 +18,11 @@
 #include "app/create_form1.h"
 #include "commands/rescue_copy_flow.h"
 #include "commands/sequence_editor.h"
+#include "commands/sequence_playback.h"
 #include "editor/pattern_document.h"
 #include "editor/sequence_document.h"
 #include "pattern/byte_list.h"
+#include "rescue/rescue_keeper.h"
 #include "rescue/rescue_offer.h"
 #include "rescue/rescue_store.h"
 #include "window/form1.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -297,6 +300,73 @@ private slots:
         QCOMPARE(pattern.grid(), drawnState().grid);
         QCOMPARE(pattern.entries().toStringList(), drawnState().entries);
         QVERIFY(window.library->calls().isEmpty());
+    }
+
+    void playingIsNoChange()
+    {
+        RescueState state = drawnState();
+        Sequence sequence = twoFrames();
+        sequence.mode = PlayMode::Repeat;
+        for (SequenceFrame &frame : sequence.frames)
+            frame.timeMs = SequenceFrame::ShortestTime;
+        state.sequence = RescuedSequence{sequence, QString(), false};
+        leaveCopy(state);
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        OfferAnswer answer(QMessageBox::AcceptRole);
+        Started window(start);
+        QTRY_VERIFY(window.form->findChild<RescueKeeper *>());
+        RescueKeeper *keeper = window.form->findChild<RescueKeeper *>();
+        // The restored state is written once its 2 s have passed.
+        QTRY_VERIFY_WITH_TIMEOUT(!keeper->isPending(), 10000);
+        QVERIFY(QFile::exists(m_store->ownCopyPath()));
+
+        auto *editor = window.form->findChild<SequenceEditor *>();
+        SequencePlayback *playback = editor->playback();
+        QVERIFY(playback);
+        QSignalSpy shown(playback, &SequencePlayback::frameShown);
+        playback->play();
+        QTRY_VERIFY(shown.count() >= 3);
+        QVERIFY(window.form->document().grid() != state.grid);
+        // The frames shown restart no timer; the copy's grid is the one
+        // from before playing.
+        QVERIFY(!keeper->isPending());
+        const std::optional<RescueState> kept = rescueStateOf(*window.form, *editor);
+        QVERIFY(kept);
+        QCOMPARE(kept->grid, state.grid);
+        // A change by the user stops playing, and counts.
+        window.form->document().setProgramLines(QStringLiteral("x"));
+        playback->stop();
+        QVERIFY(keeper->isPending());
+    }
+
+    void theRideAlongsMakeNoCopyAlone_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("the port box") << 0;
+        QTest::newRow("Text3") << 1;
+        QTest::newRow("nothing") << 2;
+    }
+    void theRideAlongsMakeNoCopyAlone()
+    {
+        QFETCH(int, what);
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        Started window(start);
+        QTRY_VERIFY(window.form->findChild<RescueKeeper *>());
+        if (what == 0)
+            typePortText(*window.form, QStringLiteral("/dev/ttyUSB0"));
+        else if (what == 1)
+            window.form->document().setProgramLines(QStringLiteral("Notiz\r\n"));
+        auto *editor = window.form->findChild<SequenceEditor *>();
+        QVERIFY(!rescueStateOf(*window.form, *editor));
+        // Once the pattern is not in a file, they ride along.
+        clickLeds(*window.form, {5});
+        const std::optional<RescueState> kept = rescueStateOf(*window.form, *editor);
+        QVERIFY(kept);
+        QCOMPARE(kept->portBox, window.form->portBox()->text());
+        QCOMPARE(kept->programLines, window.form->document().programLines());
+        QVERIFY(!kept->sequence);
     }
 
     void noCopyNoQuestion()
