@@ -231,6 +231,10 @@ class Suite:
             DISPLAY=self.display.name, HOME=self.home, XDG_RUNTIME_DIR=runtime,
             XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
             XDG_STATE_HOME=self.state, LC_ALL="C.UTF-8")
+        # A sanitized build's own SIGSEGV handler would turn the crash into
+        # an abort: the signal is left to the kernel.
+        asan = self.environment.get("ASAN_OPTIONS")
+        self.environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "handle_segv=0"
 
     def start(self, *arguments, **options):
         program = Program(self, *arguments, **options)
