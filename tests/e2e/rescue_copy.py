@@ -368,6 +368,21 @@ class Suite:
             raise TestFailure(f"ended {program.process.returncode}, "
                               f"copies {copies_in(self.copies)}")
 
+    def test_terminated_while_the_close_question_asks(self):
+        program, form, body = self.changed_copy()
+        program.press(form, "ctrl+q")
+        deadline = time.monotonic() + WINDOW_LIMIT
+        while not [w for w in program.windows() if w != form]:
+            if time.monotonic() > deadline:
+                raise TestFailure("the close question did not come")
+            time.sleep(0.1)
+        # Nobody answers it: the logout ends the program, the copy stays.
+        program.end(signal.SIGTERM)
+        path = own_copy(self.copies, program.pid)
+        if path is None or copy_body(path) != body:
+            raise TestFailure(f"the copy did not stay: {copies_in(self.copies)}")
+        self.empty_folder()
+
     def test_send_leaves_copies_alone(self):
         # A copy of a run that no longer runs, and a bad one: --send and
         # --help neither offer, move nor remove them, and make none.
