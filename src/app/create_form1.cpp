@@ -3,13 +3,16 @@
 
 #include "app/create_form1.h"
 
+#include "app/ending_signals.h"
 #include "commands/close_question.h"
+#include "commands/rescue_copy_flow.h"
 #include "commands/grid_tool_menu.h"
 #include "commands/key_overview.h"
 #include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/port_commands.h"
 #include "commands/sequence_editor.h"
+#include "commands/sequence_playback.h"
 #include "commands/window_keys.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
@@ -20,6 +23,8 @@
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
 #include "picture/input_kind.h"
+#include "rescue/rescue_keeper.h"
+#include "rescue/rescue_store.h"
 #include "window/form1.h"
 #include "window/led_bits_view.h"
 #include "window/led_toggle.h"
@@ -28,6 +33,8 @@
 #include "window/text_box_keys.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -137,6 +144,60 @@ void openDroppedFile(Form1 &form, PatternHistory &history, SequenceEditor &seque
     openPatternFile(form, history, sequences, nativeName);
 }
 
+// This run's emergency copy: kept while the close question would ask,
+// 2 s after the last change, at once when the program is asked to end by a
+// signal, and removed when the window closes after its questions.
+void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *closeQuestion,
+                    RescueStore &store, EndingSignals *endingSignals)
+{
+    auto *keeper = new RescueKeeper(
+        store, [window, sequences] { return rescueStateOf(*window, *sequences); }, window);
+    PatternDocument &pattern = window->document();
+    // The frames a playing sequence shows are no change: the copy keeps the
+    // grid from before playing.
+    QObject::connect(&pattern, &PatternDocument::gridChanged, keeper, [keeper, sequences] {
+        const SequencePlayback *playback = sequences->playback();
+        if (!playback || !playback->isPlaying())
+            keeper->changed();
+    });
+    for (auto signal : {&PatternDocument::entriesChanged, &PatternDocument::programLinesChanged,
+                        &PatternDocument::lastFileChanged})
+        QObject::connect(&pattern, signal, keeper, &RescueKeeper::changed);
+    QObject::connect(window->portBox(), &QLineEdit::textChanged, keeper, &RescueKeeper::changed);
+    SequenceDocument &sequence = sequences->document();
+    for (auto signal : {&SequenceDocument::framesReset, &SequenceDocument::framesChanged,
+                        &SequenceDocument::modifiedChanged})
+        QObject::connect(&sequence, signal, keeper, &RescueKeeper::changed);
+    QObject::connect(&sequence, &SequenceDocument::modeChanged, keeper, &RescueKeeper::changed);
+    const auto watchPlayback = [keeper, sequences] {
+        if (SequencePlayback *playback = sequences->playback())
+            // Once playing ends the grid shown counts again.
+            QObject::connect(playback, &SequencePlayback::playingChanged, keeper,
+                             [keeper](bool playing) {
+                                 if (!playing)
+                                     keeper->changed();
+                             });
+    };
+    if (sequences->existingWindow())
+        watchPlayback();
+    else
+        QObject::connect(sequences, &SequenceEditor::windowMade, keeper,
+                         [keeper, watchPlayback] {
+                             watchPlayback();
+                             keeper->changed();
+                         });
+    if (endingSignals)
+        QObject::connect(endingSignals, &EndingSignals::endRequested, keeper,
+                         &RescueKeeper::writeNow);
+    // A quit that closes the window without its questions (the session
+    // ends) keeps the copy up to date too.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, keeper, &RescueKeeper::writeNow);
+    QObject::connect(closeQuestion, &CloseQuestion::closingNormally, keeper,
+                     &RescueKeeper::endNormally);
+    // What is there now (a restored state, a file not in a file) counts.
+    keeper->changed();
+}
+
 } // namespace
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
@@ -144,6 +205,17 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    const QByteArray &patternFile,
                                    qsizetype historyMemoryBound)
 {
+    EditorStart start;
+    start.patternFile = patternFile;
+    return createForm1(std::move(portLibrary), std::move(portListing), start,
+                       historyMemoryBound);
+}
+
+std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
+                                   std::shared_ptr<PortListing> portListing,
+                                   const EditorStart &start, qsizetype historyMemoryBound)
+{
+    const QByteArray &patternFile = start.patternFile;
     // The pattern document, shown by the window; it lives as long as the
     // window, and goes after the window's controls.
     auto *document = new PatternDocument;
@@ -200,11 +272,22 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window, history, sequences](const QByteArray &nativeName) {
                          openDroppedFile(*window, *history, *sequences, nativeName);
                      });
-    // A file named on the command line, once the window is shown and the
-    // event loop runs, so that a message about it stands over the window.
-    if (!patternFile.isEmpty()) {
-        QTimer::singleShot(0, window, [window, history, sequences, patternFile] {
-            openPatternFile(*window, *history, *sequences, patternFile);
+    if (start.portName)
+        window->portBox()->setText(*start.portName);
+    // Once the window is shown and the event loop runs, so that a message
+    // stands over the window: the offer of an emergency copy, then a file
+    // named on the command line over what it brought back, then this run's
+    // own copy.
+    if (!patternFile.isEmpty() || start.rescueStore) {
+        QTimer::singleShot(0, window, [window, history, sequences, closeQuestion, start] {
+            if (start.rescueStore)
+                offerRescueCopy(*window, *history, *sequences, *start.rescueStore,
+                                start.portName.has_value());
+            if (!start.patternFile.isEmpty())
+                openPatternFile(*window, *history, *sequences, start.patternFile);
+            if (start.rescueStore)
+                keepRescueCopy(window, sequences, closeQuestion, *start.rescueStore,
+                               start.endingSignals);
         });
     }
     // The port box suggests the ports found.
@@ -225,6 +308,11 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary)
 std::unique_ptr<Form1> createForm1(const QByteArray &patternFile)
 {
     return createForm1(makeSerialPortLibrary(), makeSystemPortListing(), patternFile);
+}
+
+std::unique_ptr<Form1> createForm1(const EditorStart &start)
+{
+    return createForm1(makeSerialPortLibrary(), makeSystemPortListing(), start);
 }
 
 std::unique_ptr<Form1> createForm1()

@@ -7,7 +7,7 @@
 #include "app/qt_arguments.h"
 #include "app/qt_notices.h"
 #include "app/send_mode.h"
-#include "app/start_port.h"
+#include "rescue/rescue_store.h"
 #include "app/virtual_board_mode.h"
 #include "app/create_form1.h"
 #include "commands/picture_reading.h"
@@ -42,13 +42,20 @@ int main(int argc, char *argv[])
 
     // Logout, shutdown, a closed terminal or Ctrl+C end the event loop
     // without closing the window: closing it could ask a question that
-    // nobody is there to answer. Unsaved edits are lost, as when killed.
+    // nobody is there to answer. Unsaved work stays in the emergency copy,
+    // written at once, and is offered at the next start.
     EndingSignals endingSignals;
     QObject::connect(&endingSignals, &EndingSignals::endRequested, &app,
                      [] { QCoreApplication::exit(); });
 
-    auto form = createForm1(commandLine.patternFile);
-    showStartPort(*form, commandLine);
+    // The editor's mode alone keeps emergency copies.
+    RescueStore rescueStore;
+    EditorStart start;
+    start.patternFile = commandLine.patternFile;
+    start.portName = commandLine.portName;
+    start.rescueStore = &rescueStore;
+    start.endingSignals = &endingSignals;
+    auto form = createForm1(start);
     form->show();
     const int status = QApplication::exec();
 

@@ -96,8 +96,11 @@ bool CloseQuestion::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    const bool normally = !m_quitting;
     if (m_closing)
         m_closing();
+    if (normally)
+        emit closingNormally();
     return false;
 }
 

@@ -42,6 +42,12 @@ public:
     // does; `closing` runs once the window closes.
     void askAfterwards(std::function<bool()> mayClose, std::function<void()> closing);
 
+signals:
+    // The window closes after every question was answered (or there was
+    // nothing to ask): the program ends normally. Not for a close because
+    // the application quits.
+    void closingNormally();
+
 private:
     Form1 &m_form;
     bool m_quitting = false;

@@ -54,6 +54,7 @@ public:
     // The window if it has been made, else null.
     SequenceWindow *existingWindow() const { return m_window; }
     SequencePlayback *playback() const { return m_playback; }
+    SequenceDocument &document() const { return m_document; }
 
     void showWindow();
     // Opens a sequence file in the window, shown.

@@ -43,6 +43,8 @@ public:
 
     // From play() until stopped or, for "Einmal", until the end.
     bool isPlaying() const { return m_playing; }
+    // While playing, the grid as it was before playing began.
+    const Pattern &gridBefore() const { return m_gridBefore; }
     void toggle();
     void play();
     // Stops and brings back the grid as it was before playing.

@@ -3,6 +3,8 @@
 
 #include "editor/pattern_document.h"
 
+#include "rescue/rescue_state.h"
+
 #include "pattern/byte_list.h"
 #include "pattern/program_lines.h"
 
@@ -64,10 +66,35 @@ void PatternDocument::setProgramLinesShown(bool shown)
 
 bool PatternDocument::isInFile() const
 {
-    if (m_entries != m_savedEntries)
+    return isInFile(m_grid);
+}
+
+bool PatternDocument::isInFile(const Pattern &grid) const
+{
+    if (m_savedDigest) {
+        if (Rescue::entriesDigest(m_entries.toStringList()) != *m_savedDigest)
+            return false;
+    } else if (m_entries != m_savedEntries) {
         return false;
+    }
     // Drawn but not taken over: the grid is not what the list would give.
-    return m_grid == patternFromEntries(m_entries.leading(ByteListLength));
+    return grid == patternFromEntries(m_entries.leading(ByteListLength));
+}
+
+void PatternDocument::setSavedEntriesDigest(const QByteArray &digest)
+{
+    // The entries shown are those of the digest: the baseline is known.
+    if (Rescue::entriesDigest(m_entries.toStringList()) == digest) {
+        m_savedEntries = m_entries;
+        m_savedDigest.reset();
+    } else {
+        m_savedDigest = digest;
+    }
+}
+
+QByteArray PatternDocument::savedEntriesDigest() const
+{
+    return m_savedDigest ? *m_savedDigest : Rescue::entriesDigest(m_savedEntries.toStringList());
 }
 
 void PatternDocument::takeOver()
@@ -103,6 +130,7 @@ void PatternDocument::load(const EntryList &entries, const QString &path)
 {
     setEntries(entries);
     m_savedEntries = m_entries;
+    m_savedDigest.reset();
     setLastFile(path);
     setGridFromEntries();
 }
@@ -111,4 +139,5 @@ void PatternDocument::saved(const QString &path)
 {
     setLastFile(path);
     m_savedEntries = m_entries;
+    m_savedDigest.reset();
 }

@@ -6,9 +6,12 @@
 #include "files/entry_list.h"
 #include "pattern/led_numbering.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The pattern being edited: the grid, the entries of the byte list as their
 // texts, the text of the program lines (lines ending in CR LF, typing
@@ -55,6 +58,17 @@ public:
     // not the steps that led here. The program lines are not part of it,
     // since the save never writes them.
     bool isInFile() const;
+    // The same for another grid (the one from before a sequence played).
+    bool isInFile(const Pattern &grid) const;
+
+    // The entries last saved or loaded known only by their digest
+    // (Rescue::entriesDigest()), as an emergency copy keeps them: the
+    // pattern is in a file only while the entries have that digest. The
+    // next save or load makes the baseline known again. Not a step of the
+    // history: undoing a restore leaves the baseline as it is.
+    void setSavedEntriesDigest(const QByteArray &digest);
+    // The digest of the entries last saved or loaded.
+    QByteArray savedEntriesDigest() const;
 
     // The take-over: the grid becomes the 24 entries and the program lines.
     void takeOver();
@@ -88,4 +102,6 @@ private:
     QString m_lastFile = noFileYet();
     bool m_programLinesShown = false;
     EntryList m_savedEntries;
+    // Set when the entries last saved or loaded are known by digest only.
+    std::optional<QByteArray> m_savedDigest;
 };

@@ -71,6 +71,7 @@ SequenceDocument::SequenceDocument(qsizetype memoryBound, QObject *parent)
 void SequenceDocument::markSaved()
 {
     m_saved = m_sequence;
+    m_savedUnknown = false;
     emit modifiedChanged();
 }
 
@@ -312,4 +313,16 @@ void SequenceDocument::open(const QList<int> &selected, const Sequence &sequence
     // and "Aufnehmen" appends at the end.
     change(QStringLiteral("Öffnen"), sequence, selected, {});
     markSaved();
+}
+
+void SequenceDocument::restore(const Sequence &sequence, const QString &path, bool saved)
+{
+    change(QStringLiteral("Stand wiederherstellen"), sequence, {}, {});
+    setFilePath(path);
+    if (saved) {
+        markSaved();
+    } else {
+        m_savedUnknown = true;
+        emit modifiedChanged();
+    }
 }

@@ -35,7 +35,7 @@ public:
 
     // Whether the sequence differs from the one last saved or opened (at
     // the start: no frame at all). Contents count, not the steps.
-    bool isModified() const { return m_sequence != m_saved; }
+    bool isModified() const { return m_savedUnknown || m_sequence != m_saved; }
     void markSaved();
 
     // The file the sequence was last saved to or opened from; empty for a
@@ -70,6 +70,12 @@ public:
     // A new sequence, without a history, saved, in no file: for a window
     // whose changes were discarded.
     void startAfresh();
+    // A sequence brought back from an emergency copy, as one step that
+    // selects no frame, with its file. `saved`: it was in that file, which
+    // is then the saved state; otherwise what was saved is unknown and the
+    // sequence counts as modified, even after undoing this step, until it
+    // is saved or another file is opened.
+    void restore(const Sequence &sequence, const QString &path, bool saved);
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -116,6 +122,7 @@ private:
 
     Sequence m_sequence;
     Sequence m_saved;
+    bool m_savedUnknown = false;
     QString m_filePath;
     qsizetype m_memoryBound;
     BoundedHistory<Step> m_history;

@@ -29,7 +29,10 @@ class VirtualDisplay:
 
     START_LIMIT = 30.0
 
-    def __init__(self, log_path, width=1024, height=768):
+    def __init__(self, log_path, width=1024, height=768, no_reset=False):
+        # no_reset: the server stays as it is when its last client goes, for
+        # runs that start one program after the other.
+        self.options = ["-noreset"] if no_reset else []
         self.log_path = log_path
         self.size = (width, height)
         self.process = None
@@ -44,7 +47,7 @@ class VirtualDisplay:
             try:
                 self.process = subprocess.Popen(
                     ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                     "-screen", "0", f"{width}x{height}x24", "-dpi", "96"],
+                     "-screen", "0", f"{width}x{height}x24", "-dpi", "96", *self.options],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                     pass_fds=(write_end,), start_new_session=True)
             finally:

@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Mustergenerator authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The emergency copy with the real program, real signals and a real folder.
+
+On a private X display the program is started with a folder of copies of
+its own; the test changes the pattern with a key (Ctrl+I inverts the grid),
+waits for the copy to appear (inotify on the folder, no fixed sleep), ends
+the program in one of the ways work gets lost (SIGKILL, SIGTERM right after
+the change, SIGSEGV with no core), starts it again, answers the question
+with Return (its default, "Wiederherstellen") and compares the copy the new
+run keeps of the restored state with the one the old run left. Further: two
+programs at once, a bad copy moved aside, a normal end and --send leaving no
+copy.
+
+Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR
+
+Exit codes: 0 passed, 1 failed, 77 skipped (no X server or no xdotool).
+"""
+
+import ctypes
+import os
+import resource
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from child_processes import read_log, stop_process  # noqa: E402
+from virtual_display import DisplayUnavailable, VirtualDisplay, Xdotool  # noqa: E402
+
+SKIPPED = 77
+WINDOW_LIMIT = 60.0
+COPY_LIMIT = 30.0
+END_LIMIT = 20.0
+SUFFIX = ".notkopie"
+
+QT_VARIABLES_DROPPED = (
+    "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
+    "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_STYLE_OVERRIDE",
+    "DBUS_SESSION_BUS_ADDRESS",
+)
+
+
+class TestFailure(AssertionError):
+    pass
+
+
+# --- inotify, through the C library ---------------------------------------
+
+IN_CLOSE_WRITE = 0x08
+IN_MOVED_TO = 0x80
+IN_CREATE = 0x100
+IN_DELETE = 0x200
+IN_MOVED_FROM = 0x40
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class FolderWatch:
+    """The names that appear in, or go from, one folder (inotify)."""
+
+    def __init__(self, folder):
+        self.fd = _libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM
+        if _libc.inotify_add_watch(self.fd, os.fsencode(folder), mask) < 0:
+            raise OSError(ctypes.get_errno(), f"inotify_add_watch {folder}")
+
+    def wait(self, limit):
+        """Waits until something happens in the folder or `limit` passes."""
+        readable, _, _ = select.select([self.fd], [], [], max(0.0, limit))
+        if readable:
+            try:
+                while os.read(self.fd, 4096):
+                    pass
+            except BlockingIOError:
+                pass
+
+    def close(self):
+        os.close(self.fd)
+
+
+def wait_until(watch, condition, limit, what, program=None):
+    deadline = time.monotonic() + limit
+    while True:
+        result = condition()
+        if result:
+            return result
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise TestFailure(f"{what} did not happen within {limit:.0f} s")
+        if program is not None and program.poll() is not None:
+            # One more look: the program may have written as it ended.
+            result = condition()
+            if result:
+                return result
+            raise TestFailure(f"the program ended ({program.returncode}) before {what}")
+        watch.wait(min(left, 0.5))
+
+
+# --- the copy's file -------------------------------------------------------
+
+def copy_body(path):
+    """The copy's lines without the time it was written: what it keeps."""
+    with open(path, "rb") as copy:
+        data = copy.read()
+    if not data.startswith(b"Mustergenerator-Notkopie 1\r\n"):
+        raise TestFailure(f"{path} does not start as a copy: {data[:60]!r}")
+    if not data.endswith(b"Ende\r\n"):
+        raise TestFailure(f"{path} is cut short")
+    lines = data.split(b"\r\n")
+    return b"\r\n".join(line for line in lines if not line.startswith(b"Stand: "))
+
+
+def grid_of(path):
+    with open(path, "rb") as copy:
+        for line in copy.read().split(b"\r\n"):
+            if line.startswith(b"Raster: "):
+                return line[len(b"Raster: "):].decode()
+    raise TestFailure(f"{path} has no grid")
+
+
+def copies_in(folder):
+    try:
+        return sorted(name for name in os.listdir(folder) if name.endswith(SUFFIX))
+    except FileNotFoundError:
+        return []
+
+
+def own_copy(folder, pid):
+    for name in copies_in(folder):
+        if f"_{pid}_" in name:
+            return os.path.join(folder, name)
+    return None
+
+
+# --- one run of the program ------------------------------------------------
+
+class Program:
+    def __init__(self, suite, *arguments, log_name="program.log"):
+        self.suite = suite
+        self.log = os.path.join(suite.folder, log_name)
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(
+                [suite.program, *arguments], env=suite.environment, cwd=suite.home,
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                start_new_session=True,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
+        self.pid = self.process.pid
+
+    def windows(self):
+        return self.suite.ui.run("search", "--all", "--onlyvisible", "--pid", str(self.pid),
+                                 check=False).split()
+
+    def named_window(self, name):
+        return self.suite.ui.run("search", "--all", "--onlyvisible", "--pid", str(self.pid),
+                                 "--name", f"^{name}$", check=False).split()
+
+    def wait_for_window(self, name, alone=False):
+        deadline = time.monotonic() + WINDOW_LIMIT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise TestFailure(f"the program ended ({self.process.returncode}) before "
+                                  f"its window \"{name}\" came: {read_log(self.log)}")
+            found = self.named_window(name)
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        raise TestFailure(f"no window \"{name}\" within {WINDOW_LIMIT:.0f} s")
+
+    def question(self):
+        """The window the offer's question is in: a second one over Form1."""
+        form = self.wait_for_window("Form1")
+        deadline = time.monotonic() + WINDOW_LIMIT
+        while time.monotonic() < deadline:
+            others = [w for w in self.windows() if w != form
+                      and self.suite.ui.window_name(w) == "Mustergenerator"]
+            if others:
+                return others[0]
+            time.sleep(0.1)
+        raise TestFailure("no question \"Mustergenerator\" came")
+
+    def press(self, window, *keys):
+        self.suite.ui.focus(window)
+        self.suite.ui.key(*keys)
+
+    def end(self, signal_number):
+        os.kill(self.pid, signal_number)
+        try:
+            self.process.wait(timeout=END_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise TestFailure(f"the program did not end on signal {signal_number}") from None
+
+    def stop(self):
+        stop_process(self.process)
+
+
+class Suite:
+    def __init__(self, program):
+        self.program = program
+        self.folder = tempfile.mkdtemp(prefix="mustergenerator-rescue-")
+        self.home = os.path.join(self.folder, "home")
+        os.mkdir(self.home, 0o700)
+        self.state = os.path.join(self.home, ".local", "state")
+        self.copies = os.path.join(self.state, "mustergenerator")
+        os.makedirs(self.copies, 0o700)
+        self.display = VirtualDisplay(os.path.join(self.folder, "xvfb.log"), no_reset=True)
+        self.ui = None
+        self.running = []
+        self.watch = FolderWatch(self.copies)
+
+    def start_display(self):
+        self.display.start()
+        self.ui = Xdotool(self.display.name)
+        self.environment = {key: value for key, value in os.environ.items()
+                            if key not in QT_VARIABLES_DROPPED}
+        runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.environment.update(
+            DISPLAY=self.display.name, HOME=self.home, XDG_RUNTIME_DIR=runtime,
+            XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+            XDG_STATE_HOME=self.state, LC_ALL="C.UTF-8")
+        # A sanitized build's own SIGSEGV handler would turn the crash into
+        # an abort: the signal is left to the kernel.
+        asan = self.environment.get("ASAN_OPTIONS")
+        self.environment["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "handle_segv=0"
+
+    def start(self, *arguments, **options):
+        program = Program(self, *arguments, **options)
+        self.running.append(program)
+        return program
+
+    def empty_folder(self):
+        for name in os.listdir(self.copies):
+            os.unlink(os.path.join(self.copies, name))
+
+    def wait_for_copy(self, program, what="the copy appeared", changed_from=None):
+        def ready():
+            path = own_copy(self.copies, program.pid)
+            if path is None:
+                return None
+            try:
+                body = copy_body(path)
+            except (TestFailure, FileNotFoundError):
+                return None
+            return path if body != changed_from else None
+        return wait_until(self.watch, ready, COPY_LIMIT, what, program.process)
+
+    def changed_copy(self):
+        """A run that inverted the grid and has its copy: (program, copy's body)."""
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        program.press(form, "ctrl+i")
+        path = self.wait_for_copy(program)
+        return program, form, copy_body(path)
+
+    def restored_in_new_run(self, old_body):
+        """Starts again, restores, and checks what the new run keeps."""
+        program = self.start(log_name="second.log")
+        question = program.question()
+        program.press(question, "Return")
+        path = self.wait_for_copy(program, "the restored state's copy appeared")
+        if copy_body(path) != old_body:
+            raise TestFailure("the restored state is not the one the copy held:\n"
+                              f"{old_body!r}\n{copy_body(path)!r}")
+        # The old copy was removed once the offer was answered.
+        if copies_in(self.copies) != [os.path.basename(path)]:
+            raise TestFailure(f"copies left: {copies_in(self.copies)}")
+        return program, path
+
+    # --- the cases --------------------------------------------------------
+
+    def test_killed_then_restored(self):
+        program, form, body = self.changed_copy()
+        if grid_of(own_copy(self.copies, program.pid)) != "1" * 120:
+            raise TestFailure("the copy does not hold the inverted grid")
+        program.end(signal.SIGKILL)
+        second, path = self.restored_in_new_run(body)
+        # The restore is one step: undone, the grid is as the first run
+        # began, in a file against the copy's baseline (no entries), so the
+        # copy goes.
+        form = second.wait_for_window("Form1")
+        second.press(form, "ctrl+z")
+        wait_until(self.watch, lambda: not os.path.exists(path), COPY_LIMIT,
+                   "the copy went after the restore was undone", second.process)
+        second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_terminated_right_after_a_change(self):
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        program.press(form, "ctrl+i")
+        program.press(form, "ctrl+Up")
+        # No wait for the timer: the signal writes the copy at once.
+        program.end(signal.SIGTERM)
+        path = own_copy(self.copies, program.pid)
+        if path is None:
+            raise TestFailure(f"SIGTERM left no copy: {read_log(program.log)}")
+        # Inverted, then shifted up: the bottom row of the 12 columns is
+        # off, so the last change (no 2 s after it) is in the copy.
+        if grid_of(path).count("0") != 12:
+            raise TestFailure(f"the copy holds {grid_of(path)}")
+        self.restored_in_new_run(copy_body(path))[0].end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_crash(self):
+        program, form, body = self.changed_copy()
+        program.end(signal.SIGSEGV)
+        if program.process.returncode != -signal.SIGSEGV:
+            raise TestFailure(f"ended with {program.process.returncode}")
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_two_programs_at_once(self):
+        first, first_form, first_body = self.changed_copy()
+        # The second start offers nothing: the first still runs. Its window
+        # takes the key at once, which a question over it would not let.
+        second = self.start(log_name="second.log")
+        form = second.wait_for_window("Form1")
+        second.press(form, "ctrl+i")
+        self.wait_for_copy(second)
+        if len(copies_in(self.copies)) != 2:
+            raise TestFailure(f"not one copy each: {copies_in(self.copies)}")
+        if copy_body(own_copy(self.copies, first.pid)) != first_body:
+            raise TestFailure("the first program's copy changed")
+        first.end(signal.SIGKILL)
+        second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_bad_copy_moved_aside(self):
+        bad = os.path.join(self.copies, "00000000-0000-0000-0000-000000000000_1_1" + SUFFIX)
+        with open(bad, "wb") as copy:
+            copy.write(b"not a copy at all\r\n")
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        wait_until(self.watch, lambda: os.path.exists(bad + ".defekt"), COPY_LIMIT,
+                   "the bad copy was moved aside", program.process)
+        # No question stands over the window: the key reaches it.
+        program.press(form, "ctrl+i")
+        self.wait_for_copy(program)
+        program.end(signal.SIGKILL)
+        if "defekt" not in read_log(program.log) and bad not in read_log(program.log):
+            raise TestFailure(f"no line on stderr: {read_log(program.log)!r}")
+        self.empty_folder()
+
+    def test_normal_end_leaves_no_copy(self):
+        program, form, _ = self.changed_copy()
+        # Undone, the pattern is as at the start: nothing to ask, so the
+        # window closes at once and the program ends normally.
+        program.press(form, "ctrl+z")
+        program.press(form, "ctrl+q")
+        try:
+            program.process.wait(timeout=END_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("the window did not close") from None
+        if program.process.returncode != 0 or copies_in(self.copies):
+            raise TestFailure(f"ended {program.process.returncode}, "
+                              f"copies {copies_in(self.copies)}")
+
+    def test_terminated_while_the_close_question_asks(self):
+        program, form, body = self.changed_copy()
+        program.press(form, "ctrl+q")
+        deadline = time.monotonic() + WINDOW_LIMIT
+        while not [w for w in program.windows() if w != form]:
+            if time.monotonic() > deadline:
+                raise TestFailure("the close question did not come")
+            time.sleep(0.1)
+        # Nobody answers it: the logout ends the program, the copy stays.
+        program.end(signal.SIGTERM)
+        path = own_copy(self.copies, program.pid)
+        if path is None or copy_body(path) != body:
+            raise TestFailure(f"the copy did not stay: {copies_in(self.copies)}")
+        self.empty_folder()
+
+    def test_send_leaves_copies_alone(self):
+        # A copy of a run that no longer runs, and a bad one: --send and
+        # --help neither offer, move nor remove them, and make none.
+        program, form, body = self.changed_copy()
+        program.end(signal.SIGKILL)
+        bad = os.path.join(self.copies, "00000000-0000-0000-0000-000000000000_1_1" + SUFFIX)
+        with open(bad, "wb") as copy:
+            copy.write(b"garbage")
+        before = sorted(os.listdir(self.copies))
+        pattern = os.path.join(self.folder, "some.LED")
+        with open(pattern, "wb") as led:
+            led.write(b"&H0\r\n" * 24)
+        for arguments in (["--send", pattern, "--port", os.path.join(self.folder, "no-port")],
+                          ["--help"]):
+            ended = subprocess.run([self.program, *arguments], env=self.environment,
+                                   stdin=subprocess.DEVNULL, capture_output=True,
+                                   timeout=END_LIMIT)
+            if sorted(os.listdir(self.copies)) != before:
+                raise TestFailure(f"{arguments[0]} touched the folder: "
+                                  f"{sorted(os.listdir(self.copies))}")
+            if b"Notkopie" in ended.stderr or b"defekt" in ended.stderr:
+                raise TestFailure(f"{arguments[0]} looked at the copies: {ended.stderr!r}")
+        self.empty_folder()
+
+    def stop_everything(self):
+        for program in self.running:
+            program.stop()
+        self.watch.close()
+        self.display.stop()
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    # Under CI a missing tool fails instead of skipping.
+    unavailable = 1 if os.environ.get("CI") == "true" else SKIPPED
+    if shutil.which("xdotool") is None:
+        print("SKIP: xdotool is not installed")
+        return unavailable
+    suite = Suite(os.path.abspath(arguments[1]))
+    try:
+        suite.start_display()
+    except DisplayUnavailable as reason:
+        print(f"SKIP: {reason}")
+        return unavailable
+    failed = []
+    try:
+        for name in sorted(name for name in dir(suite) if name.startswith("test_")):
+            try:
+                getattr(suite, name)()
+                print(f"PASS: {name}")
+            except Exception:  # noqa: BLE001 -- every case reports its own failure
+                failed.append(name)
+                print(f"FAIL: {name}")
+                traceback.print_exc()
+                for program in suite.running:
+                    print(f"--- {program.log}:\n{read_log(program.log)}")
+                    program.stop()
+                suite.running.clear()
+                suite.empty_folder()
+    finally:
+        suite.stop_everything()
+        shutil.rmtree(suite.folder, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
