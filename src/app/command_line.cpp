@@ -4,10 +4,12 @@
 #include "app/command_line.h"
 
 #include "app/command_line_options.h"
+#include "sequence/sequence_frame.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -83,7 +85,7 @@ QByteArray absoluteName(const QByteArray &name)
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
-constexpr std::size_t OptionCount = std::size_t(Option::Print) + 1;
+constexpr std::size_t OptionCount = std::size_t(Option::Print) + 1; // the last enumerator
 
 // What the arguments gave: each option's value (the last one given
 // counts; a switch's value is empty), and the files as their bytes stand.
@@ -187,9 +189,17 @@ QString checkCombination(const Given &given)
 {
     const std::vector<OptionRow> &table = optionTable();
     for (const OptionRow &row : table) {
-        if (given.has(row.option) && row.needs && !given.has(*row.needs))
-            return QStringLiteral("%1 geht nur zusammen mit %2.")
-                .arg(dashed(row), dashed(optionRow(*row.needs)));
+        if (!given.has(row.option) || row.needs.empty())
+            continue;
+        const bool met = std::any_of(row.needs.begin(), row.needs.end(),
+                                     [&given](Option other) { return given.has(other); });
+        if (met)
+            continue;
+        QStringList needed;
+        for (Option other : row.needs)
+            needed << dashed(optionRow(other));
+        return QStringLiteral("%1 geht nur zusammen mit %2.")
+                .arg(dashed(row), needed.join(QStringLiteral(" oder ")));
     }
     for (const OptionRow &row : table) {
         if (!given.has(row.option))
@@ -221,7 +231,26 @@ QString checkCombination(const Given &given)
                 return problem;
         }
     }
+    // The source code keeps a frame's time in 16 bits, as a sequence's
+    // frame has it.
+    if (given.has(Option::Export) && given.has(Option::Interval)
+        && *millisecondsOf(given.value(Option::Interval), 0) > SequenceFrame::LongestTime)
+        return QStringLiteral("Mit --export steht ein Muster höchstens %1 Millisekunden "
+                              "(--interval).")
+            .arg(SequenceFrame::LongestTime);
     return QString();
+}
+
+// The inputs of --send and --export alike: the files and what the options
+// say of their frames.
+SendRequest inputsOf(const Given &given)
+{
+    SendRequest request;
+    request.files = given.files;
+    if (given.has(Option::Interval))
+        request.intervalMs = *millisecondsOf(given.value(Option::Interval), 0);
+    request.loop = given.has(Option::Loop);
+    return request;
 }
 
 // `text` broken into lines of at most `width` characters, at blanks; a
@@ -304,15 +333,16 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
         return commandLine;
     }
     if (given.has(Option::Send)) {
-        SendRequest request;
+        SendRequest request = inputsOf(given);
         request.port = given.value(Option::Send);
-        request.files = given.files;
-        if (given.has(Option::Interval))
-            request.intervalMs = *millisecondsOf(given.value(Option::Interval), 0);
         if (given.has(Option::Settle))
             request.settleMs = *millisecondsOf(given.value(Option::Settle), 0);
-        request.loop = given.has(Option::Loop);
         commandLine.send = request;
+        return commandLine;
+    }
+    if (given.has(Option::Export)) {
+        commandLine.exportCode = ExportRequest{*exportFormNamed(given.value(Option::Export)),
+                                               inputsOf(given)};
         return commandLine;
     }
     if (!given.files.isEmpty() && !given.files.first().isEmpty())

@@ -4,6 +4,7 @@
 #include "app/command_line_options.h"
 
 #include "app/send_request.h"
+#include "export/source_code.h"
 
 #include <QtGlobal>
 
@@ -18,6 +19,13 @@ QString intervalProblem(const QString &value)
     return QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens %1, "
                           "nur aus Ziffern.")
         .arg(SendRequest::ShortestIntervalMs);
+}
+
+QString exportProblem(const QString &value)
+{
+    if (exportFormNamed(value))
+        return QString();
+    return QStringLiteral("--export nimmt c, arduino oder micropython.");
 }
 
 QString settleProblem(const QString &value)
@@ -54,7 +62,7 @@ std::vector<OptionRow> rows()
                                "oder der Pfad eines Geräts.");
     // Each mode has its one port: --send its value, the virtual board its
     // own line; the port box's start text belongs to the window.
-    port.excludes = {Option::Send, Option::VirtualBoard};
+    port.excludes = {Option::Send, Option::Export, Option::VirtualBoard};
     table.push_back(port);
 
     OptionRow send;
@@ -76,7 +84,7 @@ std::vector<OptionRow> rows()
     settle.help = QStringLiteral("Mit --send: wartet nach dem Öffnen der Schnittstelle MS "
                                  "Millisekunden (vorgegeben 0), für Platinen, die neu starten, "
                                  "wenn DTR steigt.");
-    settle.needs = Option::Send;
+    settle.needs = {Option::Send};
     settle.checkValue = settleProblem;
     table.push_back(settle);
 
@@ -86,8 +94,9 @@ std::vector<OptionRow> rows()
     interval.valueName = QStringLiteral("MS");
     interval.help = QStringLiteral("Mit --send: jedes Muster steht MS Millisekunden, vom Beginn "
                                    "seiner Bytes bis zum Beginn der nächsten (vorgegeben 1000, "
-                                   "mindestens 80).");
-    interval.needs = Option::Send;
+                                   "mindestens 80); mit --export seine Zeit im Quelltext "
+                                   "(höchstens 60000).");
+    interval.needs = {Option::Send, Option::Export};
     interval.checkValue = intervalProblem;
     table.push_back(interval);
 
@@ -95,9 +104,25 @@ std::vector<OptionRow> rows()
     loop.option = Option::Loop;
     loop.name = QStringLiteral("loop");
     loop.help = QStringLiteral("Mit --send: sendet die Dateien wieder und wieder, bis Strg+C "
-                               "oder SIGTERM.");
-    loop.needs = Option::Send;
+                               "oder SIGTERM; mit --export ist der Modus \"Wiederholen\" statt "
+                               "\"Einmal\".");
+    loop.needs = {Option::Send, Option::Export};
     table.push_back(loop);
+
+    OptionRow exportCode;
+    exportCode.option = Option::Export;
+    exportCode.name = QStringLiteral("export");
+    exportCode.valueName = QStringLiteral("FORM");
+    exportCode.help = QStringLiteral(
+        "Schreibt, was --send senden würde, als Quelltext für eigene Firmware auf die "
+        "Standardausgabe und endet: FORM c ist ein C-Header, arduino ein Arduino-Sketch, der "
+        "die Bilder abspielt, micropython ein MicroPython-Modul mit play(zeige). Ein einzelner "
+        "Ablauf behält seine Bilder und seinen Modus; die Namen kommen vom Namen der ersten "
+        "Datei.");
+    exportCode.checkValue = exportProblem;
+    exportCode.files = FileCount{
+        1, -1, QStringLiteral("--export braucht mindestens eine Datei."), QString()};
+    table.push_back(exportCode);
 
     OptionRow virtualBoard;
     virtualBoard.option = Option::VirtualBoard;
@@ -117,7 +142,7 @@ std::vector<OptionRow> rows()
     print.help = QStringLiteral("Mit --virtual-board: kein Fenster und keine Anzeige nötig; "
                                 "jedes empfangene Muster wird als 10 Zeilen zu 12 Zeichen '#' "
                                 "(an) und '.' (aus) ausgegeben, dann eine leere Zeile.");
-    print.needs = Option::VirtualBoard;
+    print.needs = {Option::VirtualBoard};
     table.push_back(print);
 
     return table;
@@ -153,6 +178,8 @@ QString helpIntroduction()
         "Aufruf: mustergenerator [Optionen] [Datei]\n"
         "        mustergenerator --send PORT [--settle MS] [--interval MS] [--loop]\n"
         "                        Datei…\n"
+        "        mustergenerator --export c|arduino|micropython [--interval MS] [--loop]\n"
+        "                        Datei…\n"
         "        mustergenerator --virtual-board [--print]\n"
         "\n"
         "Zeichnet Ein/Aus-Muster für die Platine mit 120 LEDs, speichert und lädt\n"
@@ -164,7 +191,19 @@ QString helpFiles()
     return QStringLiteral("Eine Musterdatei (.LED), die geladen wird, sobald das Fenster offen "
                           "ist, oder eine Ablaufdatei (.LEDA), die sich im Fenster \"Ablauf\" "
                           "öffnet; mit --send die zu sendenden Dateien (ein Ablauf mit seinen "
-                          "eigenen Zeiten, einmal durch).");
+                          "eigenen Zeiten, einmal durch); mit --export die Dateien, deren Bilder der "
+                          "Quelltext hält.");
+}
+
+std::optional<SourceForm> exportFormNamed(const QString &name)
+{
+    if (name == QLatin1String("c"))
+        return SourceForm::CHeader;
+    if (name == QLatin1String("arduino"))
+        return SourceForm::Arduino;
+    if (name == QLatin1String("micropython"))
+        return SourceForm::MicroPython;
+    return std::nullopt;
 }
 
 std::optional<int> millisecondsOf(const QString &text, int least)

@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+// The forms of the source code (export/source_code.h).
+enum class SourceForm;
+
 // Every option the program takes, one row each: its names, its value, the
 // help's line, the options it needs and those it excludes, and for a
 // mode (an option that runs the program without its window) how many
@@ -21,6 +24,7 @@ enum class Option {
     Settle,
     Interval,
     Loop,
+    Export,
     VirtualBoard,
     Print,
 };
@@ -41,8 +45,8 @@ struct OptionRow
     QString name;          // the long name, without "--"
     QString valueName;     // empty: a switch, which takes no value
     QString help;          // one line of --help, wrapped there
-    // Only together with this option; a usage error without it.
-    std::optional<Option> needs;
+    // Only together with one of these options; a usage error without any.
+    std::vector<Option> needs;
     // A usage error when given together with any of these.
     std::vector<Option> excludes;
     // A mode: the program does this instead of opening its window, and
@@ -65,6 +69,9 @@ const FileCount &windowFiles();
 QString helpIntroduction();
 // The help's line for the files.
 QString helpFiles();
+
+// The form `--export` names: "c", "arduino" or "micropython".
+std::optional<SourceForm> exportFormNamed(const QString &name);
 
 // A whole number of milliseconds as the options take it: ASCII digits
 // only, no blank, no sign, no leading zero ("0" itself is a number), at

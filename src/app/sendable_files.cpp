@@ -72,6 +72,8 @@ SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int interv
             const QList<SequenceFrame> &frames = read.sequence->frames;
             for (int index : PlayOrder::onePass(read.sequence->mode, int(frames.size())))
                 sendable.frames.append({valuesToSend(frames.at(index)), frames.at(index).timeMs});
+            if (nativeNames.size() == 1)
+                sendable.onlySequence = read.sequence;
             continue;
         }
         sendable.frames.append(

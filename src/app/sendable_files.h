@@ -4,16 +4,22 @@
 #pragma once
 
 #include "link/timed_frames.h"
+#include "sequence/sequence.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The files of `--send`, read and checked before the port is opened.
 struct SendableFiles
 {
     TimedFrames frames; // every file's frames, in order; empty on a failure
     QString failure;    // why a file cannot be read, in German; empty when all could
+    // When the inputs are one sequence file alone: that sequence as it
+    // stands, its own mode and frames (--export keeps them).
+    std::optional<Sequence> onlySequence;
 };
 
 // Reads every file as "Muster laden" reads it (a regular file of at most

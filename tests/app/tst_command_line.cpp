@@ -225,26 +225,39 @@ void CommandLineTest::everyRowOfTheTableIsTaken()
         QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
         QVERIFY2(!row.checkValue || !row.valueName.isEmpty(), qPrintable(row.name));
 
-        QStringList arguments{QStringLiteral("mustergenerator")};
-        const auto add = [&arguments](const OptionRow &option) {
-            arguments << QStringLiteral("--") + option.name;
-            // A value every option with one takes: a port, a time.
-            if (!option.valueName.isEmpty())
-                arguments << QStringLiteral("100");
-        };
-        add(row);
-        const OptionRow *mode = row.files ? &row : nullptr;
-        if (row.needs) {
-            add(optionRow(*row.needs));
-            if (optionRow(*row.needs).files)
-                mode = &optionRow(*row.needs);
+        // With each of the options it needs, one at a time.
+        std::vector<std::optional<Option>> partners{std::nullopt};
+        if (!row.needs.empty())
+            partners.assign(row.needs.begin(), row.needs.end());
+        for (const std::optional<Option> &partner : partners) {
+            QStringList arguments{QStringLiteral("mustergenerator")};
+            const auto add = [&arguments](const OptionRow &option) {
+                arguments << QStringLiteral("--") + option.name;
+                // A value the option takes: a port, a time, a form.
+                if (option.valueName.isEmpty())
+                    return;
+                for (const QString &value : {QStringLiteral("100"), QStringLiteral("c")}) {
+                    if (!option.checkValue || option.checkValue(value).isEmpty()) {
+                        arguments << value;
+                        return;
+                    }
+                }
+                arguments << QStringLiteral("?");
+            };
+            add(row);
+            const OptionRow *mode = row.files ? &row : nullptr;
+            if (partner) {
+                add(optionRow(*partner));
+                if (optionRow(*partner).files)
+                    mode = &optionRow(*partner);
+            }
+            const int least = mode ? mode->files->least : windowFiles().least;
+            for (int i = 0; i < least; ++i)
+                arguments << QStringLiteral("a%1.LED").arg(i);
+            const CommandLine commandLine = parseCommandLine(arguments);
+            QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
+                     qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
         }
-        const int least = mode ? mode->files->least : windowFiles().least;
-        for (int i = 0; i < least; ++i)
-            arguments << QStringLiteral("a%1.LED").arg(i);
-        const CommandLine commandLine = parseCommandLine(arguments);
-        QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
-                 qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
     }
 }
 

@@ -123,9 +123,9 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("complaint");
 
     QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send.";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send oder --export.";
     QTest::newRow("--interval without --send") << "--interval 100 a.LED"
-                                               << "--interval geht nur zusammen mit --send.";
+                                               << "--interval geht nur zusammen mit --send oder --export.";
     QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
     const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
     QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
