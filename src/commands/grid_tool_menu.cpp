@@ -5,11 +5,17 @@
 
 #include "commands/pattern_history.h"
 #include "commands/take_over.h"
+#include "export/source_code.h"
+#include "export/source_name.h"
 #include "pattern/grid_tools.h"
 #include "window/form1.h"
+#include "window/form1_controls.h"
 #include "window/led_toggle.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -24,6 +30,17 @@ bool overTheGrid(const Form1 &form, const QPoint &point)
 }
 
 } // namespace
+
+QByteArray gridSourceCode(const Form1 &form)
+{
+    Sequence sequence;
+    sequence.frames << frameOf(form.ledStates());
+    const QString lastFile = form.lastFileLabel()->text();
+    const QString name = lastFile == Form1Controls::Label2.text
+                             ? QStringLiteral("muster")
+                             : sourceIdentifier(lastFile);
+    return sourceCode(sequence, name, SourceForm::CHeader);
+}
 
 void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &moreEntries)
 {
@@ -70,7 +87,13 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
         if (entry.tool == GridTools::shiftedDown || entry.tool == GridTools::mirroredTopBottom)
             entries << nullptr; // a separator
     }
-    entries << nullptr << moreEntries;
+    auto *copySource = new QAction(QStringLiteral("Als Quelltext kopieren"), &form);
+    copySource->setObjectName(QStringLiteral("copySource"));
+    QObject::connect(copySource, &QAction::triggered, &form, [window] {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(gridSourceCode(*window)));
+    });
+    form.addAction(copySource);
+    entries << nullptr << copySource << nullptr << moreEntries;
 
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.

@@ -41,10 +41,11 @@ public:
         Save,       // "Speichern …", Ctrl+S
         SaveFrames, // "Einzelbilder als .LED speichern"
         CopyLines,  // "Als Programmzeilen kopieren"
+        SaveSource, // "Als Quelltext speichern …"
         Undo,       // Ctrl+Z
         Redo,       // Ctrl+Shift+Z, Ctrl+Y
     };
-    static constexpr int ActionCount = 14;
+    static constexpr int ActionCount = 15;
 
     explicit SequenceWindow(QWidget *parent = nullptr);
     ~SequenceWindow() override;
