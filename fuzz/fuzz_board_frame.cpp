@@ -20,8 +20,8 @@ namespace {
 
 void checkFrame(const QByteArray &bytes)
 {
-    const DecodedFrame decoded = decodeBoardFrame(bytes);
-    const QByteArray again = boardFrame(decoded.pattern);
+    const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(bytes));
+    const QByteArray again = boardFrame(decoded.pattern).bytes();
     FUZZ_CHECK(again.size() == BoardFrameLength);
     QList<int> stray;
     for (int column = 1; column <= Leds::ColumnCount; ++column) {
@@ -34,8 +34,8 @@ void checkFrame(const QByteArray &bytes)
     }
     FUZZ_CHECK(decoded.columnsWithStrayBits == stray);
     // A clean frame is a fixed point.
-    FUZZ_CHECK(boardFrame(decodeBoardFrame(again).pattern) == again);
-    FUZZ_CHECK(decodeBoardFrame(again).columnsWithStrayBits.isEmpty());
+    FUZZ_CHECK(boardFrame(decodeBoardFrame(boardFrameOfBytes(again)).pattern).bytes() == again);
+    FUZZ_CHECK(decodeBoardFrame(boardFrameOfBytes(again)).columnsWithStrayBits.isEmpty());
 }
 
 } // namespace

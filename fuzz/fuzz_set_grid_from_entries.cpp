@@ -4,23 +4,20 @@
 // Setting the grid of the real window from arbitrary entries of the byte
 // list, as the load command does after filling the list.
 //
-// The input is the byte list, one entry per line. One window serves every
+// The input is a pattern file's bytes, one entry per line. One window serves every
 // input: before each, its grid is set to the opposite of the expected
 // pattern and its program lines to a stale text, so that a toggle or a line
 // left unset shows.
 
-#include "commands/create_form1.h"
-#include "commands/take_over.h"
+#include "app/create_form1.h"
 #include "pattern/byte_list.h"
 #include "pattern/program_lines.h"
 #include "window/form1.h"
 
 #include "fuzz_check.h"
-#include "fuzz_entries.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QStringListModel>
 
 #include <cstdint>
 
@@ -62,21 +59,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QStringList entries = entriesFromInput(data, size);
-    const Pattern expected = patternFromEntries(entries);
+    // The entries as the program holds them: the input as a file's bytes.
+    const EntryList entries = EntryList::fromFileBytes(
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const Pattern expected = patternFromEntries(entries.leading(ByteListLength));
 
-    form->setLedStates(inverted(expected));
-    form->setProgramLines(QStringLiteral("stale"));
-    form->byteList()->setStringList(entries);
+    PatternDocument &document = form->document();
+    document.setGrid(inverted(expected));
+    document.setProgramLines(QStringLiteral("stale"));
+    document.setEntries(entries);
 
-    setGridFromEntries(*form);
+    document.setGridFromEntries();
 
     for (int led = 1; led <= Leds::Count; ++led)
         FUZZ_CHECK(form->led(led)->isChecked() == expected[static_cast<std::size_t>(led - 1)]);
     FUZZ_CHECK(form->ledStates() == expected);
     FUZZ_CHECK(form->programLines() == programLines(expected));
-    // The byte list keeps the entries' texts.
-    FUZZ_CHECK(form->byteList()->stringList() == entries);
+    // The byte list keeps the entries, and List1 shows a row for each.
+    FUZZ_CHECK(document.entries() == entries);
+    FUZZ_CHECK(form->byteList()->rowCount() == entries.size());
 
     // Between two clicks the program's event loop delivers what the
     // widgets have posted (layouts, repaints); without it they would pile up.

@@ -7,8 +7,9 @@
 // over 30 LEDs, whose frames must not pile up (newest wins); and the CPU
 // time of an idle window with live sending on and a port open.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/live_sending.h"
+#include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "run_statistics.h"
 #include "window/form1.h"
@@ -41,10 +42,7 @@ double cpuMs()
 
 QByteArray gridBytes(const Form1 &form)
 {
-    QByteArray bytes;
-    for (std::int16_t value : LiveSending::frameOf(form.ledStates()))
-        bytes.append(char(value));
-    return bytes;
+    return boardFrame(form.ledStates()).bytes();
 }
 
 } // namespace

@@ -62,7 +62,7 @@ private slots:
             many.reserve(entryCount);
             for (int i = 0; i < entryCount; ++i)
                 many << QStringLiteral(" %1").arg(i % 256);
-            form->byteList()->setStringList(many);
+            form->document().setEntries(EntryList::fromTexts(many));
         }
         click(form->programLinesToggle());
         form->led(1)->setFocus();

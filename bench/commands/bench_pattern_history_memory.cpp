@@ -6,8 +6,8 @@
 // new program lines. Prints one line:
 //   40000 steps: 5000 ms, peak 60.0 MB before, 70.0 MB after (+10.0 MB, 262 bytes a step),
 //   history counts 9.0 MB
-#include "commands/create_form1.h"
-#include "commands/pattern_history.h"
+#include "app/create_form1.h"
+#include "editor/pattern_history.h"
 #include "peak_memory.h"
 #include "window/form1.h"
 

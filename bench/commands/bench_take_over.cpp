@@ -4,7 +4,7 @@
 // How long the take-over and setting the grid take on the real window, and
 // how long the byte list needs for a million entries.
 
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "form1_fixture.h"
 
 #include <QListView>
@@ -32,9 +32,9 @@ private slots:
         QStringList pattern;
         for (int i = 0; i < 24; ++i)
             pattern << QStringLiteral(" %1").arg((i * 37) % 256);
-        form->byteList()->setStringList(pattern);
+        form->document().setEntries(EntryList::fromTexts(pattern));
         QBENCHMARK {
-            ::setGridFromEntries(*form);
+            form->document().setGridFromEntries();
         }
         QVERIFY(form->led(1)->isChecked() == false);
     }
@@ -47,7 +47,7 @@ private slots:
         for (int i = 0; i < 1'000'000; ++i)
             many << QStringLiteral(" %1").arg(i % 256);
         QBENCHMARK_ONCE {
-            form->byteList()->setStringList(many);
+            form->document().setEntries(EntryList::fromTexts(many));
             form->byteListBox()->scrollToBottom();
             QCoreApplication::processEvents();
         }

@@ -54,7 +54,8 @@ void PatternFileBench::initTestCase()
 // Includes writing a temporary file, syncing it and putting it in place.
 void PatternFileBench::save24Lines()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QVERIFY(loadPatternFrom(form, path));
@@ -66,7 +67,8 @@ void PatternFileBench::save24Lines()
 
 void PatternFileBench::load24Lines()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QBENCHMARK {
@@ -88,7 +90,8 @@ void PatternFileBench::loadLongFile_data()
 void PatternFileBench::loadLongFile()
 {
     QFETCH(int, lines);
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("lang.LED"));
@@ -134,7 +137,8 @@ QString PatternFileBench::longLineFile()
 // The command until List1 has shown the one long entry.
 void PatternFileBench::loadLongLine()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();
@@ -143,14 +147,15 @@ void PatternFileBench::loadLongLine()
         loadPatternFrom(form, path);
         QApplication::processEvents();
     }
-    QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
+    QCOMPARE(form.document().entries().bytesAt(0).size(), PatternFile::LargestLoadedFile);
 }
 
 // The other end of what the size limit admits: 8 MiB of line ends alone,
 // one empty entry for every byte.
 void PatternFileBench::loadMostLines()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
@@ -179,7 +184,8 @@ void PatternFileBench::answerAfterLongLine_data()
 void PatternFileBench::answerAfterLongLine()
 {
     QFETCH(QString, action);
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();
@@ -198,7 +204,7 @@ void PatternFileBench::answerAfterLongLine()
             list->viewport()->repaint();
         QApplication::processEvents();
     }
-    QCOMPARE(form.byteList()->stringList().value(0).size(), PatternFile::LargestLoadedFile);
+    QCOMPARE(form.document().entries().bytesAt(0).size(), PatternFile::LargestLoadedFile);
 }
 
 QTEST_MAIN(PatternFileBench)

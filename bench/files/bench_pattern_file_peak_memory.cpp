@@ -32,7 +32,8 @@ int measureOne(qsizetype lines)
     // The load remembers the file in settings of the benchmark's own.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("settings"))));
 
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

@@ -7,7 +7,7 @@
 // 24 pauses of 2 ms, 48 ms. The click itself returns at once; the bytes go
 // out from the port's own thread.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
 #include "pseudo_terminal.h"

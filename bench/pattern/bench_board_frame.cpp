@@ -30,7 +30,7 @@ void BenchBoardFrame::decodeOneFrame()
     int lit = 0;
     qsizetype next = 0;
     QBENCHMARK {
-        const DecodedFrame decoded = decodeBoardFrame(frames.at(next));
+        const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frames.at(next)));
         next = (next + 1) % frames.size();
         lit += decoded.pattern[0] ? 1 : 0;
     }

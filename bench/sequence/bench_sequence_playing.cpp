@@ -10,7 +10,7 @@
 //   ("Nach rechts" on the long strip, and choosing a frame, which stops it).
 // Run it on an otherwise idle machine; it takes about half a minute.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "pseudo_terminal.h"
@@ -137,7 +137,7 @@ private slots:
     void cleanup()
     {
         m_editor->playback()->stop();
-        m_window->model()->markSaved();
+        m_window->document()->markSaved();
         m_form.reset();
         m_line.reset();
     }
@@ -146,7 +146,7 @@ private slots:
     {
         constexpr int Frames = 200;
         constexpr int TimeMs = 100;
-        m_window->model()->open({}, framesOf(Frames, TimeMs, PlayMode::Once));
+        m_window->document()->open({}, framesOf(Frames, TimeMs, PlayMode::Once));
         FirstBytes firstBytes(m_line->farEndDescriptor());
         // How late the player itself calls each frame, before the port.
         std::vector<double> dueLateMs;
@@ -193,7 +193,7 @@ private slots:
 
     void clicksWhile10000FramesPlay()
     {
-        m_window->model()->open({}, framesOf(10000, 80, PlayMode::Repeat));
+        m_window->document()->open({}, framesOf(10000, 80, PlayMode::Repeat));
         // The far end is read, so that the line never stalls.
         FirstBytes firstBytes(m_line->farEndDescriptor());
         std::vector<double> moveMs;

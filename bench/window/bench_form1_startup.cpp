@@ -4,7 +4,7 @@
 // Building the window and showing it for the first time; repainting its
 // push buttons, whose wrapped captions are laid out once and kept.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "window/form1.h"
 
 #include <QPushButton>

@@ -7,8 +7,8 @@
 // about 200 MB in a history without a bound. Prints one line:
 //   20 loads: 9000 ms, resident 300.0 MB after the first, 310.0 MB after the last,
 //   peak 500.0 MB, history counts 0.0 MB, undo possible: no
-#include "commands/create_form1.h"
-#include "commands/pattern_history.h"
+#include "app/create_form1.h"
+#include "editor/pattern_history.h"
 #include "peak_memory.h"
 #include "window/form1.h"
 

@@ -4,7 +4,7 @@
 // Starts the program as main() does, lets its window paint once, and exits.
 
 #include "app/program_start.h"
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "quit_after_first_paint.h"
 #include "window/form1.h"
 

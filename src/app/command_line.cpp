@@ -4,7 +4,6 @@
 #include "app/command_line.h"
 
 #include "app/command_line_options.h"
-#include "sequence/sequence_frame.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +19,6 @@ namespace {
 
 const QString ProgramName = QStringLiteral("mustergenerator");
 
-// The status for arguments the program does not take.
-constexpr int UsageError = 2;
 // The status when the help or the version could not be written.
 constexpr int WriteError = 1;
 
@@ -34,8 +31,7 @@ CommandLine usageError(const QString &problem)
     CommandLine commandLine;
     commandLine.exits = true;
     commandLine.exitCode = UsageError;
-    commandLine.error = QStringLiteral("%1: %2\n„%1 --help“ zeigt alle Optionen.\n")
-                            .arg(ProgramName, problem);
+    commandLine.error = usageErrorText(problem);
     return commandLine;
 }
 
@@ -85,18 +81,24 @@ QByteArray absoluteName(const QByteArray &name)
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
-constexpr std::size_t OptionCount = std::size_t(Option::Print) + 1; // the last enumerator
+constexpr std::size_t OptionCount = std::size_t(Option::Print) + 1;
 
 // What the arguments gave: each option's value (the last one given
-// counts; a switch's value is empty), and the files as their bytes stand.
+// counts; a switch's value is empty), as its bytes stand, and the files
+// as their bytes stand.
 struct Given
 {
-    std::array<std::optional<QString>, OptionCount> values;
+    std::array<std::optional<QByteArray>, OptionCount> values;
     QList<QByteArray> files;
 
     bool has(Option option) const { return values[std::size_t(option)].has_value(); }
-    QString value(Option option) const { return values[std::size_t(option)].value_or(QString()); }
-    void set(Option option, const QString &value) { values[std::size_t(option)] = value; }
+    // The value decoded as file names are.
+    QString value(Option option) const { return QFile::decodeName(bytes(option)); }
+    QByteArray bytes(Option option) const
+    {
+        return values[std::size_t(option)].value_or(QByteArray());
+    }
+    void set(Option option, const QByteArray &value) { values[std::size_t(option)] = value; }
 };
 
 QString dashed(const OptionRow &row)
@@ -140,19 +142,19 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
         }
         const QString text = QFile::decodeName(argument);
         if (argument.startsWith("--")) {
-            const qsizetype equals = text.indexOf(QLatin1Char('='));
-            const QString name = text.mid(2, equals < 0 ? -1 : equals - 2);
+            const qsizetype equals = argument.indexOf('=');
+            const QString name = QFile::decodeName(argument.mid(2, equals < 0 ? -1 : equals - 2));
             const OptionRow *row = longOption(name);
             if (row == nullptr)
                 return QStringLiteral("Unbekannte Option „--%1“.").arg(name);
             if (row->valueName.isEmpty()) {
                 if (equals >= 0)
                     return QStringLiteral("„%1“ nimmt keinen Wert.").arg(dashed(*row));
-                given.set(row->option, QString());
+                given.set(row->option, QByteArray());
             } else if (equals >= 0) {
-                given.set(row->option, text.mid(equals + 1));
+                given.set(row->option, argument.mid(equals + 1));
             } else if (i + 1 < arguments.size()) {
-                given.set(row->option, QFile::decodeName(arguments.at(++i)));
+                given.set(row->option, arguments.at(++i));
             } else {
                 return QStringLiteral("Nach „%1“ fehlt der Wert %2.").arg(dashed(*row), row->valueName);
             }
@@ -165,13 +167,13 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
             if (row == nullptr)
                 return QStringLiteral("Unbekannte Option „-%1“.").arg(text.at(at));
             if (row->valueName.isEmpty()) {
-                given.set(row->option, QString());
+                given.set(row->option, QByteArray());
                 continue;
             }
             if (at + 1 < text.size())
-                given.set(row->option, text.mid(at + 1));
+                given.set(row->option, QFile::encodeName(text.mid(at + 1)));
             else if (i + 1 < arguments.size())
-                given.set(row->option, QFile::decodeName(arguments.at(++i)));
+                given.set(row->option, arguments.at(++i));
             else
                 return QStringLiteral("Nach „-%1“ fehlt der Wert %2.")
                     .arg(QLatin1Char(row->shortName))
@@ -182,24 +184,33 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
     return QString();
 }
 
+QString joinedOr(const std::vector<Option> &options)
+{
+    QStringList names;
+    for (Option option : options)
+        names << dashed(optionRow(option));
+    if (names.size() < 2)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + last;
+}
+
 // The one place that decides which options go together: what each needs
-// and excludes, the one mode at most, its number of files, and the
-// options' values. The usage error, or an empty text.
+// and excludes, the one mode at most, its number of files (none beside an
+// option that stands in their place), and the options' values. The usage
+// error, or an empty text. Whether a picture stands among the files is
+// seen only in their contents; the send mode checks that.
 QString checkCombination(const Given &given)
 {
     const std::vector<OptionRow> &table = optionTable();
     for (const OptionRow &row : table) {
-        if (!given.has(row.option) || row.needs.empty())
+        if (!given.has(row.option) || row.needsOneOf.empty())
             continue;
-        const bool met = std::any_of(row.needs.begin(), row.needs.end(),
-                                     [&given](Option other) { return given.has(other); });
-        if (met)
-            continue;
-        QStringList needed;
-        for (Option other : row.needs)
-            needed << dashed(optionRow(other));
-        return QStringLiteral("%1 geht nur zusammen mit %2.")
-                .arg(dashed(row), needed.join(QStringLiteral(" oder ")));
+        const bool needed = std::any_of(row.needsOneOf.begin(), row.needsOneOf.end(),
+                                        [&given](Option other) { return given.has(other); });
+        if (!needed)
+            return QStringLiteral("%1 geht nur zusammen mit %2.")
+                .arg(dashed(row), joinedOr(row.needsOneOf));
     }
     for (const OptionRow &row : table) {
         if (!given.has(row.option))
@@ -218,39 +229,42 @@ QString checkCombination(const Given &given)
             return QStringLiteral("%1 und %2 gehen nicht zusammen.").arg(dashed(*mode), dashed(row));
         mode = &row;
     }
-    const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
     const qsizetype count = given.files.size();
-    if (count < files->least)
-        return files->tooFew;
-    if (files->most >= 0 && count > files->most)
-        return files->tooMany;
-    for (const OptionRow &row : table) {
-        if (row.checkValue && given.has(row.option)) {
-            const QString problem = row.checkValue(given.value(row.option));
-            if (!problem.isEmpty())
-                return problem;
-        }
+    const auto insteadOfFiles = std::find_if(table.begin(), table.end(), [&given](const OptionRow &row) {
+        return row.insteadOfFiles && given.has(row.option);
+    });
+    if (insteadOfFiles != table.end()) {
+        if (count > 0)
+            return QStringLiteral("%1 steht statt der Dateien; beides zusammen geht nicht.")
+                .arg(dashed(*insteadOfFiles));
+    } else {
+        const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
+        if (count < files->least)
+            return files->tooFew;
+        if (files->most >= 0 && count > files->most)
+            return files->tooMany;
     }
-    // The source code keeps a frame's time in 16 bits, as a sequence's
-    // frame has it.
-    if (given.has(Option::Export) && given.has(Option::Interval)
-        && *millisecondsOf(given.value(Option::Interval), 0) > SequenceFrame::LongestTime)
-        return QStringLiteral("Mit --export steht ein Muster höchstens %1 Millisekunden "
-                              "(--interval).")
-            .arg(SequenceFrame::LongestTime);
+    for (const OptionRow &row : table) {
+        if (!given.has(row.option))
+            continue;
+        const QString problem = row.checkValue ? row.checkValue(given.value(row.option))
+            : row.checkBytes                    ? row.checkBytes(given.bytes(row.option))
+                                                : QString();
+        if (!problem.isEmpty())
+            return problem;
+    }
+    // A sequence file's frames stand at most 60,000 ms, and so do the
+    // source code's, kept in 16 bits.
+    for (Option mode : {Option::Output, Option::Export}) {
+        if (given.has(mode) && given.has(Option::Interval)
+            && !wholeNumberOf(given.value(Option::Interval), SendRequest::ShortestIntervalMs,
+                              SequenceFrame::LongestTime))
+            return QStringLiteral("Mit %1 nimmt --interval höchstens %2 Millisekunden: so lange "
+                                  "steht ein Bild im Ablauf höchstens.")
+                .arg(dashed(optionRow(mode)))
+                .arg(SequenceFrame::LongestTime);
+    }
     return QString();
-}
-
-// The inputs of --send and --export alike: the files and what the options
-// say of their frames.
-SendRequest inputsOf(const Given &given)
-{
-    SendRequest request;
-    request.files = given.files;
-    if (given.has(Option::Interval))
-        request.intervalMs = *millisecondsOf(given.value(Option::Interval), 0);
-    request.loop = given.has(Option::Loop);
-    return request;
 }
 
 // `text` broken into lines of at most `width` characters, at blanks; a
@@ -304,6 +318,11 @@ QString helpText()
 
 } // namespace
 
+QString usageErrorText(const QString &problem)
+{
+    return QStringLiteral("%1: %2\n„%1 --help“ zeigt alle Optionen.\n").arg(ProgramName, problem);
+}
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QList<QByteArray> encoded;
@@ -332,17 +351,46 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
         commandLine.printFrames = given.has(Option::Print);
         return commandLine;
     }
-    if (given.has(Option::Send)) {
-        SendRequest request = inputsOf(given);
-        request.port = given.value(Option::Send);
+    // --export takes its inputs as --send and --output take theirs.
+    if (given.has(Option::Send) || given.has(Option::Output) || given.has(Option::Export)) {
+        SendRequest request;
+        if (given.has(Option::Send))
+            request.port = given.value(Option::Send);
+        if (given.has(Option::Output))
+            request.output = given.bytes(Option::Output);
+        request.files = given.files;
+        if (given.has(Option::Text))
+            request.text = QString::fromUtf8(given.bytes(Option::Text));
+        const QString textMode = given.value(Option::TextMode);
+        if (textMode == QLatin1String("letters"))
+            request.textMode = TextFrames::Mode::Letters;
+        else if (textMode == QLatin1String("still"))
+            request.textMode = TextFrames::Mode::Still;
+        if (given.has(Option::Interval))
+            request.givenIntervalMs = *millisecondsOf(given.value(Option::Interval), 0);
         if (given.has(Option::Settle))
             request.settleMs = *millisecondsOf(given.value(Option::Settle), 0);
-        commandLine.send = request;
-        return commandLine;
-    }
-    if (given.has(Option::Export)) {
-        commandLine.exportCode = ExportRequest{*exportFormNamed(given.value(Option::Export)),
-                                               inputsOf(given)};
+        request.loop = given.has(Option::Loop);
+        const QString fit = given.value(Option::Fit);
+        if (fit == QLatin1String("fill"))
+            request.pictures.fit = PictureFit::Fill;
+        else if (fit == QLatin1String("stretch"))
+            request.pictures.fit = PictureFit::Stretch;
+        if (given.has(Option::Threshold) && given.value(Option::Threshold) != QLatin1String("auto")) {
+            request.pictures.automatic = false;
+            request.pictures.threshold = *millisecondsOf(given.value(Option::Threshold), 0);
+        }
+        request.pictures.invert = given.has(Option::Invert);
+        request.pictures.dither = given.has(Option::Dither);
+        request.pictures.stillTimeMs = request.intervalMs();
+        for (const OptionRow &row : optionTable()) {
+            if (row.onlyWithPicture && given.has(row.option))
+                request.pictureOptions << dashed(row);
+        }
+        if (given.has(Option::Export))
+            commandLine.exportCode = ExportRequest{*exportFormNamed(given.value(Option::Export)), request};
+        else
+            commandLine.send = request;
         return commandLine;
     }
     if (!given.files.isEmpty() && !given.files.first().isEmpty())

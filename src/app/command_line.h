@@ -40,7 +40,9 @@ struct CommandLine
     // byte: a name that is no valid UTF-8 would not survive a QString.
     QByteArray patternFile;
 
-    // --send PORT FILE…: the files go to the port, and no window opens.
+    // --send PORT FILE… (or --text TEXT): the files or the text go to the
+    // port, and no window opens. --output FILE … makes the same frames
+    // into a sequence file instead.
     std::optional<SendRequest> send;
     // --export FORM FILE…: what --send would send, as source code on stdout.
     std::optional<ExportRequest> exportCode;
@@ -52,6 +54,11 @@ struct CommandLine
     bool virtualBoard = false;
     bool printFrames = false;
 };
+
+// The status for arguments the program does not take.
+constexpr int UsageError = 2;
+// The lines on stderr for such arguments: the problem, and where the help is.
+QString usageErrorText(const QString &problem);
 
 // `arguments` as main() receives them, the program's own name first.
 CommandLine parseCommandLine(const QList<QByteArray> &arguments);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -21,12 +22,19 @@ enum class Option {
     Version,
     Port,
     Send,
+    Output,
     Settle,
     Interval,
     Loop,
+    Text,
+    TextMode,
+    Fit,
+    Threshold,
+    Invert,
+    Dither,
     Export,
     VirtualBoard,
-    Print,
+    Print, // the last: the count of options follows from it
 };
 
 // How many files (the arguments that are no options) a mode takes.
@@ -45,8 +53,9 @@ struct OptionRow
     QString name;          // the long name, without "--"
     QString valueName;     // empty: a switch, which takes no value
     QString help;          // one line of --help, wrapped there
-    // Only together with one of these options; a usage error without any.
-    std::vector<Option> needs;
+    // Only together with one of these options (any one will do); a usage
+    // error without all of them. Empty: needs none.
+    std::vector<Option> needsOneOf;
     // A usage error when given together with any of these.
     std::vector<Option> excludes;
     // A mode: the program does this instead of opening its window, and
@@ -55,6 +64,18 @@ struct OptionRow
     // For an option with a value: the usage error for a value it does
     // not take, or an empty text for a good one.
     QString (*checkValue)(const QString &value) = nullptr;
+    // The same for a value taken as the argument's own bytes (a text read
+    // as UTF-8 whatever the locale says).
+    QString (*checkBytes)(const QByteArray &value) = nullptr;
+    // A value the option takes, for the table's own test.
+    QString example;
+    // The option stands in place of the files: the mode then takes none,
+    // and a file beside it is a usage error.
+    bool insteadOfFiles = false;
+    // The option says how pictures become frames: a usage error when no
+    // picture stands among the files. Only the files' contents tell, so
+    // it is checked once they are looked at, before anything is opened.
+    bool onlyWithPicture = false;
 };
 
 // The rows in the order --help lists them.
@@ -77,3 +98,13 @@ std::optional<SourceForm> exportFormNamed(const QString &name);
 // only, no blank, no sign, no leading zero ("0" itself is a number), at
 // least `least` and at most INT_MAX.
 std::optional<int> millisecondsOf(const QString &text, int least);
+
+// A whole number as the options take it, the same digits rule, from
+// `least` to `most`.
+std::optional<int> wholeNumberOf(const QString &text, int least, int most);
+
+// Where the first byte stands (from 0) at which no well-formed UTF-8
+// character begins (a stray continuation byte, an overlong form, a
+// surrogate, a character beyond U+10FFFF, a character cut short); -1 when
+// `bytes` are UTF-8 throughout.
+qsizetype firstNonUtf8Byte(const QByteArray &bytes);

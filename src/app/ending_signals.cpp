@@ -4,6 +4,7 @@
 #include "app/ending_signals.h"
 
 #include "link/port_left_open.h"
+#include "link/virtual_board_link.h"
 
 #include <QSocketNotifier>
 
@@ -26,6 +27,7 @@ std::atomic<int> firstSignal{0};
 int wakePipe[2] = {-1, -1};
 std::array<struct sigaction, Caught.size()> handlingBefore{};
 std::atomic<bool> installed{false};
+std::atomic<bool> boardsExitZero{false};
 
 // Async-signal-safe: the process ends as if the signal had never been
 // caught.
@@ -54,16 +56,21 @@ void onEndingSignal(int signalNumber)
         return;
     }
     // The event loop has not ended the program: it ends here.
+    if (boardsExitZero.load()) {
+        VirtualBoardLink::removeAllFromSignalHandler();
+        ::_exit(0);
+    }
     PortLeftOpen::releaseAll();
     endByDefaultAction(signalNumber);
 }
 
 } // namespace
 
-EndingSignals::EndingSignals(QObject *parent) : QObject(parent)
+EndingSignals::EndingSignals(Further further, QObject *parent) : QObject(parent)
 {
     if (installed.exchange(true))
         qFatal("EndingSignals: only one at a time");
+    boardsExitZero.store(further == Further::RemoveBoardsExitZero);
     signalsSeen.store(0);
     firstSignal.store(0);
     if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)

@@ -22,13 +22,24 @@ class QSocketNotifier;
 // A signal that the program was started ignoring (nohup, a background job)
 // stays ignored. The window and the command-line modes use it alike; one at
 // a time.
+//
+// The virtual board ends with status 0 however it is ended: there, the
+// further signal removes the board's link and lock file
+// (VirtualBoardLink::removeAllFromSignalHandler) and ends with _exit(0).
 class EndingSignals : public QObject
 {
     Q_OBJECT
 
 public:
+    // What a further signal does when the first has not ended the program.
+    enum class Further {
+        EndBySignal,         // gives back the ports left open, ends by the signal
+        RemoveBoardsExitZero // removes the boards' links, _exit(0)
+    };
+
     // Catches the signals from now on; needs the application object.
-    explicit EndingSignals(QObject *parent = nullptr);
+    explicit EndingSignals(QObject *parent = nullptr) : EndingSignals(Further::EndBySignal, parent) {}
+    explicit EndingSignals(Further further, QObject *parent = nullptr);
     // Gives the signals back their earlier handling.
     ~EndingSignals() override;
     EndingSignals(const EndingSignals &) = delete;

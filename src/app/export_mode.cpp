@@ -6,11 +6,9 @@
 #include "app/qt_arguments.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
-#include "sequence/frame_limit.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
 
 #include <cerrno>
 #include <csignal>
@@ -23,7 +21,10 @@ constexpr int Failed = 1;
 
 void complain(const QString &line)
 {
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+    // A message made for a box keeps its first paragraph: the rest tells
+    // what a window keeps.
+    const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -54,8 +55,8 @@ Sequence exportedSequence(const SendableFiles &sendable, bool loop)
         SequenceFrame frame;
         frame.timeMs = timed.standsForMs;
         // SENDBYTE sends the low 8 bits of each value.
-        for (qsizetype i = 0; i < qsizetype(frame.bytes.size()); ++i)
-            frame.bytes[size_t(i)] = std::uint8_t(timed.frame.value(i) & 0xFF);
+        for (std::size_t i = 0; i < frame.bytes.size(); ++i)
+            frame.bytes[i] = std::uint8_t(timed.frame.values[i] & 0xFF);
         sequence.frames.append(frame);
     }
     return sequence;
@@ -69,23 +70,23 @@ int runExportMode(int argc, char *argv[], const ExportRequest &request)
     QtArguments qtArguments(argc, argv);
     QCoreApplication app(qtArguments.argc(), qtArguments.argv());
 
-    const SendableFiles sendable = readSendableFiles(request.inputs.files, request.inputs.intervalMs);
+    // Read as --send reads its inputs; more frames than a sequence holds
+    // are refused, as for --output.
+    const SendableFiles sendable = readSendableFiles(request.inputs, true);
+    if (sendable.usageError) {
+        std::fputs(usageErrorText(sendable.failure).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return UsageError;
+    }
     if (!sendable.failure.isEmpty()) {
         complain(sendable.failure);
         return Failed;
     }
+    for (const QString &warning : sendable.warnings)
+        complain(warning);
     const Sequence sequence = exportedSequence(sendable, request.inputs.loop);
     if (sequence.frames.isEmpty()) {
         complain(QStringLiteral("Die Eingaben ergeben kein Bild; es gibt keinen Quelltext."));
-        return Failed;
-    }
-    // The code counts its frames as a sequence does.
-    if (sequence.frames.size() > FrameLimit::MostFrames) {
-        const QLocale german(QLocale::German);
-        complain(QStringLiteral("Die Eingaben ergeben %1 Bilder; der Quelltext hält wie ein Ablauf "
-                                "höchstens %2.")
-                     .arg(german.toString(sequence.frames.size()),
-                          german.toString(FrameLimit::MostFrames)));
         return Failed;
     }
     const QString name = sourceIdentifier(QFile::decodeName(request.inputs.files.value(0)));

@@ -9,7 +9,8 @@
 // `mustergenerator --export FORM FILE…`: writes what `--send` would send as
 // source code on stdout, with no window, no display and no port.
 //
-// The inputs are read as --send reads them (readSendableFiles). One
+// The inputs (files or --text) are read as --send reads them
+// (readSendableFiles), more frames than a sequence holds refused. One
 // sequence file alone keeps its frames and its mode ("Einmal" becomes
 // "Wiederholen" with `loop`, as --send --loop repeats it); any other inputs
 // give --send's frames in --send's order, mode "Einmal", or "Wiederholen"
@@ -17,7 +18,8 @@
 //
 // 0: the source code was written. 1: an input could not be read, or they
 // give more frames than a sequence holds (nothing written; the reason on
-// stderr), or stdout could not take the code (a line on stderr).
+// stderr), or stdout could not take the code (a line on stderr). 2: a
+// picture's option without a picture among the files.
 int runExportMode(int argc, char *argv[], const ExportRequest &request);
 
 // The sequence the source code holds for what the inputs gave.

@@ -10,7 +10,8 @@
 #include "app/send_mode.h"
 #include "app/start_port.h"
 #include "app/virtual_board_mode.h"
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
+#include "picture/picture_frames.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     // Before any application object: Qt's notice of an unset
     // XDG_RUNTIME_DIR comes as one is made, in every mode.
     dropRuntimeFolderNotice();
+    // Before any thread reads a picture (the window's reading, --send).
+    PictureFrames::limitReadersMemory();
 
     // --help, --version and wrong arguments are answered before the
     // application object exists: they need no display.

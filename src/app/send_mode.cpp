@@ -3,6 +3,7 @@
 
 #include "app/send_mode.h"
 
+#include "app/command_line.h"
 #include "app/ending_signals.h"
 #include "app/qt_arguments.h"
 #include "app/sendable_files.h"
@@ -12,9 +13,12 @@
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
+#include "files/file_failure_text.h"
+#include "sequence/sequence_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,8 +30,51 @@ constexpr int Failed = 1;
 
 void complain(const QString &line)
 {
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+    // A message made for a box keeps its first paragraph: the rest tells
+    // what a window keeps.
+    const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+void writeError(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// --output: the frames as one sequence, once through as --send sends
+// them, "Einmal", or "Wiederholen" with --loop; written as the window's
+// save writes, a complete new file or the old one left.
+int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool loop)
+{
+    Sequence sequence;
+    sequence.mode = loop ? PlayMode::Repeat : PlayMode::Once;
+    for (const TimedFrame &timed : frames) {
+        SequenceFrame frame;
+        frame.timeMs = timed.standsForMs;
+        // The bytes that go out: SENDBYTE sends each value's low 8 bits.
+        for (std::size_t i = 0; i < frame.bytes.size(); ++i)
+            frame.bytes[i] = std::uint8_t(timed.frame.values[i] & 0xFF);
+        sequence.frames.append(frame);
+    }
+    const QString path = QFile::decodeName(nativeName);
+    const QString shown = FileFailureText::shownName(nativeName);
+    // Qt's atomic write takes a name as text; a name whose bytes are no
+    // text could not come out as given.
+    std::optional<QString> why;
+    if (QFile::encodeName(path) != nativeName)
+        why = QStringLiteral("Der Name ist kein gültiges UTF-8; unter ihm kann nur ein Name in "
+                             "UTF-8 geschrieben werden.");
+    else
+        why = SequenceFile::save(path, sequence);
+    if (why) {
+        complain(QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2 Eine Datei "
+                                "dieses Namens bleibt, wie sie war.")
+                     .arg(shown, *why));
+        return Failed;
+    }
+    return Sent;
 }
 
 // Sends the timed frames one after the other from the event loop, so that
@@ -125,11 +172,19 @@ int runSendMode(int argc, char *argv[], const SendRequest &request)
     QCoreApplication app(qtArguments.argc(), qtArguments.argv());
 
     // Every file is read before the port is touched.
-    const SendableFiles sendable = readSendableFiles(request.files, request.intervalMs);
+    const SendableFiles sendable = readSendableFiles(request, request.output.has_value());
+    if (sendable.usageError) {
+        writeError(usageErrorText(sendable.failure));
+        return UsageError;
+    }
     if (!sendable.failure.isEmpty()) {
         complain(sendable.failure);
         return Failed;
     }
+    for (const QString &warning : sendable.warnings)
+        complain(warning);
+    if (request.output)
+        return writeOutput(*request.output, sendable.frames, request.loop);
 
     EndingSignals endingSignals;
     // As "OPEN  COM" opens the port.

@@ -3,15 +3,20 @@
 
 #include "app/sendable_files.h"
 
+#include "files/entry_list.h"
 #include "files/file_failure_text.h"
-#include "files/file_kind.h"
 #include "files/pattern_file.h"
 #include "files/regular_file.h"
 #include "files/system_message.h"
-#include "pattern/byte_list.h"
-#include "pattern/number_text.h"
+#include "pattern/board_frame.h"
+#include "picture/input_kind.h"
+#include "picture/picture_frames.h"
+#include "picture/picture_settings.h"
+#include "sequence/frame_limit.h"
 #include "sequence/play_order.h"
 #include "sequence/sequence_file.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,58 +31,114 @@ QString fileFailure(const QByteArray &nativeName, const QString &reason,
     return line;
 }
 
-// Entries 1 to 24 as the transmit sends them: a missing entry as 0.
-Frame frameOfEntries(const QStringList &entries)
+SendableFiles failed(const QString &failure)
 {
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int position = 1; position <= ByteListLength; ++position)
-        frame.append(entryValue(entries, position));
-    return frame;
+    SendableFiles sendable;
+    sendable.failure = failure;
+    return sendable;
+}
+
+// A pattern or sequence file's whole bytes, or why they cannot be read.
+std::optional<QString> readWhole(const QByteArray &name, QByteArray &bytes)
+{
+    const RegularFile::Contents contents = RegularFile::read(name, PatternFile::LargestLoadedFile);
+    switch (contents.outcome) {
+    case RegularFile::Outcome::Read:
+        bytes = contents.bytes;
+        return std::nullopt;
+    case RegularFile::Outcome::TooLarge:
+        return fileFailure(name,
+                           FileFailureText::whyTooLarge(contents.size, PatternFile::LargestLoadedFile));
+    case RegularFile::Outcome::NotRegular:
+    case RegularFile::Outcome::Failed:
+        break;
+    }
+    return fileFailure(name, FileFailureText::whyLoadFailed(name), contents.systemMessage);
+}
+
+SendableFiles textFrames(const SendRequest &request)
+{
+    // The text's frames are made with a time a sequence may hold; on the
+    // line each stands for the interval as given.
+    const int timeMs = std::clamp(request.intervalMs(), SequenceFrame::ShortestTime,
+                                  SequenceFrame::LongestTime);
+    const TextFrames::Result made = TextFrames::make(*request.text, request.textMode, timeMs);
+    if (!made.refusal.isEmpty())
+        return failed(made.refusal);
+    SendableFiles sendable;
+    if (!made.warning.isEmpty())
+        sendable.warnings << made.warning;
+    for (const SequenceFrame &frame : made.frames)
+        sendable.frames.append({frame.boardFrame(), request.intervalMs()});
+    return sendable;
 }
 
 } // namespace
 
-SendableFiles readSendableFiles(const QList<QByteArray> &nativeNames, int intervalMs)
+SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimit)
 {
+    if (request.text)
+        return textFrames(request);
+
+    // Every file's kind first: a picture's option without a picture is a
+    // usage error, told before any file is read whole.
+    QList<InputKind::Kind> kinds;
+    for (const QByteArray &name : request.files)
+        kinds << InputKind::ofFile(name);
+    if (!request.pictureOptions.isEmpty() && !kinds.contains(InputKind::Kind::Picture)) {
+        SendableFiles sendable =
+            failed(QStringLiteral("%1 gilt nur für Bilder, und unter den Dateien ist keines.")
+                       .arg(request.pictureOptions.join(QStringLiteral(", "))));
+        sendable.usageError = true;
+        return sendable;
+    }
+
     SendableFiles sendable;
-    for (const QByteArray &name : nativeNames) {
-        const RegularFile::Contents contents =
-            RegularFile::read(name, PatternFile::LargestLoadedFile);
-        switch (contents.outcome) {
-        case RegularFile::Outcome::Read:
-            break;
-        case RegularFile::Outcome::TooLarge:
-            sendable.failure = fileFailure(
-                name, FileFailureText::whyTooLarge(contents.size, PatternFile::LargestLoadedFile));
-            sendable.frames.clear();
-            return sendable;
-        case RegularFile::Outcome::NotRegular:
-        case RegularFile::Outcome::Failed:
-            sendable.failure = fileFailure(name, FileFailureText::whyLoadFailed(name),
-                                           contents.systemMessage);
-            sendable.frames.clear();
-            return sendable;
-        }
-        // A sequence file, by its name or its first line: its frames once
-        // through, each with its own time; refused as a whole when it is
-        // not exactly a sequence.
-        if (FileKind::isSequence(name, contents.bytes)) {
-            const SequenceFile::ReadResult read = SequenceFile::read(contents.bytes);
-            if (!read.sequence) {
-                sendable.failure = fileFailure(name, read.message);
-                sendable.frames.clear();
-                return sendable;
-            }
+    for (qsizetype i = 0; i < request.files.size(); ++i) {
+        const QByteArray &name = request.files.at(i);
+        switch (kinds.at(i)) {
+        case InputKind::Kind::Sequence: {
+            // Its frames once through, each with its own time; refused as a
+            // whole when it is not exactly a sequence.
+            QByteArray bytes;
+            if (const std::optional<QString> failure = readWhole(name, bytes))
+                return failed(*failure);
+            const SequenceFile::ReadResult read = SequenceFile::read(bytes);
+            if (!read.sequence)
+                return failed(fileFailure(name, read.message));
             const QList<SequenceFrame> &frames = read.sequence->frames;
             for (int index : PlayOrder::onePass(read.sequence->mode, int(frames.size())))
-                sendable.frames.append({valuesToSend(frames.at(index)), frames.at(index).timeMs});
-            if (nativeNames.size() == 1)
+                sendable.frames.append({frames.at(index).boardFrame(), frames.at(index).timeMs});
+            if (request.files.size() == 1)
                 sendable.onlySequence = read.sequence;
-            continue;
+            break;
         }
-        sendable.frames.append(
-            {frameOfEntries(PatternFile::entriesFromBytes(contents.bytes)), intervalMs});
+        case InputKind::Kind::Picture: {
+            const int stillTimeMs = std::clamp(request.intervalMs(), SequenceFrame::ShortestTime,
+                                               SequenceFrame::LongestTime);
+            const PictureFrames::Reading reading = PictureFrames::read(
+                name, stillTimeMs, withinFrameLimit ? int(sendable.frames.size()) : 0);
+            if (reading.outcome != PictureFrames::Reading::Outcome::Read)
+                return failed(reading.refusal);
+            for (const SequenceFrame &frame : pictureFrames(reading, request.pictures))
+                sendable.frames.append({frame.boardFrame(),
+                                        reading.animated ? frame.timeMs : request.intervalMs()});
+            break;
+        }
+        case InputKind::Kind::Pattern: {
+            QByteArray bytes;
+            if (const std::optional<QString> failure = readWhole(name, bytes))
+                return failed(*failure);
+            sendable.frames.append(
+                {boardFrameOfEntries(EntryList::fromFileBytes(bytes).leading(BoardFrameLength)),
+                 request.intervalMs()});
+            break;
+        }
+        }
+        if (withinFrameLimit) {
+            if (const std::optional<QString> tooMany = FrameLimit::refusal(0, sendable.frames.size()))
+                return failed(*tooMany);
+        }
     }
     return sendable;
 }

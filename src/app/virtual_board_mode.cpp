@@ -32,8 +32,9 @@ int runVirtualBoardMode(int argc, char *argv[], bool printFrames)
         prepareProgram();
     }
 
-    // A signal ends the board as a normal end does: status 0, link removed.
-    EndingSignals endingSignals;
+    // A signal ends the board as a normal end does: status 0, link removed;
+    // a further one before that removes the link itself and ends at once.
+    EndingSignals endingSignals(EndingSignals::Further::RemoveBoardsExitZero);
     QObject::connect(&endingSignals, &EndingSignals::endRequested, app.get(),
                      [] { QCoreApplication::exit(0); });
 
@@ -47,8 +48,7 @@ int runVirtualBoardMode(int argc, char *argv[], bool printFrames)
     }
     QObject::connect(board.get(), &VirtualBoard::printingEnded, app.get(),
                      [](int status) { QCoreApplication::exit(status); });
-    if (!board->printLinkPath() && printFrames)
-        return 0;
+    board->printLinkPath();
     if (board->window())
         board->window()->show();
     const int status = QCoreApplication::exec();

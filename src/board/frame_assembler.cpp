@@ -5,12 +5,12 @@
 
 #include "pattern/board_frame.h"
 
-FrameAssembler::Taken FrameAssembler::take(QByteArrayView bytes, qint64 arrivalNs)
+FrameAssembler::Taken FrameAssembler::take(QByteArrayView bytes, qint64 arrivalNs, Line line)
 {
     Taken taken;
     if (bytes.isEmpty())
         return taken;
-    if (!m_partial.isEmpty() && arrivalNs - m_lastArrivalNs >= FramePauseNs) {
+    if (!m_partial.isEmpty() && line == Line::FoundEmpty && arrivalNs - m_lastArrivalNs >= FramePauseNs) {
         m_partial.clear();
         ++taken.cutFrames;
     }

@@ -5,7 +5,7 @@
 
 #include "board/board_line.h"
 #include "board/frame_text.h"
-#include "board/stdout_watch.h"
+#include "board/output_writer.h"
 #include "board/virtual_board_window.h"
 #include "link/virtual_board_link.h"
 #include "pattern/board_frame.h"
@@ -16,25 +16,6 @@
 #include <cstring>
 
 #include <unistd.h>
-
-namespace {
-
-// Writes all of `bytes`; 0, or the error that stopped it.
-int writeAll(int descriptor, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        done += written;
-    }
-    return 0;
-}
-
-} // namespace
 
 std::unique_ptr<VirtualBoard> VirtualBoard::start(Shown shown, QString *error)
 {
@@ -51,6 +32,12 @@ VirtualBoard::VirtualBoard(Shown shown, std::unique_ptr<BoardLine> line,
                            std::unique_ptr<VirtualBoardLink> link)
     : m_shown(shown), m_line(std::move(line)), m_link(std::move(link))
 {
+    m_stdout = std::make_unique<OutputWriter>(STDOUT_FILENO);
+    m_stderr = std::make_unique<OutputWriter>(STDERR_FILENO);
+    connect(m_stdout.get(), &OutputWriter::failed, this, &VirtualBoard::outputFailed);
+    connect(m_stdout.get(), &OutputWriter::caughtUp, this, &VirtualBoard::holdWhileBackedUp);
+    connect(m_stderr.get(), &OutputWriter::caughtUp, this, &VirtualBoard::holdWhileBackedUp);
+
     if (m_shown == Shown::InWindow) {
         m_window = std::make_unique<VirtualBoardWindow>(m_link->path());
         VirtualBoardWindow *window = m_window.get();
@@ -72,34 +59,34 @@ VirtualBoard::VirtualBoard(Shown shown, std::unique_ptr<BoardLine> line,
         if (!settings.matchTheBoard())
             noteOnStderr(text);
     });
-    m_stdoutWatch = std::make_unique<StdoutWatch>(STDOUT_FILENO);
-    connect(m_stdoutWatch.get(), &StdoutWatch::closed, this, [this] {
-        m_printing = false;
-        emit printingEnded(0);
-    });
 }
 
-VirtualBoard::~VirtualBoard() = default;
+// The writers last: they may give a reader that takes what is queued a
+// moment, and the link is gone by then.
+VirtualBoard::~VirtualBoard()
+{
+    m_line.reset();
+    m_window.reset();
+    m_link.reset();
+    m_stdout.reset();
+    m_stderr.reset();
+}
 
 QString VirtualBoard::linkPath() const
 {
     return m_link->path();
 }
 
-bool VirtualBoard::printLinkPath()
+void VirtualBoard::printLinkPath()
 {
-    return print(QFile::encodeName(m_link->path()) + '\n');
+    m_stdout->write(QFile::encodeName(m_link->path()) + '\n');
 }
 
-bool VirtualBoard::print(const QByteArray &text)
+void VirtualBoard::outputFailed(int error)
 {
-    if (!m_printing)
-        return false;
-    const int error = writeAll(STDOUT_FILENO, text);
-    if (error == 0)
-        return true;
-    if (m_shown == Shown::InWindow)
-        return error != EPIPE; // the window goes on without stdout
+    // The window goes on without stdout.
+    if (m_shown == Shown::InWindow || !m_printing)
+        return;
     m_printing = false;
     if (error == EPIPE) {
         emit printingEnded(0);
@@ -108,18 +95,28 @@ bool VirtualBoard::print(const QByteArray &text)
                          .arg(QString::fromLocal8Bit(std::strerror(error))));
         emit printingEnded(1);
     }
-    return false;
+}
+
+// The line waits while a reader lags behind, and goes on once it caught up.
+void VirtualBoard::holdWhileBackedUp()
+{
+    m_line->setHeld(m_shown == Shown::OnStdout && m_printing
+                    && (m_stdout->isBackedUp() || m_stderr->isBackedUp()));
 }
 
 void VirtualBoard::printFrame(const QByteArray &frame)
 {
-    const DecodedFrame decoded = decodeBoardFrame(frame);
+    if (!m_printing)
+        return;
+    const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frame));
     if (!decoded.columnsWithStrayBits.isEmpty())
         noteOnStderr(strayBitsWarning(decoded.columnsWithStrayBits));
-    print(frameText(decoded.pattern));
+    m_stdout->write(frameText(decoded.pattern));
+    holdWhileBackedUp();
 }
 
 void VirtualBoard::noteOnStderr(const QString &line)
 {
-    writeAll(STDERR_FILENO, (QStringLiteral("mustergenerator: ") + line + QLatin1Char('\n')).toLocal8Bit());
+    m_stderr->write((QStringLiteral("mustergenerator: ") + line + QLatin1Char('\n')).toLocal8Bit());
+    holdWhileBackedUp();
 }

@@ -4,8 +4,7 @@
 #include "commands/close_question.h"
 
 #include "commands/pattern_file_commands.h"
-#include "commands/saved_pattern.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "pattern/byte_list.h"
 #include "window/form1.h"
 #include "window/save_question.h"
@@ -13,12 +12,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTimer>
 
 bool mayDiscardPattern(Form1 &form)
 {
-    if (patternIsInFile(form))
+    const PatternDocument &document = form.document();
+    if (document.isInFile())
         return true;
     switch (askToSave(form, QStringLiteral("Das Muster ist nicht gespeichert. "
                                            "Soll es gespeichert werden?"))) {
@@ -37,7 +36,7 @@ bool mayDiscardPattern(Form1 &form)
     // The save writes the byte list; a pattern drawn since the last
     // take-over is taken over now, by its button, so that it is one step
     // of the history like any take-over.
-    if (form.ledStates() != patternFromEntries(form.byteList()->stringList()))
+    if (document.grid() != patternFromEntries(document.entries().leading(ByteListLength)))
         form.command(Form1::Command::TakeOver)->click();
     return savePatternTo(form, chosen);
 }

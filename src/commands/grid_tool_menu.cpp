@@ -3,21 +3,22 @@
 
 #include "commands/grid_tool_menu.h"
 
-#include "commands/pattern_history.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
 #include "pattern/grid_tools.h"
 #include "window/form1.h"
-#include "window/form1_controls.h"
 #include "window/led_toggle.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -34,11 +35,11 @@ bool overTheGrid(const Form1 &form, const QPoint &point)
 QByteArray gridSourceCode(const Form1 &form)
 {
     Sequence sequence;
-    sequence.frames << frameOf(form.ledStates());
-    const QString lastFile = form.lastFileLabel()->text();
-    const QString name = lastFile == Form1Controls::Label2.text
+    const PatternDocument &document = form.document();
+    sequence.frames << frameOf(document.grid());
+    const QString name = document.lastFile() == PatternDocument::noFileYet()
                              ? QStringLiteral("muster")
-                             : sourceIdentifier(lastFile);
+                             : sourceIdentifier(document.lastFile());
     return sourceCode(sequence, name, SourceForm::CHeader);
 }
 
@@ -80,7 +81,7 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
         const Tool tool = entry.tool;
         const QString text = entry.text;
         QObject::connect(action, &QAction::triggered, &form, [window, &history, tool, text] {
-            history.record(text, [window, tool] { window->setLedStates(tool(window->ledStates())); });
+            history.record(text, [window, tool] { window->document().applyGridTool(tool); });
         });
         form.addAction(action);
         entries << action;
@@ -98,13 +99,16 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.
     form.setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu, once made; the window owns it.
+    auto made = std::make_shared<QPointer<QMenu>>();
     QObject::connect(&form, &QWidget::customContextMenuRequested, &form,
-                     [window, entries](const QPoint &point) {
+                     [window, entries, made](const QPoint &point) {
                          if (!overTheGrid(*window, point))
                              return;
-                         auto *menu = window->findChild<QMenu *>(QStringLiteral("GridMenu"));
+                         QMenu *menu = *made;
                          if (!menu) {
                              menu = new QMenu(window);
+                             *made = menu;
                              menu->setObjectName(QStringLiteral("GridMenu"));
                              // The menu takes the mouse: a stroke still under
                              // way ends here, never to see its release.

@@ -3,18 +3,21 @@
 
 #include "commands/live_sending.h"
 
+#include "editor/pattern_document.h"
 #include "link/port_thread.h"
-#include "pattern/byte_list.h"
-#include "window/form1.h"
+#include "pattern/board_frame.h"
 #include "window/text_box_keys.h"
 
 #include <QAction>
+#include <QWidget>
 
-LiveSending::LiveSending(Form1 &form, PortThread &port)
-    : QObject(&form)
-    , m_form(form)
+LiveSending::LiveSending(PatternDocument &document, QWidget &window, PortThread &port)
+    : QObject(&window)
+    , m_document(document)
+    , m_window(window)
     , m_port(port)
 {
+    QWidget &form = window;
     m_action = new QAction(QStringLiteral("Live an Controller senden"), &form);
     m_action->setObjectName(QStringLiteral("liveSending"));
     // What the key overview says of Ctrl+L.
@@ -26,25 +29,19 @@ LiveSending::LiveSending(Form1 &form, PortThread &port)
     TextBoxKeys::actWhereverTheFocusIs(*m_action);
     form.addAction(m_action);
     connect(m_action, &QAction::toggled, this, [this](bool on) {
-        m_form.setWindowTitle(on ? liveTitle() : plainTitle());
+        m_window.setWindowTitle(on ? liveTitle() : plainTitle());
         if (on)
             sendGrid();
     });
 
-    // Every change of the grid ends in a toggle of an LED: a click, a
-    // stroke, a tool, undo, redo, a load and the clear alike.
-    for (int n = 1; n <= Leds::Count; ++n)
-        connect(form.led(n), &QAbstractButton::toggled, this, &LiveSending::gridChanged);
+    // Every change of the grid: a click, a stroke, a tool, undo, redo, a
+    // load, the clear and a frame of a sequence alike.
+    connect(&document, &PatternDocument::gridChanged, this, &LiveSending::gridChanged);
 }
 
 bool LiveSending::isOn() const
 {
     return m_action->isChecked();
-}
-
-void LiveSending::setOn(bool on)
-{
-    m_action->setChecked(on);
 }
 
 void LiveSending::hold()
@@ -80,17 +77,5 @@ void LiveSending::sendGrid()
 {
     if (!isOn() || m_held)
         return;
-    m_port.offerNewestFrame(frameOf(m_form.ledStates()));
-}
-
-Frame LiveSending::frameOf(const Pattern &pattern)
-{
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        const ColumnValues values = columnValues(pattern, column);
-        frame.append(std::int16_t(values.low));
-        frame.append(std::int16_t(values.high));
-    }
-    return frame;
+    m_port.offerNewestFrame(boardFrame(m_document.grid()));
 }

@@ -3,14 +3,14 @@
 
 #pragma once
 
-#include "link/frame_sending.h"
 #include "pattern/column_values.h"
 
 #include <QObject>
 
-class Form1;
+class PatternDocument;
 class PortThread;
 class QAction;
+class QWidget;
 
 // Live sending: while it is on, every change of the grid (a click, a
 // stroke, a grid tool, undo or redo, a load, the clear) sends the grid's 24
@@ -31,16 +31,16 @@ class LiveSending : public QObject
     Q_OBJECT
 
 public:
-    // Watches the LEDs of `form` and sends through `port`; both outlive it
-    // (it is a child of the window).
-    LiveSending(Form1 &form, PortThread &port);
+    // Watches the grid of `document` and sends through `port`; its action
+    // and title are `window`'s. All three outlive it (it is a child of the
+    // window).
+    LiveSending(PatternDocument &document, QWidget &window, PortThread &port);
 
     // The checkable entry "Live an Controller senden", Ctrl+L, an action of
     // the window whose key acts wherever the focus is.
     QAction *action() const { return m_action; }
 
     bool isOn() const;
-    void setOn(bool on);
 
     // While held, nothing is sent for grid changes. Holds do not nest: the
     // one holder (the sequence player while it plays) holds and releases.
@@ -53,17 +53,14 @@ public:
     // sends nothing. For a port just opened.
     void sendGrid();
 
-    // The frame live sending sends for `pattern`: low and high byte of
-    // each column, column 1 first, as the take-over writes them.
-    static Frame frameOf(const Pattern &pattern);
-
     static QString liveTitle() { return QStringLiteral("Form1 – Live"); }
     static QString plainTitle() { return QStringLiteral("Form1"); }
 
 private:
     void gridChanged();
 
-    Form1 &m_form;
+    PatternDocument &m_document;
+    QWidget &m_window;
     PortThread &m_port;
     QAction *m_action = nullptr;
     bool m_held = false;

@@ -3,8 +3,7 @@
 
 #include "commands/pattern_file_commands.h"
 
-#include "commands/saved_pattern.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "files/file_failure_text.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QStringListModel>
 
 #include <cerrno>
 
@@ -81,7 +79,7 @@ QString askSaveName(Form1 &form)
 bool savePatternTo(Form1 &form, const QString &chosenName)
 {
     const QString path = PatternFile::savePath(chosenName);
-    const QByteArray bytes = PatternFile::bytesFromEntries(form.byteList()->stringList());
+    const QByteArray bytes = PatternFile::bytesFromEntries(form.document().entries());
 
     if (isSpecialFile(path)) {
         QMessageBox::warning(&form, SaveTitle, FileFailureText::saveMessage(path, QString()));
@@ -127,8 +125,7 @@ bool savePatternTo(Form1 &form, const QString &chosenName)
                              FileFailureText::saveMessage(path, systemMessage, inPlace));
         return false;
     }
-    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
-    rememberSavedEntries(form, form.byteList()->stringList());
+    form.document().saved(QDir::toNativeSeparators(path));
     RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
@@ -150,12 +147,17 @@ bool loadPatternFrom(Form1 &form, const QString &path)
 
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
 {
-    const QString path = QFile::decodeName(nativeName);
     // Only a regular file of a size no pattern file comes near is read: a
     // pipe would block the window, a device or a huge file fill the memory.
-    const RegularFile::Contents contents =
-        RegularFile::read(nativeName, PatternFile::LargestLoadedFile);
-    // The file is closed here, before any message is shown.
+    // The file is closed before any message is shown.
+    return loadPatternFrom(form, nativeName,
+                           RegularFile::read(nativeName, PatternFile::LargestLoadedFile));
+}
+
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
+                     const RegularFile::Contents &contents)
+{
+    const QString path = QFile::decodeName(nativeName);
     switch (contents.outcome) {
     case RegularFile::Outcome::Read:
         break;
@@ -170,10 +172,8 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
                              FileFailureText::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
-    form.byteList()->setStringList(PatternFile::entriesFromBytes(contents.bytes));
-    rememberSavedEntries(form, form.byteList()->stringList());
-    form.lastFileLabel()->setText(QDir::toNativeSeparators(path));
-    setGridFromEntries(form);
+    form.document().load(EntryList::fromFileBytes(contents.bytes),
+                         QDir::toNativeSeparators(path));
     RecentFiles::remember(nativeName);
     return true;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/regular_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,6 +34,10 @@ bool loadPatternFrom(Form1 &form, const QString &path);
 // on the command line or dropped): the bytes are opened as they stand, so a
 // name that is no valid UTF-8 is found too.
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName);
+// The same for a file already read whole (readFileToOpen()): its bytes are
+// used as they were read.
+bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
+                     const RegularFile::Contents &contents);
 
 // The save command's dialog (with the question before replacing a file):
 // the name chosen, empty when cancelled. Changes nothing in the window.

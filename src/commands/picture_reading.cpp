@@ -86,7 +86,12 @@ PictureFrames::Reading run(QWidget *parent, Work work)
     if (progress)
         progress->close();
 
-    if (!finished) {
+    if (finished) {
+        // Its own goodbye (forget and deleteLater) is queued behind the
+        // signal that ended the wait; it is no longer running now.
+        thread->wait();
+        forget(thread);
+    } else {
         PictureFrames::Reading cancelled;
         cancelled.outcome = PictureFrames::Reading::Outcome::Cancelled;
         return cancelled;

@@ -9,8 +9,8 @@
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
-#include "pattern/byte_list.h"
-#include "pattern/number_text.h"
+#include "editor/pattern_document.h"
+#include "pattern/board_frame.h"
 #include "window/form1.h"
 #include "window/path_message_box.h"
 
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStringListModel>
 #include <QtDebug>
 
 namespace {
@@ -94,13 +93,8 @@ void transmitPattern(Form1 &form, PortThread &port)
 {
     // Always the full frame: missing entries go out as 0, further ones not
     // at all. What the window does after the click does not change it.
-    const QStringList entries = form.byteList()->stringList();
-    Frame frame;
-    frame.reserve(ByteListLength);
-    for (int position = 1; position <= ByteListLength; ++position)
-        frame.append(entryValue(entries, position));
     // With two frames queued already, the click sends nothing.
-    port.queueFrame(std::move(frame));
+    port.queueFrame(boardFrameOfEntries(form.document().entries().leading(BoardFrameLength)));
 }
 
 void reportStalledLine(Form1 &form)

@@ -4,25 +4,29 @@
 #include "commands/sequence_editor.h"
 
 #include "commands/close_question.h"
-#include "commands/pattern_history.h"
 #include "commands/sequence_file_commands.h"
 #include "commands/sequence_playback.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
 #include "window/form1.h"
+#include "window/frame_strip.h"
 #include "window/text_box_keys.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 #include "window/text_dialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QSpinBox>
 #include <QTimer>
-#include <QUndoStack>
 
-SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
+SequenceEditor::SequenceEditor(Form1 &form, SequenceDocument &document, PatternHistory &history,
                                CloseQuestion &closeQuestion, PortThread &port, LiveSending &live)
     : QObject(&form)
     , m_form(form)
+    , m_document(document)
     , m_history(history)
     , m_closeQuestion(closeQuestion)
     , m_port(port)
@@ -54,11 +58,21 @@ SequenceEditor::SequenceEditor(Form1 &form, PatternHistory &history,
         });
 }
 
+SequenceEditor::~SequenceEditor()
+{
+    if (!m_window)
+        return;
+    // Its last events are no close of the user's.
+    SequenceWindow *window = m_window;
+    window->removeEventFilter(this);
+    delete window;
+}
+
 SequenceWindow &SequenceEditor::window()
 {
     if (!m_window) {
         // Made on first use: the editor's start pays nothing for it.
-        m_window = new SequenceWindow(&m_form);
+        m_window = new SequenceWindow(m_document, &m_form);
         m_window->setWindowIcon(m_form.windowIcon());
         wire(*m_window);
         emit windowMade(*m_window);
@@ -80,20 +94,34 @@ bool SequenceEditor::openFile(const QByteArray &nativeName)
     return openSequenceFrom(window(), nativeName);
 }
 
+bool SequenceEditor::openFile(const QByteArray &nativeName, const RegularFile::Contents &contents)
+{
+    showWindow();
+    return openSequenceFrom(window(), nativeName, contents);
+}
+
 void SequenceEditor::wire(SequenceWindow &window)
 {
     using Action = SequenceWindow::Action;
-    SequenceModel *model = window.model();
+    SequenceDocument *model = window.document();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
-    m_playback = new SequencePlayback(m_form, m_history, window, m_port, m_live);
+    m_playback = new SequencePlayback(m_form.document(), m_document, m_history, m_port, m_live,
+                                      &window);
+    // The window shows what the player does.
+    connect(m_playback, &SequencePlayback::playingChanged, &window, &SequenceWindow::setPlaying);
+    connect(m_playback, &SequencePlayback::playingRowChanged, window.strip(),
+            &FrameStrip::setPlayingRow);
+    m_playback->setSendingToBoard(window.sendToBoardBox()->isChecked());
+    connect(window.sendToBoardBox(), &QCheckBox::toggled, m_playback,
+            &SequencePlayback::setSendingToBoard);
 
     connect(window.action(Action::Record), &QAction::triggered, this, [shown, form, model] {
         model->insertFrame(shown->selectedRows(),
-                           frameOf(form->ledStates(), shown->timeBox()->value()));
+                           frameOf(form->document().grid(), shown->timeBox()->value()));
     });
     connect(window.action(Action::Replace), &QAction::triggered, this, [shown, form, model] {
-        model->replaceFrames(shown->selectedRows(), frameOf(form->ledStates()));
+        model->replaceFrames(shown->selectedRows(), frameOf(form->document().grid()));
     });
     connect(window.action(Action::InsertText), &QAction::triggered, this,
             [shown] { openTextDialog(*shown); });
@@ -118,9 +146,9 @@ void SequenceEditor::wire(SequenceWindow &window)
     connect(&window, &SequenceWindow::frameChosen, this, [this, shown, form](int row) {
         // Browsing while playing: the user's choice wins.
         m_playback->stop();
-        const Pattern pattern = patternOf(shown->model()->frame(row));
+        const Pattern pattern = patternOf(shown->document()->frame(row));
         m_history.recordJoining(showFrameStepName(),
-                                [form, pattern] { form->setLedStates(pattern); });
+                                [form, pattern] { form->document().setGrid(pattern); });
     });
     window.installEventFilter(this);
 }
@@ -128,11 +156,11 @@ void SequenceEditor::wire(SequenceWindow &window)
 void SequenceEditor::openTextDialog(SequenceWindow &window)
 {
     // Window-modal: the sequence stands still while the dialog is open.
-    auto *dialog = new TextDialog(window.model()->frameCount(), &window);
+    auto *dialog = new TextDialog(window.document()->frameCount(), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, &window, [&window, dialog] {
-        window.model()->insertFrames(window.selectedRows(), dialog->frames(),
-                                     TextDialog::stepName());
+        window.document()->insertFrames(window.selectedRows(), dialog->frames(),
+                                        TextDialog::stepName());
     });
     dialog->open();
 }
@@ -150,11 +178,7 @@ bool SequenceEditor::eventFilter(QObject *watched, QEvent *event)
     }
     m_playback->stop();
     // Discarded: the window opens with a new sequence next time.
-    if (m_window->model()->isModified()) {
-        m_window->model()->undoStack()->clear();
-        m_window->model()->show(Sequence{}, {});
-        m_window->model()->markSaved();
-        m_window->setFilePath(QString());
-    }
+    if (m_window->document()->isModified())
+        m_window->document()->startAfresh();
     return false;
 }

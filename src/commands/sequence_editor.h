@@ -5,6 +5,8 @@
 
 #include "window/sequence_window.h"
 
+#include "files/regular_file.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +17,7 @@ class LiveSending;
 class PortThread;
 class PatternHistory;
 class QAction;
+class SequenceDocument;
 class SequencePlayback;
 
 // The sequence window "Ablauf" beside the editor: made on first use, opened
@@ -35,8 +38,11 @@ class SequenceEditor : public QObject
 public:
     // Playing sends through `port` beside `live` sending; all of them
     // belong to the window and outlive this.
-    SequenceEditor(Form1 &form, PatternHistory &history, CloseQuestion &closeQuestion,
+    SequenceEditor(Form1 &form, SequenceDocument &document, PatternHistory &history,
+                   CloseQuestion &closeQuestion,
                    PortThread &port, LiveSending &live);
+    // The sequence window goes first: it shows the document.
+    ~SequenceEditor() override;
 
     // "Ablauf …": for the grid menu.
     QAction *openWindowAction() const { return m_openWindow; }
@@ -50,6 +56,8 @@ public:
     void showWindow();
     // Opens a sequence file in the window, shown.
     bool openFile(const QByteArray &nativeName);
+    // The same for a file already read whole (readFileToOpen()).
+    bool openFile(const QByteArray &nativeName, const RegularFile::Contents &contents);
     // "Text …": the dialog "Text"; "Einfügen" puts its frames after the
     // last selected frame as one step of the sequence's history.
     static void openTextDialog(SequenceWindow &window);
@@ -66,6 +74,7 @@ private:
     void wire(SequenceWindow &window);
 
     Form1 &m_form;
+    SequenceDocument &m_document;
     PatternHistory &m_history;
     CloseQuestion &m_closeQuestion;
     PortThread &m_port;

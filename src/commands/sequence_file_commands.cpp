@@ -7,6 +7,7 @@
 #include "export/source_name.h"
 #include "files/file_failure_text.h"
 #include "files/file_kind.h"
+#include "files/file_to_open.h"
 #include "files/pattern_file.h"
 #include "files/pattern_folder.h"
 #include "files/recent_files.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -138,7 +140,14 @@ void openSequence(SequenceWindow &window)
 
 bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
 {
-    const SequenceFile::ReadResult read = SequenceFile::load(nativeName);
+    return openSequenceFrom(window, nativeName,
+                            RegularFile::read(nativeName, SequenceFile::LargestFile));
+}
+
+bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName,
+                      const RegularFile::Contents &contents)
+{
+    const SequenceFile::ReadResult read = SequenceFile::fromContents(nativeName, contents);
     if (!read.sequence) {
         QMessageBox::warning(&window, OpenTitle,
                              QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2\n\n"
@@ -146,8 +155,8 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
                                  .arg(FileFailureText::shownName(nativeName), read.message));
         return false;
     }
-    window.model()->open(window.selectedRows(), *read.sequence);
-    window.setFilePath(QFile::decodeName(nativeName));
+    window.document()->open(window.selectedRows(), *read.sequence);
+    window.document()->setFilePath(QFile::decodeName(nativeName));
     // Sequence files share "Zuletzt verwendet" with the pattern files.
     RecentFiles::remember(nativeName);
     return true;
@@ -166,20 +175,20 @@ bool saveSequence(SequenceWindow &window)
 bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
 {
     const QString path = SequenceFile::savePath(chosenName);
-    if (window.model()->frameCount() == 0) {
+    if (window.document()->frameCount() == 0) {
         QMessageBox::warning(&window, SaveTitle,
                              QStringLiteral("Ein Ablauf ohne Bilder kann nicht gespeichert werden."));
         return false;
     }
-    if (const auto why = SequenceFile::save(path, window.model()->sequence())) {
+    if (const auto why = SequenceFile::save(path, window.document()->sequence())) {
         QMessageBox::warning(&window, SaveTitle,
                              QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden.\n\n"
                                             "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
                                  .arg(shown(path), *why));
         return false;
     }
-    window.model()->markSaved();
-    window.setFilePath(path);
+    window.document()->markSaved();
+    window.document()->setFilePath(path);
     RecentFiles::remember(QFile::encodeName(path));
     return true;
 }
@@ -210,7 +219,7 @@ QStringList framePatternPaths(const QString &name, int frameCount)
 
 bool saveFramesAsPatterns(SequenceWindow &window)
 {
-    if (window.model()->frameCount() == 0)
+    if (window.document()->frameCount() == 0)
         return false;
     CommonDialog &dialog = *window.dialog();
     prepareDialog(dialog, PatternFile::DialogFilter);
@@ -225,7 +234,7 @@ bool saveFramesAsPatterns(SequenceWindow &window)
 
 bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
 {
-    const Sequence &sequence = window.model()->sequence();
+    const Sequence &sequence = window.document()->sequence();
     const QStringList paths =
         framePatternPaths(withoutPatternExtension(chosenName), int(sequence.frames.size()));
     const auto existing = std::count_if(paths.begin(), paths.end(),
@@ -261,12 +270,18 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
 
 void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
 {
-    if (nativeNames.size() == 1 && FileKind::isSequenceFile(nativeNames.first())) {
-        openSequenceFrom(window, nativeNames.first());
-        return;
+    // One file alone is read once: a sequence opens, a pattern is a frame.
+    std::optional<RegularFile::Contents> single;
+    if (nativeNames.size() == 1) {
+        FileToOpen file = readFileToOpen(nativeNames.first());
+        if (file.isSequence) {
+            openSequenceFrom(window, nativeNames.first(), file.contents);
+            return;
+        }
+        single = std::move(file.contents);
     }
     // Each file is one frame: too many are refused before any is read.
-    if (const auto why = FrameLimit::refusal(window.model()->frameCount(), nativeNames.size())) {
+    if (const auto why = FrameLimit::refusal(window.document()->frameCount(), nativeNames.size())) {
         QMessageBox::warning(&window, AddTitle, *why);
         return;
     }
@@ -278,7 +293,7 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
     QList<SequenceFrame> frames;
     for (const QByteArray &name : names) {
         const RegularFile::Contents contents =
-            RegularFile::read(name, PatternFile::LargestLoadedFile);
+            single ? *single : RegularFile::read(name, PatternFile::LargestLoadedFile);
         if (contents.outcome != RegularFile::Outcome::Read) {
             const QString why =
                 contents.outcome == RegularFile::Outcome::TooLarge
@@ -299,16 +314,17 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
                                      .arg(FileFailureText::shownName(name)));
             return;
         }
-        const Pattern pattern = patternFromEntries(PatternFile::entriesFromBytes(contents.bytes));
+        const Pattern pattern = patternFromEntries(
+            EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
         frames << frameOf(pattern);
     }
-    window.model()->appendFrames(window.selectedRows(), frames);
+    window.document()->appendFrames(window.selectedRows(), frames);
 }
 
 QString sequenceProgramLines(SequenceWindow &window)
 {
     QStringList frames;
-    for (const SequenceFrame &frame : window.model()->sequence().frames)
+    for (const SequenceFrame &frame : window.document()->sequence().frames)
         frames << programLines(patternOf(frame));
     // Line 12 ends without CR LF, as in Text3: an empty line between frames.
     return frames.join(QStringLiteral("\r\n\r\n"));
@@ -343,7 +359,7 @@ std::pair<QString, SourceForm> sourceSaveTarget(const QString &chosenName, const
 
 bool saveSequenceSource(SequenceWindow &window)
 {
-    if (window.model()->frameCount() == 0) {
+    if (window.document()->frameCount() == 0) {
         QMessageBox::warning(&window, SourceTitle,
                              QStringLiteral("Ein Ablauf ohne Bilder gibt keinen Quelltext."));
         return false;
@@ -364,7 +380,7 @@ bool saveSequenceSource(SequenceWindow &window)
 
 bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceForm form)
 {
-    const Sequence &sequence = window.model()->sequence();
+    const Sequence &sequence = window.document()->sequence();
     if (sequence.frames.isEmpty())
         return false;
     const QByteArray code = sourceCode(sequence, sourceIdentifier(path), form);
@@ -385,7 +401,7 @@ bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceFor
 
 bool mayDiscardSequence(SequenceWindow &window)
 {
-    if (!window.model()->isModified())
+    if (!window.document()->isModified())
         return true;
     switch (askToSave(window, QStringLiteral("Der Ablauf ist nicht gespeichert. "
                                              "Soll er gespeichert werden?"))) {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/regular_file.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +24,9 @@ void openSequence(SequenceWindow &window);
 // The same for a file named as the file system spells it, as one step of
 // the window's history. Returns whether it was opened.
 bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName);
+// The same for a file already read whole (readFileToOpen()).
+bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName,
+                      const RegularFile::Contents &contents);
 
 // "Speichern …": asks for a name (".LEDA" appended as the pattern save
 // appends ".LED") and writes the sequence atomically. Returns whether it

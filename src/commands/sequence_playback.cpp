@@ -4,20 +4,17 @@
 #include "commands/sequence_playback.h"
 
 #include "commands/live_sending.h"
-#include "commands/pattern_history.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
 #include "link/port_thread.h"
-#include "window/form1.h"
-#include "window/frame_strip.h"
-#include "window/sequence_model.h"
-#include "window/sequence_window.h"
 
-#include <QCheckBox>
-
-SequencePlayback::SequencePlayback(Form1 &form, PatternHistory &history, SequenceWindow &window,
-                                   PortThread &port, LiveSending &live)
-    : QObject(&window)
-    , m_form(form)
-    , m_window(window)
+SequencePlayback::SequencePlayback(PatternDocument &pattern, const SequenceDocument &sequence,
+                                   PatternHistory &history, PortThread &port, LiveSending &live,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_document(pattern)
+    , m_sequence(sequence)
     , m_port(port)
     , m_live(live)
 {
@@ -41,11 +38,11 @@ void SequencePlayback::toggle()
 
 void SequencePlayback::play()
 {
-    const Sequence &sequence = m_window.model()->sequence();
+    const Sequence &sequence = m_sequence.sequence();
     if (sequence.frames.isEmpty() || isPlaying())
         return;
     m_frames = sequence.frames;
-    m_gridBefore = m_form.ledStates();
+    m_gridBefore = m_document.grid();
     QList<int> times;
     times.reserve(m_frames.size());
     for (const SequenceFrame &frame : std::as_const(m_frames))
@@ -54,7 +51,6 @@ void SequencePlayback::play()
     m_live.hold();
     m_playing = true;
     m_player.play(times, sequence.mode);
-    m_window.setPlaying(true);
     emit playingChanged(true);
 }
 
@@ -62,7 +58,7 @@ void SequencePlayback::stop()
 {
     if (!isPlaying())
         return;
-    m_form.setLedStates(m_gridBefore);
+    m_document.setGrid(m_gridBefore);
     stopKeepingGrid();
 }
 
@@ -73,19 +69,17 @@ void SequencePlayback::stopKeepingGrid()
     m_frames.clear();
     // Live sending, when on, sends the grid as it now stands.
     m_live.release();
-    m_window.strip()->setPlayingRow(-1);
-    m_window.setPlaying(false);
+    emit playingRowChanged(-1);
     emit playingChanged(false);
 }
 
 void SequencePlayback::showFrame(int index)
 {
     const SequenceFrame &frame = m_frames.at(index);
-    m_form.setLedStates(patternOf(frame));
-    if (m_window.sendToBoardBox()->isChecked())
-        m_port.offerNewestFrame(valuesToSend(frame));
-    // Marked in the strip, apart from the selection the buttons act on;
-    // after the bytes are on their way.
-    m_window.strip()->setPlayingRow(index);
+    m_document.setGrid(patternOf(frame));
+    // Marked in the strip, apart from the selection the buttons act on.
+    emit playingRowChanged(index);
+    if (m_sendingToBoard)
+        m_port.offerNewestFrame(frame.boardFrame());
     emit frameShown(frame);
 }

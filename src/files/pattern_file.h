@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/entry_list.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,7 @@ constexpr int LineCount = 24;
 
 // The largest file the load command reads: 8 MiB. A saved pattern is 96
 // bytes and even a file of a million entries is about 4 MB; anything
-// larger is no pattern, and its text would only fill the memory (a file of
-// line ends alone takes about 40 bytes of memory per byte).
+// larger is no pattern, and its text would only fill the memory.
 constexpr qint64 LargestLoadedFile = 8 * 1024 * 1024;
 
 // The bytes of the file saved from a byte list: entries 1 to 24, each
@@ -36,12 +37,14 @@ constexpr qint64 LargestLoadedFile = 8 * 1024 * 1024;
 // entries after the 24th are not written. Every character of an entry that
 // Latin-1 holds is written as its one byte.
 QByteArray bytesFromEntries(const QStringList &entries);
+QByteArray bytesFromEntries(const EntryList &entries);
 
 // The entries that a file's bytes hold: one per line, in order, as many as
 // there are. CR LF, a lone LF and a lone CR each end a line (files made on
 // other systems); a last line without line end counts, a line end at the
 // very end gives no extra entry. Every byte becomes the Latin-1 character of
-// the same code, so lines that are not numbers come back unchanged.
+// the same code, so lines that are not numbers come back unchanged
+// (EntryList keeps them so).
 QStringList entriesFromBytes(const QByteArray &bytes);
 
 } // namespace PatternFile

@@ -33,8 +33,13 @@ Contents refused(Outcome outcome, qint64 size = 0, const QString &systemMessage 
 // that grows while it is read is refused like one that was too large.
 Contents readOpen(QFile &file, qint64 expectedSize, qint64 sizeLimit)
 {
+    // Room for the whole file and one byte more, which shows that it ended
+    // there; reserved exactly, since resize() alone would allocate twice as
+    // much for a large file and the bytes are kept as they are read.
     QByteArray bytes;
-    bytes.resize(std::min(sizeLimit + 1, std::max<qint64>(expectedSize + 1, 4096)));
+    const qint64 room = std::min(sizeLimit + 1, std::max<qint64>(expectedSize + 1, 4096));
+    bytes.reserve(room);
+    bytes.resize(room);
     qint64 have = 0;
     for (;;) {
         if (have == bytes.size()) {

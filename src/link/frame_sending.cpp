@@ -7,13 +7,13 @@
 
 #include <QDeadlineTimer>
 
-bool sendFrame(PortLibrary &port, const Frame &frame, int timeLimitMs)
+bool sendFrame(PortLibrary &port, const BoardFrame &frame, int timeLimitMs)
 {
     // Only the waiting for the line is limited: on a line that takes the
     // bytes, a frame whose pauses overrun on a busy machine still goes out.
     port.limitSendingUntil(QDeadlineTimer(timeLimitMs));
     bool sent = true;
-    for (const std::int16_t value : frame) {
+    for (const std::int16_t value : frame.values) {
         port.SENDBYTE(value);
         if (port.holdsUnsentBytes()) {
             sent = false;

@@ -3,15 +3,9 @@
 
 #pragma once
 
-#include <QList>
-
-#include <cstdint>
+#include "pattern/board_frame.h"
 
 class PortLibrary;
-
-// The values of one frame, in the order they go out; SENDBYTE sends the low
-// 8 bits of each.
-using Frame = QList<std::int16_t>;
 
 // The pause the board needs after each byte, in milliseconds.
 constexpr double PauseAfterByte = 2.0;
@@ -22,4 +16,4 @@ constexpr double PauseAfterByte = 2.0;
 // by then: the rest of the frame is not sent, and what waits to go out is
 // dropped, so that the frame never leaves late. On a closed port every call
 // does nothing, and the frame counts as sent.
-bool sendFrame(PortLibrary &port, const Frame &frame, int timeLimitMs);
+bool sendFrame(PortLibrary &port, const BoardFrame &frame, int timeLimitMs);

@@ -17,6 +17,7 @@ enum class OpenFailureReason {
     Console,         // the system console or a virtual console
     PtyMultiplexer,  // /dev/ptmx, which makes a new pseudo-terminal on every open
     SettingsRefused, // the device does not take the line settings
+    BoardGone,       // a virtual board's link, but no board runs behind it
     Other,           // anything else the system reported
 };
 

@@ -60,6 +60,8 @@ QString reasonText(const OpenFailure &failure)
     case OpenFailureReason::SettingsRefused:
         return QStringLiteral("Grund: Das Gerät nimmt die Einstellungen %1 nicht an.")
             .arg(failure.settings);
+    case OpenFailureReason::BoardGone:
+        return QStringLiteral("Grund: Diese virtuelle Platine läuft nicht mehr.");
     case OpenFailureReason::Other:
         return QStringLiteral("Grund: Das System meldet einen Fehler.");
     }

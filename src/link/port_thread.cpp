@@ -39,7 +39,7 @@ void PortThread::runAndWait(const std::function<void(PortLibrary &)> &work)
         &m_worker, [this, &work] { work(*m_library); }, Qt::BlockingQueuedConnection);
 }
 
-bool PortThread::queueFrame(Frame frame)
+bool PortThread::queueFrame(BoardFrame frame)
 {
     // Counted up here, on the window's thread alone, and down on the port's.
     if (m_queuedFrames.load() >= MostQueuedFrames)
@@ -53,7 +53,7 @@ bool PortThread::queueFrame(Frame frame)
     return true;
 }
 
-void PortThread::offerNewestFrame(Frame frame)
+void PortThread::offerNewestFrame(BoardFrame frame)
 {
     std::shared_ptr<NewestFrameSlot> slot;
     {
@@ -70,7 +70,7 @@ void PortThread::offerNewestFrame(Frame frame)
     QMetaObject::invokeMethod(
         &m_worker,
         [this, slot] {
-            std::optional<Frame> newest;
+            std::optional<BoardFrame> newest;
             {
                 const std::lock_guard<std::mutex> lock(m_slotMutex);
                 newest.swap(slot->frame);
@@ -90,7 +90,7 @@ void PortThread::closeNewestFrameSlot()
     m_openSlot.reset();
 }
 
-void PortThread::sendQueuedFrame(const Frame &frame, bool counted)
+void PortThread::sendQueuedFrame(const BoardFrame &frame, bool counted)
 {
     const bool sent = sendFrame(*m_library, frame, FrameTimeLimit);
     if (counted)

@@ -48,7 +48,7 @@ public:
 
     // Queues `frame` behind what is queued (sendFrame(), FrameTimeLimit).
     // False, and nothing queued, while MostQueuedFrames are queued already.
-    bool queueFrame(Frame frame);
+    bool queueFrame(BoardFrame frame);
 
     // Offers `frame` as the newest state of something that changes often
     // (the grid while it is sent live): newest wins. The frame goes out in
@@ -59,7 +59,7 @@ public:
     // the newest offered. A frame of queueFrame() is never replaced: an
     // offer after it waits behind it. Called on the window's thread, as the
     // other calls are.
-    void offerNewestFrame(Frame frame);
+    void offerNewestFrame(BoardFrame frame);
 
     // A stall on the line is reported again, as for a newly opened port.
     // Call it between runAndWait() and the next frame.
@@ -79,13 +79,13 @@ signals:
 private:
     void startIfNeeded();
     // `counted`: one of queueFrame()'s, counted in m_queuedFrames.
-    void sendQueuedFrame(const Frame &frame, bool counted);
+    void sendQueuedFrame(const BoardFrame &frame, bool counted);
     void closeNewestFrameSlot();
 
     // The newest offered frame, until the port's thread takes it to send.
     struct NewestFrameSlot
     {
-        std::optional<Frame> frame;
+        std::optional<BoardFrame> frame;
     };
 
     std::shared_ptr<PortLibrary> m_library;

@@ -6,6 +6,7 @@
 #include "link/device_check.h"
 #include "link/port_definition.h"
 #include "link/port_left_open.h"
+#include "link/virtual_board_link.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,7 +63,6 @@ public:
         : m_descriptor(::open(QFile::encodeName(device).constData(),
                               O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
     {
-        m_known = m_descriptor >= 0 && ::tcgetattr(m_descriptor, &m_settings) == 0;
     }
     ~LineBefore()
     {
@@ -71,8 +72,39 @@ public:
     LineBefore(const LineBefore &) = delete;
     LineBefore &operator=(const LineBefore &) = delete;
 
+    int descriptor() const { return m_descriptor; }
+    // Read once the device is known to be the right one.
+    void readSettings() { m_known = m_descriptor >= 0 && ::tcgetattr(m_descriptor, &m_settings) == 0; }
     const termios *settings() const { return m_known ? &m_settings : nullptr; }
 
+    // The descriptor leads to the character device `device` (a board's
+    // line, as its lock file names it); otherwise it is closed.
+    bool isDevice(quint64 device)
+    {
+        struct stat status {};
+        if (m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0 && S_ISCHR(status.st_mode)
+            && quint64(status.st_rdev) == device)
+            return true;
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+        return false;
+    }
+    // The path the descriptor was opened at, as the system names it. While
+    // the descriptor is held, it leads to that same device.
+    QString openedPath() const
+    {
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+        char path[PATH_MAX];
+        const ssize_t length = ::readlink(link.constData(), path, sizeof path - 1);
+        if (length <= 0)
+            return QString();
+        const QString opened = QFile::decodeName(QByteArray(path, length));
+        // A pseudo-terminal whose board has gone.
+        if (!opened.startsWith(QLatin1Char('/')) || opened.endsWith(QLatin1String(" (deleted)")))
+            return QString();
+        return opened;
+    }
 private:
     int m_descriptor;
     bool m_known = false;
@@ -141,6 +173,19 @@ std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
     if (!platformCanSet(*settings))
         return refuse(OpenFailureReason::SettingsRefused, settings->device);
 
+    // A virtual board's link is opened only while its board runs: a link
+    // left over from a board that died may lead to a line that is now
+    // someone else's.
+    const QString boardLink = boardLinkOnTheWay(settings->device);
+    std::optional<quint64> boardDevice;
+    if (!boardLink.isEmpty()) {
+        boardDevice = runningBoardDevice(boardLink);
+        if (!boardDevice) {
+            removeLeftOverBoardLink(boardLink);
+            return refuse(OpenFailureReason::BoardGone, settings->device);
+        }
+    }
+
     // The same device again: closing and reopening it would drop DTR, and
     // a board that resets on DTR would restart.
     if (isOpen() && isSameDevice(m_device, settings->device))
@@ -152,20 +197,33 @@ std::int16_t SerialPortLibrary::OPENCOM(const QByteArray &definition)
             m_lastFailure.deviceGroup = owningGroup(settings->device);
         return refuse(check.reason, settings->device, check.systemMessage);
     }
-    return openAnew(*settings);
+    return openAnew(*settings, boardDevice);
 }
 
-std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings)
+std::int16_t SerialPortLibrary::openAnew(const PortDefinition &settings,
+                                         std::optional<quint64> boardDevice)
 {
     auto port = std::make_unique<QSerialPort>();
     // QSerialPort names its lock after the name it is given: given the
     // device itself, a link and its target cannot be opened twice.
-    const QString device = deviceBehind(settings.device);
+    QString device = deviceBehind(settings.device);
+
+    // A board's line is opened by the link first (without becoming this
+    // program's terminal, nothing set yet) and must be the device its lock
+    // file names; QSerialPort then opens the path that descriptor has,
+    // which leads to that same device for as long as it is held.
+    LineBefore lineBefore(boardDevice ? settings.device : device);
+    if (boardDevice) {
+        if (!lineBefore.isDevice(*boardDevice))
+            return refuse(OpenFailureReason::BoardGone, settings.device);
+        device = lineBefore.openedPath();
+        if (device.isEmpty())
+            return refuse(OpenFailureReason::BoardGone, settings.device);
+    }
+    lineBefore.readSettings();
     // Set before opening, so that the port never runs with other settings.
     port->setPortName(device);
     applySettings(*port, settings);
-
-    const LineBefore lineBefore(device);
     // Write-only: nothing is ever read from the board. QSerialPort locks the
     // device so that two programs do not write to one board at once.
     errno = 0;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 struct PortDefinition;
 
@@ -28,7 +29,10 @@ struct PortDefinition;
 //
 // The device is locked by the path its name leads to, so that a link (such
 // as one made by socat) and the device behind it are one port; messages
-// keep the name as given. While a port is open, its line settings from
+// keep the name as given. A name that leads through a virtual board's link
+// opens only while that board runs, and only the line its lock file names
+// (OpenFailureReason::BoardGone otherwise); a link left over from a board
+// that died is removed when it is this user's. While a port is open, its line settings from
 // before and its lock file are recorded for a signal handler
 // (PortLeftOpen), so that a program ended by a signal gives the line back.
 class SerialPortLibrary : public PortLibrary
@@ -67,7 +71,7 @@ private:
     bool isOpen() const { return m_port && m_port->isOpen(); }
     std::int16_t refuse(OpenFailureReason reason, const QString &device,
                         const QString &systemMessage = QString());
-    std::int16_t openAnew(const PortDefinition &settings);
+    std::int16_t openAnew(const PortDefinition &settings, std::optional<quint64> boardDevice);
     std::int16_t changeSettings(const PortDefinition &settings);
     void classifyOpenError(const QSerialPort &port, int systemError);
     void watchForLoss();

@@ -11,7 +11,7 @@
 // its frame to the start of the next one.
 struct TimedFrame
 {
-    Frame frame;
+    BoardFrame frame;
     int standsForMs = 0;
 };
 

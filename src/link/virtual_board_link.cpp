@@ -5,17 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <utility>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -39,19 +42,118 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// True while a running board holds the lock beside `linkPath`. A shared
-// lock is refused exactly when someone holds the exclusive one, in this
-// process as well as in any other.
-bool isHeld(const QString &linkPath)
+// The two locks of a lock file, on its first two bytes.
+constexpr off_t NameLock = 0;
+constexpr off_t RunningLock = 1;
+// How often a board that finds its name lock taken for a moment (by one
+// who removes a left-over link, or by a board that is starting and will
+// soon run) looks again, a millisecond apart, before it takes the next
+// name.
+constexpr int BusyNameTries = 500;
+
+bool takeLock(int descriptor, off_t which)
 {
-    const QByteArray lockPath = QFile::encodeName(lockPathFor(linkPath));
-    const int descriptor = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0)
-        return false;
-    const bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(descriptor);
-    return held;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = which;
+    lock.l_len = 1;
+    return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
+
+// Asks without taking: someone else holds the lock.
+bool isLocked(int descriptor, off_t which)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = which;
+    lock.l_len = 1;
+    return ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// The descriptor is still the file at `path`: nobody removed or replaced
+// it since it was opened.
+bool stillAt(int descriptor, const QByteArray &path)
+{
+    struct stat opened {};
+    struct stat there {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &there) == 0
+           && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
+QByteArray deviceNumberText(quint64 device)
+{
+    return QByteArray::number(::major(dev_t(device))) + ':' + QByteArray::number(::minor(dev_t(device)))
+           + '\n';
+}
+
+std::optional<quint64> parseDeviceNumber(const QByteArray &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,10}):([0-9]{1,10})\\n$"));
+    const QRegularExpressionMatch match = form.match(QString::fromLatin1(text));
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool majorOk = false;
+    bool minorOk = false;
+    const uint major = match.captured(1).toUInt(&majorOk);
+    const uint minor = match.captured(2).toUInt(&minorOk);
+    if (!majorOk || !minorOk)
+        return std::nullopt;
+    return quint64(::makedev(major, minor));
+}
+
+bool isBoardLinkName(const QString &name)
+{
+    static const QRegularExpression boardName(
+        QStringLiteral("^%1(?:-([2-9]|[1-9][0-9]+))?$").arg(LinkBaseName));
+    return boardName.match(name).hasMatch();
+}
+
+// The paths a signal handler removes, ready before they are needed.
+namespace SignalRecords {
+
+enum State : int { Free, Filling, Published, Removing };
+
+struct Record
+{
+    std::atomic<int> state{Free};
+    char link[PATH_MAX] = {};
+    char lock[PATH_MAX] = {};
+};
+
+static_assert(std::atomic<int>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
+
+constexpr int Capacity = 4;
+Record records[Capacity];
+
+int record(const QByteArray &link, const QByteArray &lock)
+{
+    if (link.size() >= PATH_MAX || lock.size() >= PATH_MAX)
+        return -1;
+    for (int number = 0; number < Capacity; ++number) {
+        Record &entry = records[number];
+        int expected = Free;
+        if (!entry.state.compare_exchange_strong(expected, Filling))
+            continue;
+        std::memcpy(entry.link, link.constData(), size_t(link.size()) + 1);
+        std::memcpy(entry.lock, lock.constData(), size_t(lock.size()) + 1);
+        entry.state.store(Published, std::memory_order_release);
+        return number;
+    }
+    return -1;
+}
+
+void withdraw(int number)
+{
+    if (number < 0 || number >= Capacity)
+        return;
+    int expected = Published;
+    records[number].state.compare_exchange_strong(expected, Free);
+}
+
+} // namespace SignalRecords
 
 bool isLink(const QString &path)
 {
@@ -105,7 +207,16 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
     const QString folder = virtualBoardFolder(error, FolderUse::Make);
     if (folder.isEmpty())
         return nullptr;
-    for (int number = 1; number <= MostBoards; ++number) {
+    const std::optional<quint64> device = deviceNumberOf(devicePath);
+    if (!device) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(devicePath, systemError(errno));
+        return nullptr;
+    }
+    const QByteArray deviceText = deviceNumberText(*device);
+    int number = 1;
+    int busyTries = 0;
+    while (number <= MostBoards) {
         const QString path = folder + QLatin1Char('/') + linkName(number);
         const QByteArray lockPath = QFile::encodeName(lockPathFor(path));
         const int descriptor =
@@ -115,9 +226,35 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
                 *error = QStringLiteral("%1: %2").arg(lockPathFor(path), systemError(errno));
             return nullptr;
         }
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ::close(descriptor); // a running board has this name
+        if (!takeLock(descriptor, NameLock)) {
+            const bool running = isLocked(descriptor, RunningLock);
+            ::close(descriptor);
+            if (running || ++busyTries > BusyNameTries) { // a running board has this name
+                ++number;
+                busyTries = 0;
+            } else {
+                ::usleep(1000);
+            }
             continue;
+        }
+        // Removed (by a board that ended, or with a left-over link) since
+        // it was opened: the lock is on a file nobody else finds.
+        if (!stillAt(descriptor, lockPath)) {
+            ::close(descriptor);
+            if (++busyTries > BusyNameTries) {
+                ++number;
+                busyTries = 0;
+            }
+            continue;
+        }
+        // The device number first: it is what the running lock vouches for.
+        if (::ftruncate(descriptor, 0) != 0
+            || ::pwrite(descriptor, deviceText.constData(), size_t(deviceText.size()), 0)
+                   != deviceText.size()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(lockPathFor(path), systemError(errno));
+            ::close(descriptor);
+            return nullptr;
         }
         // Whatever stands under the name is left over from a board that
         // died: its lock was free.
@@ -134,26 +271,117 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
             ::close(descriptor);
             return nullptr;
         }
-        return std::unique_ptr<VirtualBoardLink>(new VirtualBoardLink(path, descriptor));
+        if (!takeLock(descriptor, RunningLock)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(lockPathFor(path), systemError(errno));
+            ::unlink(encodedPath.constData());
+            ::close(descriptor);
+            return nullptr;
+        }
+        const int signalRecord = SignalRecords::record(encodedPath, lockPath);
+        return std::unique_ptr<VirtualBoardLink>(new VirtualBoardLink(path, descriptor, signalRecord));
     }
     if (error)
         *error = QStringLiteral("%1 holds %2 running boards already").arg(folder).arg(MostBoards);
     return nullptr;
 }
 
-VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor)
-    : m_path(std::move(path)), m_lockDescriptor(lockDescriptor)
+VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor, int signalRecord)
+    : m_path(std::move(path)), m_lockDescriptor(lockDescriptor), m_signalRecord(signalRecord)
 {
 }
 
 VirtualBoardLink::~VirtualBoardLink()
 {
+    SignalRecords::withdraw(m_signalRecord);
     // The link first, so that nobody finds it with its lock already gone;
     // the lock file while it is still held, so that no new board has
     // taken it meanwhile.
     ::unlink(QFile::encodeName(m_path).constData());
     ::unlink(QFile::encodeName(lockPathFor(m_path)).constData());
     ::close(m_lockDescriptor);
+}
+
+void VirtualBoardLink::removeAllFromSignalHandler() noexcept
+{
+    for (SignalRecords::Record &entry : SignalRecords::records) {
+        int expected = SignalRecords::Published;
+        if (!entry.state.compare_exchange_strong(expected, SignalRecords::Removing,
+                                                 std::memory_order_acquire))
+            continue;
+        ::unlink(entry.link);
+        ::unlink(entry.lock);
+    }
+}
+
+QString boardLinkOnTheWay(const QString &path)
+{
+    // As many links as the system follows.
+    constexpr int MostLinks = 40;
+    QString current = path;
+    for (int i = 0; i < MostLinks; ++i) {
+        if (!isLink(current))
+            return QString();
+        const QFileInfo link(current);
+        if (isBoardLinkName(link.fileName()))
+            return current;
+        const QString target = link.symLinkTarget();
+        if (target.isEmpty())
+            return QString();
+        current = target;
+    }
+    return QString();
+}
+
+std::optional<quint64> deviceNumberOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    if (!S_ISCHR(status.st_mode)) {
+        errno = ENOTTY;
+        return std::nullopt;
+    }
+    return quint64(status.st_rdev);
+}
+
+std::optional<quint64> runningBoardDevice(const QString &linkPath)
+{
+    const QByteArray lockPath = QFile::encodeName(lockPathFor(linkPath));
+    const int descriptor =
+        ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::optional<quint64> device;
+    // Running first, then the number: a board writes it before it runs.
+    if (isLocked(descriptor, RunningLock)) {
+        char text[32];
+        const ssize_t count = ::pread(descriptor, text, sizeof text, 0);
+        if (count > 0)
+            device = parseDeviceNumber(QByteArray(text, count));
+    }
+    ::close(descriptor);
+    return device;
+}
+
+void removeLeftOverBoardLink(const QString &linkPath)
+{
+    const QByteArray encodedLink = QFile::encodeName(linkPath);
+    struct stat status {};
+    if (::lstat(encodedLink.constData(), &status) != 0 || !S_ISLNK(status.st_mode)
+        || status.st_uid != ::getuid())
+        return;
+    const QByteArray lockPath = QFile::encodeName(lockPathFor(linkPath));
+    const int descriptor =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (descriptor < 0)
+        return;
+    // Held for a moment only: a board that starts now waits for it.
+    if (takeLock(descriptor, NameLock) && stillAt(descriptor, lockPath)) {
+        ::unlink(encodedLink.constData());
+        ::unlink(lockPath.constData());
+    }
+    ::close(descriptor);
 }
 
 QList<FoundPort> runningVirtualBoards()
@@ -172,7 +400,7 @@ QList<FoundPort> runningVirtualBoards()
         if (!match.hasMatch())
             continue;
         const QString path = folder + QLatin1Char('/') + name;
-        if (isLink(path) && isHeld(path))
+        if (isLink(path) && runningBoardDevice(path))
             numbered.append({match.hasCaptured(1) ? match.captured(1).toInt() : 1, path});
     }
     std::sort(numbered.begin(), numbered.end());

@@ -71,6 +71,11 @@ QString sideLimitText()
 
 } // namespace
 
+void limitReadersMemory()
+{
+    QImageReader::setAllocationLimit(AllocationLimitMiB);
+}
+
 int frameTime(int reportedDelayMs)
 {
     return std::clamp(reportedDelayMs, ShortestTime, LongestTime);

@@ -62,6 +62,12 @@ Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
 Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int framesAlready,
                   const std::atomic_bool *cancelled = nullptr);
 
+// Sets the most memory Qt's image readers may take for one image, a
+// backstop behind the size check: a picture of 4,096 x 4,096 pixels takes
+// 64 MiB as 32-bit pixels. Once, before any thread reads a picture.
+constexpr int AllocationLimitMiB = 128;
+void limitReadersMemory();
+
 // A frame's time from the delay that Qt's reader reports, held within
 // ShortestTime and LongestTime. (Qt's readers already give browsers'
 // reading of the tiny delays; nothing more is done to them here.)

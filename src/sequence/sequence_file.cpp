@@ -216,16 +216,26 @@ ReadResult read(const QByteArray &fileBytes)
 
 ReadResult load(const QByteArray &nativeName)
 {
-    const RegularFile::Contents contents = RegularFile::read(nativeName, LargestFile);
+    return fromContents(nativeName, RegularFile::read(nativeName, LargestFile));
+}
+
+ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Contents &contents)
+{
     ReadResult result;
-    switch (contents.outcome) {
-    case RegularFile::Outcome::Read:
-        return read(contents.bytes);
-    case RegularFile::Outcome::TooLarge:
+    const bool tooLarge = contents.outcome == RegularFile::Outcome::TooLarge
+                          || (contents.outcome == RegularFile::Outcome::Read
+                              && contents.bytes.size() > LargestFile);
+    if (tooLarge) {
         result.message = QStringLiteral("Die Datei ist %1 Bytes groß; ein Ablauf hat höchstens "
                                         "%2 Bytes (1 MiB).")
                              .arg(QLocale(QLocale::German).toString(contents.size),
                                   QLocale(QLocale::German).toString(LargestFile));
+        return result;
+    }
+    switch (contents.outcome) {
+    case RegularFile::Outcome::Read:
+        return read(contents.bytes);
+    case RegularFile::Outcome::TooLarge:
         return result;
     case RegularFile::Outcome::NotRegular:
     case RegularFile::Outcome::Failed:

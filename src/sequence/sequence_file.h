@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/file_kind.h"
+#include "files/regular_file.h"
 #include "sequence/frame_limit.h"
 #include "sequence/sequence.h"
 
@@ -54,6 +55,9 @@ ReadResult read(const QByteArray &bytes);
 // most LargestFile bytes, then its bytes as read() does. `message` says
 // in German why it cannot be read.
 ReadResult load(const QByteArray &nativeName);
+// The same for a file already read (within any limit at least as large):
+// the bytes of more than LargestFile are refused as load() refuses them.
+ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Contents &contents);
 
 // Writes the sequence to `path` atomically: a complete new file replaces
 // the old one, or the old one stays. Returns why it failed (the system's

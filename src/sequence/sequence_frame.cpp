@@ -3,34 +3,26 @@
 
 #include "sequence/sequence_frame.h"
 
-#include "pattern/column_values.h"
+BoardFrame SequenceFrame::boardFrame() const
+{
+    BoardFrame frame;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        frame.values[i] = bytes[i];
+    return frame;
+}
 
 SequenceFrame frameOf(const Pattern &pattern, int timeMs)
 {
     SequenceFrame frame;
     frame.timeMs = timeMs;
-    for (int column = 1; column <= Leds::ColumnCount; ++column) {
-        const ColumnValues values = columnValues(pattern, column);
-        frame.bytes[std::size_t(2 * (column - 1))] = std::uint8_t(values.low);
-        frame.bytes[std::size_t(2 * (column - 1) + 1)] = std::uint8_t(values.high);
-    }
+    // A pattern's frame holds bytes 0 to 255 only.
+    const BoardFrame line = ::boardFrame(pattern);
+    for (std::size_t i = 0; i < frame.bytes.size(); ++i)
+        frame.bytes[i] = std::uint8_t(line.values[i]);
     return frame;
-}
-
-QList<std::int16_t> valuesToSend(const SequenceFrame &frame)
-{
-    QList<std::int16_t> values;
-    values.reserve(ByteListLength);
-    for (std::uint8_t value : frame.bytes)
-        values.append(value);
-    return values;
 }
 
 Pattern patternOf(const SequenceFrame &frame)
 {
-    Pattern pattern{};
-    for (int column = 1; column <= Leds::ColumnCount; ++column)
-        setColumn(pattern, column, frame.bytes[std::size_t(2 * (column - 1))],
-                  frame.bytes[std::size_t(2 * (column - 1) + 1)]);
-    return pattern;
+    return decodeBoardFrame(frame.boardFrame()).pattern;
 }

@@ -3,18 +3,16 @@
 
 #pragma once
 
-#include "pattern/byte_list.h"
-#include "pattern/led_numbering.h"
-
-#include <QList>
-#include <QString>
+#include "pattern/board_frame.h"
 
 #include <array>
 #include <cstdint>
 
 // One frame of a sequence: the 24 bytes the board is sent, in the byte
 // list's order (low and high byte of column 1, then of column 2 …), kept
-// exactly as read, and how long it stands before the next frame.
+// exactly as read, and how long it stands before the next frame. The bytes
+// are kept as bytes, 24 to a frame, so that a long sequence and its undo
+// history stay small; on their way to the line they become a BoardFrame.
 struct SequenceFrame
 {
     // The times a frame may stand, in ms. A frame takes about 73 ms on the
@@ -26,6 +24,9 @@ struct SequenceFrame
     int timeMs = DefaultTime;
     std::array<std::uint8_t, ByteListLength> bytes{};
 
+    // The frame for the line, its bytes exactly as they stand.
+    BoardFrame boardFrame() const;
+
     friend bool operator==(const SequenceFrame &a, const SequenceFrame &b)
     {
         return a.timeMs == b.timeMs && a.bytes == b.bytes;
@@ -35,9 +36,6 @@ struct SequenceFrame
 
 // The frame of a pattern, its bytes as the take-over computes them.
 SequenceFrame frameOf(const Pattern &pattern, int timeMs = SequenceFrame::DefaultTime);
-
-// The frame's 24 bytes as values to send, in order, exactly as they stand.
-QList<std::int16_t> valuesToSend(const SequenceFrame &frame);
 
 // What the board shows for a frame's bytes: the low byte's eight bits and
 // bits 0 and 1 of the high byte of each column.

@@ -3,7 +3,9 @@
 
 #include "window/form1.h"
 
+#include "editor/pattern_document.h"
 #include "window/bounded_entry_delegate.h"
+#include "window/byte_list_model.h"
 #include "window/common_dialog.h"
 #include "window/form1_controls.h"
 #include "window/form1_layout.h"
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QStringListModel>
 
 namespace {
 
@@ -52,8 +53,9 @@ Widget *place(Widget *widget, const char *name, const Form1Layout::Twips &where)
 // not each time a window is built.
 Q_COREAPP_STARTUP_FUNCTION(registerFontSubstitutes)
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(PatternDocument &document, QWidget *parent)
     : QWidget(parent)
+    , m_document(document)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -70,12 +72,78 @@ Form1::Form1(QWidget *parent)
     setTabOrder();
     nameControlsForScreenReaders();
 
-    m_programLinesBox->hide();
+    followDocument();
     m_leds[0]->setFocus();
     takePatternFileDrops();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The controls go before the document does; none of them may hear from
+    // it on their way.
+    disconnect(&m_document, nullptr, this, nullptr);
+}
+
+void Form1::followDocument()
+{
+    showGrid();
+    showProgramLines();
+    showProgramLinesShown(m_document.programLinesShown());
+    m_lastFileLabel->setText(m_document.lastFile());
+
+    connect(&m_document, &PatternDocument::gridChanged, this, &Form1::showGrid);
+    connect(&m_document, &PatternDocument::programLinesChanged, this, &Form1::showProgramLines);
+    connect(&m_document, &PatternDocument::programLinesShownChanged, this,
+            &Form1::showProgramLinesShown);
+    connect(&m_document, &PatternDocument::lastFileChanged, this,
+            [this] { m_lastFileLabel->setText(m_document.lastFile()); });
+
+    // A click, a stroke or the Space key switches a toggle: that is the
+    // user's change of the document's grid.
+    for (LedToggle *toggle : m_leds) {
+        connect(toggle, &QAbstractButton::toggled, this, [this, toggle](bool on) {
+            if (!m_following)
+                m_document.setLed(toggle->ledNumber(), on);
+        });
+    }
+    connect(m_programLinesBox, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_following)
+            m_document.setProgramLines(programLines());
+    });
+    connect(m_programLinesToggle, &QAbstractButton::toggled, this, [this](bool on) {
+        if (!m_following)
+            m_document.setProgramLinesShown(on);
+    });
+}
+
+void Form1::showGrid()
+{
+    const bool following = std::exchange(m_following, true);
+    const Pattern &grid = m_document.grid();
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        m_leds[i]->setChecked(grid[i]);
+    m_following = following;
+}
+
+void Form1::showProgramLines()
+{
+    // Unchanged text is left alone, so that the box keeps its own typing
+    // history.
+    if (programLines() == m_document.programLines())
+        return;
+    const bool following = std::exchange(m_following, true);
+    m_programLinesBox->setPlainText(
+        QString(m_document.programLines()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    m_following = following;
+}
+
+void Form1::showProgramLinesShown(bool shown)
+{
+    const bool following = std::exchange(m_following, true);
+    m_programLinesToggle->setChecked(shown);
+    m_programLinesBox->setVisible(shown);
+    m_following = following;
+}
 
 void Form1::takePatternFileDrops()
 {
@@ -89,7 +157,7 @@ void Form1::buildControls()
     namespace Controls = Form1Controls;
 
     // Created bottom of the stack first: the byte list lies under Text3.
-    m_byteList = new QStringListModel(this);
+    m_byteList = new ByteListModel(m_document, this);
     m_byteListBox = place(new QListView(this), Controls::List1);
     m_byteListBox->setModel(m_byteList);
     m_byteListBox->setItemDelegate(new BoundedEntryDelegate(m_byteListBox));
@@ -167,12 +235,6 @@ Pattern Form1::ledStates() const
     return states;
 }
 
-void Form1::setLedStates(const Pattern &states)
-{
-    for (std::size_t i = 0; i < states.size(); ++i)
-        m_leds[i]->setChecked(states[i]);
-}
-
 QPushButton *Form1::programLinesToggle() const
 {
     return m_programLinesToggle;
@@ -208,7 +270,7 @@ QLabel *Form1::lastFileLabel() const { return m_lastFileLabel; }
 QLabel *Form1::titleLabel() const { return m_titleLabel; }
 QListView *Form1::byteListBox() const { return m_byteListBox; }
 CommonDialog *Form1::cmDialog1() const { return m_cmDialog1; }
-QStringListModel *Form1::byteList() const { return m_byteList; }
+ByteListModel *Form1::byteList() const { return m_byteList; }
 
 QString Form1::programLines() const
 {
@@ -216,26 +278,6 @@ QString Form1::programLines() const
     return m_programLinesBox->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-void Form1::setProgramLines(const QString &lines)
-{
-    m_programLinesBox->setPlainText(QString(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-}
-
-void Form1::clearBytesAndPattern()
-{
-    m_byteList->setStringList({});
-    // Every toggle of the window: the LEDs and Check121.
-    setLedStates(Pattern{});
-    m_programLinesToggle->setChecked(false);
-    // With Check121 off the program lines are hidden, whatever its toggled
-    // signal is connected to; their text stays for when it is on again.
-    showProgramLines(false);
-}
-
-void Form1::showProgramLines(bool shown)
-{
-    m_programLinesBox->setVisible(shown);
-}
 
 void Form1::nameControlsForScreenReaders()
 {

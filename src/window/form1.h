@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include "editor/pattern_document.h"
 #include "pattern/led_numbering.h"
+#include "window/byte_list_model.h"
 #include "window/led_toggle.h"
 
 #include <QWidget>
@@ -15,17 +17,20 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
-class QStringListModel;
 class CommonDialog;
 
 // The program's one window. It holds every control of the pattern editor at
-// its fixed place; the controls are the whole state of the program. The
-// accessors are named after what each control is for; every control keeps
-// its documented object name (Text1, Check121, ...), given beside it.
+// its fixed place and shows a pattern document: the LED toggles follow its
+// grid, List1 its entries, Text3 its program lines, Label2 its file, and
+// Check121 whether the lines are shown. What the user does to them (a click,
+// a stroke, typing, Check121) goes to the document, and the controls follow
+// the document's signals; no state lives only in a control but focus,
+// scrolling, the cursor and the selection. The accessors are named after
+// what each control is for; every control keeps its documented object name
+// (Text1, Check121, ...), given beside it.
 //
 // Form1 knows nothing of the commands behind its buttons: they are wired in
-// createForm1(). Its own two commands are clearing and showing or hiding the
-// program lines.
+// createForm1().
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -36,15 +41,16 @@ public:
     enum class Command { TakeOver = 1, Clear, Transmit, OpenPort, ClosePort, Save, Load };
     static constexpr int CommandCount = 7;
 
-    explicit Form1(QWidget *parent = nullptr);
+    // The document outlives the window.
+    explicit Form1(PatternDocument &document, QWidget *parent = nullptr);
     ~Form1() override;
+
+    PatternDocument &document() const { return m_document; }
 
     // Check1 to Check120: the LED toggles, n from 1 to 120.
     LedToggle *led(int n) const;
-    // The states of Check1 to Check120 (element n - 1 is Check n), read or
-    // set all at once; setting them triggers nothing else.
+    // The states Check1 to Check120 show (element n - 1 is Check n).
     Pattern ledStates() const;
-    void setLedStates(const Pattern &states);
     // Check121: shows or hides the program lines.
     QPushButton *programLinesToggle() const;
     // Command1 to Command7.
@@ -66,22 +72,12 @@ public:
     QListView *byteListBox() const;          // List1: the byte list box
     CommonDialog *cmDialog1() const;
 
-    // The entries of the byte list, shown by List1. Entries stay in the
-    // order in which they are added.
-    QStringListModel *byteList() const;
+    // List1's rows: the document's entries.
+    ByteListModel *byteList() const;
 
-    // The text of the program-lines box. Lines are separated by CR LF, as
-    // the program writes them, whatever the text box holds internally.
+    // The text Text3 shows. Lines are separated by CR LF, as the program
+    // writes them, whatever the text box holds internally.
     QString programLines() const;
-    void setProgramLines(const QString &lines);
-
-    // Command2, "Bytes und Muster löschen": empties the byte list and
-    // switches every toggle of the window off, Check121 included, so the
-    // program lines are hidden (their text is kept).
-    void clearBytesAndPattern();
-
-    // Check121 changed: Text3 is shown while it is on.
-    void showProgramLines(bool shown);
 
 signals:
     // One local regular file was dropped on the window or one of its
@@ -95,6 +91,15 @@ private:
     void setTabOrder();
     void nameControlsForScreenReaders();
     void takePatternFileDrops();
+    void followDocument();
+    void showGrid();
+    void showProgramLines();
+    void showProgramLinesShown(bool shown);
+
+    PatternDocument &m_document;
+    // The controls are being set from the document: their signals are the
+    // document's own change, not the user's.
+    bool m_following = false;
 
     std::array<LedToggle *, Leds::Count> m_leds{};
     std::array<QPushButton *, CommandCount> m_commands{};
@@ -107,6 +112,6 @@ private:
     QLabel *m_lastFileLabel = nullptr;
     QLabel *m_titleLabel = nullptr;
     QListView *m_byteListBox = nullptr;
-    QStringListModel *m_byteList = nullptr;
+    ByteListModel *m_byteList = nullptr;
     CommonDialog *m_cmDialog1 = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include "window/frame_strip.h"
 
+#include "editor/sequence_document.h"
+
 #include "window/frame_picture.h"
 #include "window/sequence_model.h"
 
@@ -43,9 +45,10 @@ FrameStrip::FrameStrip(QWidget *parent)
     setFixedHeight(framePictureSize().height() + 64);
 }
 
-void FrameStrip::setSequenceModel(SequenceModel *model)
+void FrameStrip::setSequenceModel(SequenceModel *model, SequenceDocument *document)
 {
     m_model = model;
+    m_document = document;
     setModel(model);
 }
 
@@ -53,7 +56,7 @@ int FrameStrip::dropRowAt(const QPoint &point) const
 {
     const QModelIndex under = indexAt(point);
     if (!under.isValid())
-        return m_model ? m_model->frameCount() : 0;
+        return m_model ? m_model->rowCount() : 0;
     // The left half of a frame puts the frames before it, the right half after.
     const QRect place = visualRect(under);
     return point.x() < place.center().x() ? under.row() : under.row() + 1;
@@ -82,12 +85,12 @@ void FrameStrip::dragMoveEvent(QDragMoveEvent *event)
 void FrameStrip::dropEvent(QDropEvent *event)
 {
     const QList<int> rows = SequenceModel::rowsOf(event->mimeData());
-    if (rows.isEmpty() || !m_model) {
+    if (rows.isEmpty() || !m_document) {
         event->ignore();
         return;
     }
-    m_model->moveTo(rows, dropRowAt(event->position().toPoint()));
-    // The model has moved the frames: the drag's source removes nothing.
+    m_document->moveTo(rows, dropRowAt(event->position().toPoint()));
+    // The document has moved the frames: the drag's source removes nothing.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     stopAutoScroll();

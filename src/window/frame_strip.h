@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QListView>
 
+class SequenceDocument;
 class SequenceModel;
 
 // The strip of frames in the window "Ablauf": one small picture per frame,
@@ -19,7 +20,8 @@ class FrameStrip : public QListView
 public:
     explicit FrameStrip(QWidget *parent = nullptr);
 
-    void setSequenceModel(SequenceModel *model);
+    // Shows `model`, the rows of `document`, which takes the moves.
+    void setSequenceModel(SequenceModel *model, SequenceDocument *document);
 
     // The row before which a drop at `point` (in the viewport) puts frames.
     int dropRowAt(const QPoint &point) const;
@@ -44,5 +46,6 @@ protected:
 
 private:
     SequenceModel *m_model = nullptr;
+    SequenceDocument *m_document = nullptr;
     int m_playingRow = -1;
 };

@@ -18,18 +18,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading, const PictureSettings &settings)
-{
-    QList<SequenceFrame> frames;
-    frames.reserve(reading.frames.size());
-    for (const PictureFrames::Frame &picture : reading.frames) {
-        const Pattern lit = litLeds(picture.cellsFor(settings.fit), settings.lighting());
-        frames.append(frameOf(lit, reading.animated ? picture.timeMs : settings.stillTimeMs));
-    }
-    return frames;
-}
-
-
 PictureDialog::PictureDialog(PictureFrames::Reading reading, const QString &shownName,
                              const PictureSettings &settings, QWidget *parent)
     : QDialog(parent)

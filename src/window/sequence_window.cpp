@@ -3,6 +3,8 @@
 
 #include "window/sequence_window.h"
 
+#include "editor/sequence_document.h"
+
 #include "sequence/sequence_file.h"
 #include "window/common_dialog.h"
 #include "window/frame_strip.h"
@@ -24,7 +26,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -80,15 +81,20 @@ private:
 
 } // namespace
 
-SequenceWindow::SequenceWindow(QWidget *parent)
+SequenceWindow::SequenceWindow(SequenceDocument &document, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_model(new SequenceModel(this))
+    , m_document(document)
+    , m_model(new SequenceModel(document, this))
 {
     setObjectName(QStringLiteral("Ablauf"));
     setAccessibleName(WindowTitle);
     setAcceptDrops(true);
     buildControls();
     wireOwnEdits();
+    {
+        const QSignalBlocker quiet(m_modeBox);
+        m_modeBox->setCurrentIndex(m_modeBox->findData(int(m_document.sequence().mode)));
+    }
     updateTitle();
     resize(760, 240);
 }
@@ -99,7 +105,7 @@ void SequenceWindow::buildControls()
 {
     m_dialog = new CommonDialog(this);
     m_strip = new FrameStrip(this);
-    m_strip->setSequenceModel(m_model);
+    m_strip->setSequenceModel(m_model, &m_document);
 
     m_timeBox = new QSpinBox(this);
     m_timeBox->setObjectName(QStringLiteral("timeBox"));
@@ -193,40 +199,42 @@ void SequenceWindow::buildControls()
 
 void SequenceWindow::wireOwnEdits()
 {
-    QUndoStack *history = m_model->undoStack();
+    SequenceDocument *document = &m_document;
     QAction *undo = action(Action::Undo);
     QAction *redo = action(Action::Redo);
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(undo, &QAction::triggered, history, &QUndoStack::undo);
-    connect(redo, &QAction::triggered, history, &QUndoStack::redo);
-    connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(document->canUndo());
+    redo->setEnabled(document->canRedo());
+    connect(undo, &QAction::triggered, document, &SequenceDocument::undo);
+    connect(redo, &QAction::triggered, document, &SequenceDocument::redo);
+    connect(document, &SequenceDocument::historyChanged, this, [document, undo, redo] {
+        undo->setEnabled(document->canUndo());
+        redo->setEnabled(document->canRedo());
+    });
 
     connect(action(Action::Duplicate), &QAction::triggered, this,
-            [this] { m_model->duplicate(selectedRows()); });
+            [this] { m_document.duplicate(selectedRows()); });
     connect(action(Action::Remove), &QAction::triggered, this,
-            [this] { m_model->remove(selectedRows()); });
+            [this] { m_document.remove(selectedRows()); });
     connect(action(Action::MoveLeft), &QAction::triggered, this,
-            [this] { m_model->moveBy(selectedRows(), -1); });
+            [this] { m_document.moveBy(selectedRows(), -1); });
     connect(action(Action::MoveRight), &QAction::triggered, this,
-            [this] { m_model->moveBy(selectedRows(), +1); });
+            [this] { m_document.moveBy(selectedRows(), +1); });
 
-    connect(m_model, &SequenceModel::addingRefused, this,
+    connect(document, &SequenceDocument::addingRefused, this,
             [this](const QString &step, const QString &message) {
                 QMessageBox::warning(this, step, message);
             });
-    connect(m_model, &SequenceModel::selectionWanted, this, &SequenceWindow::selectRows);
-    connect(m_model, &SequenceModel::modifiedChanged, this, &SequenceWindow::updateTitle);
-    connect(m_model, &SequenceModel::modeChanged, this, [this](PlayMode mode) {
+    connect(document, &SequenceDocument::selectionWanted, this, &SequenceWindow::selectRows);
+    connect(document, &SequenceDocument::modifiedChanged, this, &SequenceWindow::updateTitle);
+    connect(document, &SequenceDocument::modeChanged, this, [this](PlayMode mode) {
         const QSignalBlocker quiet(m_modeBox);
         m_modeBox->setCurrentIndex(m_modeBox->findData(int(mode)));
     });
     connect(m_modeBox, &QComboBox::currentIndexChanged, this, [this] {
-        m_model->setMode(selectedRows(), PlayMode(m_modeBox->currentData().toInt()));
+        m_document.setMode(selectedRows(), PlayMode(m_modeBox->currentData().toInt()));
     });
     connect(m_timeBox, &QSpinBox::valueChanged, this,
-            [this](int timeMs) { m_model->setTimes(selectedRows(), timeMs); });
+            [this](int timeMs) { m_document.setTimes(selectedRows(), timeMs); });
     connect(m_strip->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         showSelectedTime();
         if (m_selecting)
@@ -278,21 +286,15 @@ void SequenceWindow::showSelectedTime()
     if (rows.isEmpty())
         return;
     const QSignalBlocker quiet(m_timeBox);
-    m_timeBox->setValue(m_model->frame(rows.first()).timeMs);
-}
-
-void SequenceWindow::setFilePath(const QString &path)
-{
-    m_filePath = path;
-    updateTitle();
+    m_timeBox->setValue(m_document.frame(rows.first()).timeMs);
 }
 
 void SequenceWindow::updateTitle()
 {
     QString title = WindowTitle;
-    if (!m_filePath.isEmpty())
-        title += QStringLiteral(" – ") + QFileInfo(m_filePath).fileName();
-    if (m_model->isModified())
+    if (!m_document.filePath().isEmpty())
+        title += QStringLiteral(" – ") + QFileInfo(m_document.filePath()).fileName();
+    if (m_document.isModified())
         title += QStringLiteral(" *");
     setWindowTitle(title);
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "editor/sequence_document.h"
 #include "sequence/sequence.h"
 
 #include <QWidget>
@@ -18,10 +19,11 @@ class QPushButton;
 class QSpinBox;
 class SequenceModel;
 
-// The window "Ablauf": a sequence of patterns, each frame with its time,
-// beside the pattern editor. It edits the sequence itself (the times, the
-// mode, duplicating, deleting and moving frames, undo and redo); what
-// needs the editor's grid or a file is wired to its actions from outside.
+// The window "Ablauf": a view of a sequence document, each frame with its
+// time, beside the pattern editor. It hands the document the edits of the
+// sequence itself (the times, the mode, duplicating, deleting and moving
+// frames, undo and redo); what needs the editor's grid or a file is wired to
+// its actions from outside. Which frames are selected is the window's.
 class SequenceWindow : public QWidget
 {
     Q_OBJECT
@@ -47,9 +49,11 @@ public:
     };
     static constexpr int ActionCount = 15;
 
-    explicit SequenceWindow(QWidget *parent = nullptr);
+    // The document outlives the window.
+    explicit SequenceWindow(SequenceDocument &document, QWidget *parent = nullptr);
     ~SequenceWindow() override;
 
+    SequenceDocument *document() const { return &m_document; }
     SequenceModel *model() const { return m_model; }
     FrameStrip *strip() const { return m_strip; }
     QSpinBox *timeBox() const { return m_timeBox; }
@@ -64,11 +68,6 @@ public:
     // The selected frames' rows, in order.
     QList<int> selectedRows() const;
     void selectRows(const QList<int> &rows);
-
-    // The file the sequence was last saved to or opened from; empty for a
-    // new sequence. The title shows its name.
-    QString filePath() const { return m_filePath; }
-    void setFilePath(const QString &path);
 
     // "Anhalten" while playing, "Abspielen" otherwise.
     void setPlaying(bool playing);
@@ -93,6 +92,7 @@ private:
     void wireOwnEdits();
     void showSelectedTime();
 
+    SequenceDocument &m_document;
     SequenceModel *m_model = nullptr;
     FrameStrip *m_strip = nullptr;
     QSpinBox *m_timeBox = nullptr;
@@ -101,6 +101,5 @@ private:
     CommonDialog *m_dialog = nullptr;
     std::array<QAction *, ActionCount> m_actions{};
     std::array<QPushButton *, ActionCount> m_buttons{};
-    QString m_filePath;
     bool m_selecting = false; // the program, not the user, sets the selection
 };

@@ -7,6 +7,7 @@
 #include "app/command_line_options.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 class CommandLineTest : public QObject
@@ -23,6 +24,7 @@ private slots:
     void virtualBoardRunsInsteadOfTheWindow_data();
     void virtualBoardRunsInsteadOfTheWindow();
     void argumentsKeepTheirBytes();
+    void utf8CheckAgreesWithQtsDecoder();
     void portOptionNamesTheStartPort_data();
     void portOptionNamesTheStartPort();
 };
@@ -223,41 +225,30 @@ void CommandLineTest::everyRowOfTheTableIsTaken()
             shortNames << row.shortName;
         }
         QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
-        QVERIFY2(!row.checkValue || !row.valueName.isEmpty(), qPrintable(row.name));
 
-        // With each of the options it needs, one at a time.
-        std::vector<std::optional<Option>> partners{std::nullopt};
-        if (!row.needs.empty())
-            partners.assign(row.needs.begin(), row.needs.end());
-        for (const std::optional<Option> &partner : partners) {
-            QStringList arguments{QStringLiteral("mustergenerator")};
-            const auto add = [&arguments](const OptionRow &option) {
-                arguments << QStringLiteral("--") + option.name;
-                // A value the option takes: a port, a time, a form.
-                if (option.valueName.isEmpty())
-                    return;
-                for (const QString &value : {QStringLiteral("100"), QStringLiteral("c")}) {
-                    if (!option.checkValue || option.checkValue(value).isEmpty()) {
-                        arguments << value;
-                        return;
-                    }
-                }
-                arguments << QStringLiteral("?");
-            };
-            add(row);
-            const OptionRow *mode = row.files ? &row : nullptr;
-            if (partner) {
-                add(optionRow(*partner));
-                if (optionRow(*partner).files)
-                    mode = &optionRow(*partner);
-            }
-            const int least = mode ? mode->files->least : windowFiles().least;
-            for (int i = 0; i < least; ++i)
-                arguments << QStringLiteral("a%1.LED").arg(i);
-            const CommandLine commandLine = parseCommandLine(arguments);
-            QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
-                     qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
+        QVERIFY2(!(row.checkValue || row.checkBytes) || !row.valueName.isEmpty(), qPrintable(row.name));
+        QVERIFY2(row.valueName.isEmpty() == row.example.isEmpty(), qPrintable(row.name));
+
+        // The option, what it needs (the first of each choice), and the
+        // files its mode wants unless an option stands in their place.
+        QStringList arguments{QStringLiteral("mustergenerator")};
+        const OptionRow *mode = nullptr;
+        bool insteadOfFiles = false;
+        for (const OptionRow *option = &row; option != nullptr;) {
+            arguments << QStringLiteral("--") + option->name;
+            if (!option->valueName.isEmpty())
+                arguments << option->example;
+            if (option->files && mode == nullptr)
+                mode = option;
+            insteadOfFiles = insteadOfFiles || option->insteadOfFiles;
+            option = option->needsOneOf.empty() ? nullptr : &optionRow(option->needsOneOf.front());
         }
+        const int least = insteadOfFiles ? 0 : mode ? mode->files->least : windowFiles().least;
+        for (int i = 0; i < least; ++i)
+            arguments << QStringLiteral("a%1.LED").arg(i);
+        const CommandLine commandLine = parseCommandLine(arguments);
+        QVERIFY2(commandLine.exitCode == 0 && commandLine.error.isEmpty(),
+                 qPrintable(arguments.join(u' ') + QLatin1String(": ") + commandLine.error));
     }
 }
 
@@ -267,6 +258,38 @@ void CommandLineTest::argumentsKeepTheirBytes()
     char program[] = "mustergenerator";
     char *argv[] = {program, name.data()};
     QCOMPARE(commandLineArguments(2, argv), (QList<QByteArray>{"mustergenerator", name}));
+}
+
+// --text's check of UTF-8 over many short byte strings, most of them of
+// the bytes that begin or continue characters: bytes are UTF-8 exactly when
+// Qt's decoder gives them back unchanged, and what stands before the byte
+// named is UTF-8 while that byte begins no character.
+void CommandLineTest::utf8CheckAgreesWithQtsDecoder()
+{
+    QRandomGenerator random(20261225);
+    const QByteArray interesting("\x00\x41\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xC1\xC2\xDF\xE0\xE1"
+                                 "\xEC\xED\xEE\xEF\xF0\xF1\xF3\xF4\xF5\xFF",
+                                 25);
+    int valid = 0;
+    for (int round = 0; round < 100000; ++round) {
+        QByteArray bytes;
+        const int length = random.bounded(1, 7);
+        for (int i = 0; i < length; ++i)
+            bytes += random.bounded(4) == 0 ? char(random.bounded(256))
+                                            : interesting.at(random.bounded(interesting.size()));
+        const qsizetype bad = firstNonUtf8Byte(bytes);
+        const bool roundTrips = QString::fromUtf8(bytes).toUtf8() == bytes;
+        QVERIFY2((bad < 0) == roundTrips, bytes.toHex(' ').constData());
+        if (bad < 0) {
+            ++valid;
+            continue;
+        }
+        QCOMPARE(firstNonUtf8Byte(bytes.left(bad)), qsizetype(-1));
+        // No character begins there: the rest from that byte on is no UTF-8
+        // at its start.
+        QCOMPARE(firstNonUtf8Byte(bytes.mid(bad)), qsizetype(0));
+    }
+    QVERIFY2(valid > 1000 && valid < 99000, qPrintable(QString::number(valid)));
 }
 
 void CommandLineTest::portOptionNamesTheStartPort_data()

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "export/source_code.h"
+#include "sequence/sequence_file.h"
 #include "sample_patterns.h"
 #include "test_files.h"
 
@@ -99,6 +100,8 @@ private slots:
     void severalInputsInSendsOrder_data();
     void severalInputsInSendsOrder();
     void theOutputCompilesAsC();
+    void aTextGivesTheFramesOutputWrites_data();
+    void aTextGivesTheFramesOutputWrites();
     void sameInputSameBytes();
     void aFileThatCannotBeReadWritesNothing();
     void outputThatCannotBeWrittenFails();
@@ -126,7 +129,7 @@ void ExportModeTest::usageErrors_data()
 {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("complaint");
-    QTest::newRow("no file") << "--export c" << "--export braucht mindestens eine Datei.";
+    QTest::newRow("no file") << "--export c" << "--export braucht mindestens eine Datei oder --text.";
     QTest::newRow("no form") << "--export" << "Nach „--export“ fehlt der Wert FORM.";
     QTest::newRow("unknown form") << "--export java a.LED" << "--export nimmt c, arduino oder micropython.";
     QTest::newRow("form in capitals") << "--export C a.LED" << "--export nimmt c, arduino oder micropython.";
@@ -136,8 +139,9 @@ void ExportModeTest::usageErrors_data()
     QTest::newRow("with --virtual-board") << "--virtual-board --export c" << "gehen nicht zusammen.";
     QTest::newRow("--interval beyond a frame's time")
         << "--export c --interval 60001 a.LED"
-        << "Mit --export steht ein Muster höchstens 60000 Millisekunden (--interval).";
+        << "Mit --export nimmt --interval höchstens 60000 Millisekunden";
     QTest::newRow("--interval below 80") << "--export c --interval 79 a.LED" << "mindestens 80";
+    QTest::newRow("--text with a file") << "--export c --text Hallo a.LED" << "--text steht statt der Dateien";
 }
 
 void ExportModeTest::usageErrors()
@@ -162,12 +166,12 @@ void ExportModeTest::takesItsInputsAsSendDoes()
     QVERIFY(!commandLine.send);
     QCOMPARE(commandLine.exportCode->form, SourceForm::MicroPython);
     QCOMPARE(commandLine.exportCode->inputs.files, (QList<QByteArray>{"a.LED", "b.LEDA"}));
-    QCOMPARE(commandLine.exportCode->inputs.intervalMs, 60000);
+    QCOMPARE(commandLine.exportCode->inputs.intervalMs(), 60000);
     QVERIFY(commandLine.exportCode->inputs.loop);
     const CommandLine plain =
         parseCommandLine(QString::fromLatin1("mustergenerator --export arduino a.LED").split(u' '));
     QCOMPARE(plain.exportCode->form, SourceForm::Arduino);
-    QCOMPARE(plain.exportCode->inputs.intervalMs, SendRequest::DefaultIntervalMs);
+    QCOMPARE(plain.exportCode->inputs.intervalMs(), SendRequest::DefaultIntervalMs);
     QVERIFY(!plain.exportCode->inputs.loop);
 }
 
@@ -281,6 +285,32 @@ void ExportModeTest::theOutputCompilesAsC()
     QVERIFY(reader.waitForFinished(10000));
     QCOMPARE(QString::fromLatin1(reader.readAllStandardOutput()),
              QStringLiteral("80 65281 0\n250 0 7\n60000 2313 51209\n250 0 7\n80 65281 0\n1000 513 0\n0\n"));
+}
+
+// --text comes in as --send and --output take it: the same frames that
+// --output writes as a sequence file, named "muster", with no file to name
+// them.
+void ExportModeTest::aTextGivesTheFramesOutputWrites_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("scrolling text, --loop")
+        << QStringList{QStringLiteral("--text"), QStringLiteral("Hallo"), QStringLiteral("--loop")};
+    QTest::newRow("letters, --interval")
+        << QStringList{QStringLiteral("--text"), QStringLiteral("Ab"), QStringLiteral("--text-mode"),
+                       QStringLiteral("letters"), QStringLiteral("--interval"), QStringLiteral("300")};
+}
+
+void ExportModeTest::aTextGivesTheFramesOutputWrites()
+{
+    QFETCH(QStringList, inputs);
+    const QString written = m_folder->filePath(QStringLiteral("text.LEDA"));
+    const Run output = runProgram(QStringList{QStringLiteral("--output"), written} + inputs);
+    QCOMPARE(output.exitCode, 0);
+    const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(written));
+    QVERIFY2(read.sequence, qPrintable(read.message));
+    const Run run = runProgram(QStringList{QStringLiteral("--export"), QStringLiteral("micropython")} + inputs);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.output, sourceCode(*read.sequence, QStringLiteral("muster"), SourceForm::MicroPython));
 }
 
 void ExportModeTest::sameInputSameBytes()

@@ -14,7 +14,7 @@
 #include "test_files.h"
 
 #include "app/command_line.h"
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/pattern_file_commands.h"
 #include "files/file_failure_text.h"
 #include "pattern/column_values.h"

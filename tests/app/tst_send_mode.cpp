@@ -6,10 +6,20 @@
 // test reads.
 
 #include "app/command_line.h"
+#include "board/frame_text.h"
+#include "child_program.h"
+#include "gif_writer.h"
+#include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
 #include "test_files.h"
 
+#include "sequence/sequence_file.h"
+#include "text/text_frames.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +31,11 @@
 #include <unistd.h>
 
 namespace {
+
+const QString Program = QStringLiteral(MUSTERGENERATOR_PROGRAM);
+constexpr int Limit = 10000;
+// One frame as the printing board prints it: 10 lines of 12 and an empty line.
+constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
 
 QProcessEnvironment withoutDisplay()
 {
@@ -54,12 +69,61 @@ speed_t speedOf(const PseudoTerminal &line)
     return cfgetospeed(&settings);
 }
 
-QByteArray frameOf(const QList<int> &values)
+QByteArray sentFrame(const QList<int> &values)
 {
     QByteArray bytes(24, '\0');
     for (qsizetype i = 0; i < values.size(); ++i)
         bytes[i] = char(values.at(i));
     return bytes;
+}
+
+// The bytes a sequence frame puts on the line.
+QByteArray lineBytes(const SequenceFrame &frame)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame.bytes.data()), int(frame.bytes.size()));
+}
+
+// A black picture of the board's size with the one LED at `column`, `row`
+// (from 1) white.
+QImage onePixel(int column, int row)
+{
+    QImage image(Leds::ColumnCount, Leds::RowCount, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    image.setPixelColor(column - 1, row - 1, Qt::white);
+    return image;
+}
+
+Pattern oneLed(int column, int row)
+{
+    Pattern pattern{};
+    pattern[std::size_t(Leds::number(column, row) - 1)] = true;
+    return pattern;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Three frames of 120, 300 and 90 ms, each one LED of its own.
+QByteArray threeFrameGif()
+{
+    return GifWriter::write(QSize(Leds::ColumnCount, Leds::RowCount),
+                            {GifWriter::Frame{onePixel(1, 1), 12, {}, {}},
+                             GifWriter::Frame{onePixel(6, 5), 30, {}, {}},
+                             GifWriter::Frame{onePixel(12, 10), 9, {}, {}}});
+}
+
+const QList<QPair<Pattern, int>> GifFrames{{oneLed(1, 1), 120}, {oneLed(6, 5), 300}, {oneLed(12, 10), 90}};
+
+// Board column `column` (from 1) of a frame as it arrived: its two bytes.
+QByteArray columnOf(const QByteArray &frame, int column)
+{
+    return frame.mid(2 * (column - 1), 2);
 }
 
 QStringList words(const char *text)
@@ -98,6 +162,23 @@ private slots:
     void lineThatTakesNoDataEndsInFailure();
     void usageErrorOpensNothing();
 
+    void takesTextAndPictureOptions();
+    void textMustBeUtf8_data();
+    void textMustBeUtf8();
+    void textScrollsInAsTheFrameRulesSay();
+    void textLetterByLetterWithItsWarning();
+    void gifFramesArriveEachWithItsTime();
+    void pictureOptionWithoutAPictureIsAUsageError_data();
+    void pictureOptionWithoutAPictureIsAUsageError();
+    void outputWritesWhatWouldBeSent_data();
+    void outputWritesWhatWouldBeSent();
+    void outputTakesThePictureSettings_data();
+    void outputTakesThePictureSettings();
+    void outputReplacesTheFileWhole();
+    void outputThatCannotBeWrittenLeavesTheOldFile_data();
+    void outputThatCannotBeWrittenLeavesTheOldFile();
+    void textAndAnimationsShowOnAVirtualBoard();
+
 private:
     QString file(const QString &name, const QByteArray &bytes);
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -123,9 +204,9 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("complaint");
 
     QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send oder --export.";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--interval without --send") << "--interval 100 a.LED"
-                                               << "--interval geht nur zusammen mit --send oder --export.";
+                                               << "--interval geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
     const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
     QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
@@ -156,6 +237,42 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--send without its port") << "--send" << "Nach „--send“ fehlt der Wert PORT.";
     QTest::newRow("two files without --send") << "a.LED b.LED" << "Es kann nur eine Datei auf einmal";
     QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port und --send gehen nicht zusammen.";
+
+    // Text in place of files.
+    QTest::newRow("--text with a file") << "--send 3 --text Hallo a.LED"
+                                        << "--text steht statt der Dateien; beides zusammen geht nicht.";
+    QTest::newRow("--text without --send") << "--text Hallo" << "--text geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--text-mode without --text") << "--send 3 --text-mode still a.LED"
+                                                << "--text-mode geht nur zusammen mit --text.";
+    QTest::newRow("--text-mode of another name") << "--send 3 --text Hallo --text-mode right"
+                                                 << "--text-mode nimmt left (Laufschrift), letters";
+    QTest::newRow("--text-mode in capitals") << "--send 3 --text Hallo --text-mode LEFT"
+                                             << "--text-mode nimmt left";
+    QTest::newRow("--text without a value") << "--send 3 --text" << "Nach „--text“ fehlt der Wert TEXT.";
+    // --output in place of --send.
+    QTest::newRow("--output with --send") << "--send 3 --output ablauf.LEDA a.LED"
+                                          << "--send und --output gehen nicht zusammen.";
+    QTest::newRow("--output without a file") << "--output ablauf.LEDA" << "--output braucht mindestens eine Datei oder --text.";
+    QTest::newRow("--output with an empty name") << "--output= a.LED" << "--output braucht den Namen der Datei";
+    QTest::newRow("--output with --settle") << "--output o.LEDA --settle 10 a.LED"
+                                            << "--settle geht nur zusammen mit --send.";
+    QTest::newRow("--output with --port") << "--port 3 --output o.LEDA a.LED"
+                                          << "--port und --output gehen nicht zusammen.";
+    QTest::newRow("--output with --virtual-board") << "--virtual-board --output o.LEDA"
+                                                   << "--output und --virtual-board gehen nicht zusammen.";
+    QTest::newRow("--output with a time no frame holds") << "--output o.LEDA --interval 60001 a.LED"
+                                                         << "Mit --output nimmt --interval höchstens 60000";
+    QTest::newRow("--send and --text below 80 ms") << "--send 3 --text Hallo --interval 79" << interval;
+    // How pictures become frames.
+    QTest::newRow("--fit of another name") << "--send 3 --fit cover a.png" << "--fit nimmt fit (Einpassen), fill";
+    QTest::newRow("--fit without --send") << "--fit fill a.png" << "--fit geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--invert without --send") << "--invert" << "--invert geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--dither with --text") << "--send 3 --dither --text Hallo" << "--dither und --text gehen nicht zusammen.";
+    const QString threshold = QStringLiteral("--threshold nimmt auto oder eine ganze Zahl von 0 bis 255");
+    QTest::newRow("--threshold above 255") << "--send 3 --threshold 256 a.png" << threshold;
+    QTest::newRow("--threshold negative") << "--send 3 --threshold -1 a.png" << threshold;
+    QTest::newRow("--threshold with a leading zero") << "--send 3 --threshold 080 a.png" << threshold;
+    QTest::newRow("--threshold Auto") << "--send 3 --threshold Auto a.png" << threshold;
 }
 
 void SendModeTest::usageErrors()
@@ -181,7 +298,7 @@ void SendModeTest::takesItsOptions()
     QVERIFY(full.send);
     QCOMPARE(full.send->port, QStringLiteral("USB0"));
     QCOMPARE(full.send->files, (QList<QByteArray>{"a.LED", "b.LED", "--c.LED"}));
-    QCOMPARE(full.send->intervalMs, 250);
+    QCOMPARE(full.send->intervalMs(), 250);
     QCOMPARE(full.send->settleMs, 1500);
     QVERIFY(full.send->loop);
     QVERIFY(full.patternFile.isEmpty());
@@ -189,7 +306,7 @@ void SendModeTest::takesItsOptions()
     const CommandLine plain = parseCommandLine(words("mustergenerator --send=/dev/pts/7 a.LED"));
     QVERIFY(plain.send);
     QCOMPARE(plain.send->port, QStringLiteral("/dev/pts/7"));
-    QCOMPARE(plain.send->intervalMs, 1000);
+    QCOMPARE(plain.send->intervalMs(), 1000);
     QCOMPARE(plain.send->settleMs, 0);
     QVERIFY(!plain.send->loop);
 }
@@ -215,7 +332,7 @@ void SendModeTest::takesTimesInDigits()
     QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
     QVERIFY(commandLine.send);
     const bool settle = option.startsWith(QLatin1String("--settle"));
-    QCOMPARE(settle ? commandLine.send->settleMs : commandLine.send->intervalMs, milliseconds);
+    QCOMPARE(settle ? commandLine.send->settleMs : commandLine.send->intervalMs(), milliseconds);
 }
 
 void SendModeTest::sendsTheFilesInOrder_data()
@@ -237,9 +354,9 @@ void SendModeTest::sendsTheFilesInOrder()
     // The heart of a saved pattern, a list cut short and one with an
     // entry that is no number: each as the transmit sends the loaded list.
     const QList<QPair<QByteArray, QByteArray>> samples{
-        {leds1And10File(), frameOf({1, 2})},
-        {QByteArrayLiteral(" 255\r\n 3"), frameOf({255, 3})},
-        {QByteArrayLiteral("x\n 7\n 300\n"), frameOf({0, 7, 300 % 256})},
+        {leds1And10File(), sentFrame({1, 2})},
+        {QByteArrayLiteral(" 255\r\n 3"), sentFrame({255, 3})},
+        {QByteArrayLiteral("x\n 7\n 300\n"), sentFrame({0, 7, 300 % 256})},
     };
     PseudoTerminal line;
     QStringList arguments{QStringLiteral("--send"), line.devicePath()};
@@ -281,7 +398,7 @@ void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
     // Only whole frames, in the list's order.
     QCOMPARE(received.size() % 24, 0);
     for (qsizetype i = 0; i < received.size(); i += 24)
-        QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(received.mid(i, 24), (i / 24) % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
@@ -304,7 +421,7 @@ void SendModeTest::intervalRunsFromFrameStartToFrameStart()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(arrived.size(), Frames);
     for (int k = 0; k < Frames; ++k)
-        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
 
     // The plan counts from the first frame's start, so only the last
     // frame's lateness (and the first one's, the other way) shows in the
@@ -347,7 +464,7 @@ void SendModeTest::framesAfterAStandstillStartOnTheirPlannedTimes()
     QList<qint64> latenessMs; // against the plan, counted from frame 1's arrival
     QStringList report;
     for (int k = 0; k < Frames; ++k) {
-        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? frameOf({1, 2}) : frameOf({9}));
+        QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
         const qint64 plannedNs = arrived.constFirst().arrivalNs + qint64(k) * IntervalMs * 1'000'000;
         latenessMs << (arrived.at(k).arrivalNs - plannedNs) / 1'000'000;
         report << QStringLiteral("%1: %2 ms").arg(k + 1).arg(latenessMs.constLast());
@@ -377,7 +494,7 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
     QFETCH(QString, mode);
     QFETCH(QList<int>, order);
     // Bytes as they stand, high bytes above 3 included.
-    const QList<QByteArray> frames{frameOf({1, 255}), frameOf({0, 0, 7}), frameOf({9, 9, 9, 200})};
+    const QList<QByteArray> frames{sentFrame({1, 255}), sentFrame({0, 0, 7}), sentFrame({9, 9, 9, 200})};
     QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: " + mode.toUtf8() + "\r\n";
     for (const QByteArray &frame : frames) {
         sequence += "80:";
@@ -392,10 +509,10 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
                            QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
                            file(QStringLiteral("lauf.txt"), sequence),
                            file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
-    QByteArray expected = frameOf({1, 2});
+    QByteArray expected = sentFrame({1, 2});
     for (int index : order)
         expected += frames.at(index);
-    expected += frameOf({9});
+    expected += sentFrame({9});
     const QByteArray received = line.receive(int(expected.size()), 10000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
@@ -514,7 +631,7 @@ void SendModeTest::portLostOnTheWay()
     startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
                            QStringLiteral("--interval"), QStringLiteral("80"),
                            file(QStringLiteral("a.LED"), leds1And10File())});
-    QCOMPARE(line.receive(24, 10000), frameOf({1, 2}));
+    QCOMPARE(line.receive(24, 10000), sentFrame({1, 2}));
     line.closeFarEnd(); // the other side of the line goes away
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -542,7 +659,7 @@ void SendModeTest::lineThatTakesNoDataEndsInFailure()
     QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
                                       "Muster wurde nicht übertragen.\n"));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
-    QVERIFY(line.receiveAll(300).endsWith(frameOf({9})));
+    QVERIFY(line.receiveAll(300).endsWith(sentFrame({9})));
 }
 
 void SendModeTest::usageErrorOpensNothing()
@@ -556,6 +673,477 @@ void SendModeTest::usageErrorOpensNothing()
     QCOMPARE(program.exitCode(), 2);
     QCOMPARE(speedOf(line), before);
     QCOMPARE(line.receiveAll(100), QByteArray());
+}
+
+void SendModeTest::takesTextAndPictureOptions()
+{
+    const CommandLine text = parseCommandLine(
+        words("mustergenerator --send 3 --text Hallo --text-mode letters --loop"));
+    QVERIFY2(!text.exits, qPrintable(text.error));
+    QCOMPARE(text.send->text, std::optional<QString>(QStringLiteral("Hallo")));
+    QCOMPARE(text.send->textMode, TextFrames::Mode::Letters);
+    QCOMPARE(text.send->intervalMs(), 100); // a text's own default
+    QVERIFY(text.send->files.isEmpty());
+    QVERIFY(!text.send->output);
+    QCOMPARE(parseCommandLine(words("mustergenerator --send 3 --text Hallo --text-mode still"))
+                 .send->textMode,
+             TextFrames::Mode::Still);
+    QCOMPARE(parseCommandLine(words("mustergenerator --send 3 --text Hallo")).send->textMode,
+             TextFrames::Mode::Scroll);
+    QCOMPARE(parseCommandLine(words("mustergenerator --send 3 --text Hallo --interval 80"))
+                 .send->intervalMs(),
+             80);
+
+    const CommandLine output = parseCommandLine(
+        QList<QByteArray>{"mustergenerator", "--output", "/tmp/ausÿ", "--fit", "stretch",
+                          "--threshold", "0", "--invert", "--dither", "a.png", "b.LED"});
+    QVERIFY2(!output.exits, qPrintable(output.error));
+    QCOMPARE(output.send->output, std::optional<QByteArray>("/tmp/ausÿ"));
+    QCOMPARE(output.send->port, QString());
+    QCOMPARE(output.send->files, (QList<QByteArray>{"a.png", "b.LED"}));
+    QCOMPARE(output.send->pictures.fit, PictureFit::Stretch);
+    QVERIFY(!output.send->pictures.automatic);
+    QCOMPARE(output.send->pictures.threshold, 0);
+    QVERIFY(output.send->pictures.invert);
+    QVERIFY(output.send->pictures.dither);
+    QCOMPARE(output.send->pictures.stillTimeMs, 1000);
+    QCOMPARE(output.send->pictureOptions,
+             (QStringList{QStringLiteral("--fit"), QStringLiteral("--threshold"),
+                          QStringLiteral("--invert"), QStringLiteral("--dither")}));
+
+    const CommandLine plain = parseCommandLine(words("mustergenerator --send 3 a.png"));
+    QCOMPARE(plain.send->pictures.fit, PictureFit::Fit);
+    QVERIFY(plain.send->pictures.automatic);
+    QVERIFY(!plain.send->pictures.invert && !plain.send->pictures.dither);
+    QVERIFY(plain.send->pictureOptions.isEmpty());
+    QVERIFY(parseCommandLine(words("mustergenerator --send 3 --threshold auto a.png"))
+                .send->pictures.automatic);
+    QCOMPARE(parseCommandLine(words("mustergenerator --send 3 --fit fill --interval 250 a.png"))
+                 .send->pictures.stillTimeMs,
+             250);
+}
+
+void SendModeTest::textMustBeUtf8_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("badByte"); // empty: taken
+
+    QTest::newRow("ASCII") << QByteArray("Hallo, Welt!") << QString();
+    QTest::newRow("umlauts and the euro") << QByteArray("Grüße 5 €") << QString();
+    QTest::newRow("a character of four bytes") << QByteArray("a\xF0\x9F\x98\x80") << QString();
+    QTest::newRow("the last character, U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << QString();
+    QTest::newRow("Latin-1") << QByteArray("Gr\xFC\xDF" "e") << QStringLiteral("\\xFC (das 3. Byte");
+    QTest::newRow("a stray continuation byte") << QByteArray("ab\x80") << QStringLiteral("\\x80 (das 3. Byte");
+    QTest::newRow("cut short at the end") << QByteArray("a\xC3") << QStringLiteral("\\xC3 (das 2. Byte");
+    QTest::newRow("cut short before ASCII") << QByteArray("\xE2\x82x") << QStringLiteral("\\xE2 (das 1. Byte");
+    QTest::newRow("an overlong NUL") << QByteArray("\xC0\x80") << QStringLiteral("\\xC0 (das 1. Byte");
+    QTest::newRow("an overlong slash of three bytes") << QByteArray("x\xE0\x80\xAF") << QStringLiteral("\\xE0 (das 2. Byte");
+    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xED (das 1. Byte");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\\xF4 (das 1. Byte");
+    QTest::newRow("a byte UTF-8 never has") << QByteArray("ok \xFF") << QStringLiteral("\\xFF (das 4. Byte");
+    QTest::newRow("the first bad byte is named") << QByteArray("\xFE\xFF") << QStringLiteral("\\xFE (das 1. Byte");
+}
+
+// The text is read from the argument's own bytes, whatever the locale.
+void SendModeTest::textMustBeUtf8()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, badByte);
+    for (const QList<QByteArray> &arguments :
+         {QList<QByteArray>{"mustergenerator", "--send", "3", "--text", text},
+          QList<QByteArray>{"mustergenerator", "--output", "o.LEDA", "--text=" + text}}) {
+        const CommandLine commandLine = parseCommandLine(arguments);
+        if (badByte.isEmpty()) {
+            QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
+            QCOMPARE(commandLine.send->text, std::optional<QString>(QString::fromUtf8(text)));
+        } else {
+            QCOMPARE(commandLine.exitCode, 2);
+            QVERIFY2(commandLine.error.contains(QStringLiteral("Der Text von --text ist kein UTF-8: das Byte ")
+                                                + badByte),
+                     qPrintable(commandLine.error));
+        }
+    }
+}
+
+// "Laufschrift": frame 1 shows the strip's first column alone at board
+// column 12, each next frame the one before moved one column left, the
+// last the strip's last column alone at board column 1; W + 11 frames.
+void SendModeTest::textScrollsInAsTheFrameRulesSay()
+{
+    const QString text = QStringLiteral("Hä!");
+    const int width = int(TextFrames::stripOf(TextFrames::preparedText(text)).columns.size());
+    QVERIFY(width > 3);
+    const int count = width + 11;
+    PseudoTerminal line;
+    QProcess program;
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text"), text,
+                           QStringLiteral("--interval"), QStringLiteral("80")});
+    const QByteArray received = line.receive(count * 24, 20000);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(received + line.receiveAll(100), received);
+    QCOMPARE(received.size(), count * 24);
+
+    const QByteArray dark(2, '\0');
+    const QByteArray first = received.left(24);
+    for (int column = 1; column <= 11; ++column)
+        QCOMPARE(columnOf(first, column), dark);
+    QVERIFY(columnOf(first, 12) != dark);
+    const QByteArray last = received.right(24);
+    QVERIFY(columnOf(last, 1) != dark);
+    for (int column = 2; column <= 12; ++column)
+        QCOMPARE(columnOf(last, column), dark);
+    for (int k = 1; k < count; ++k) {
+        const QByteArray before = received.mid((k - 1) * 24, 24);
+        const QByteArray now = received.mid(k * 24, 24);
+        QCOMPARE(now.left(22), before.mid(2)); // moved one column left
+    }
+    // The same frames as the window's dialog makes of the text.
+    QByteArray made;
+    for (const SequenceFrame &frame : TextFrames::make(text, TextFrames::Mode::Scroll, 80).frames)
+        made += lineBytes(frame);
+    QCOMPARE(received, made);
+}
+
+void SendModeTest::textLetterByLetterWithItsWarning()
+{
+    PseudoTerminal line;
+    QProcess program;
+    // Two letters, a space and a character without a glyph.
+    const QString text = QStringLiteral("Ä ✓");
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text-mode"),
+                           QStringLiteral("letters"), QStringLiteral("--text"), text});
+    const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(3, 24, 20000);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(arrived.size(), 3);
+    QVERIFY(arrived.at(0).bytes != QByteArray(24, '\0'));
+    QCOMPARE(arrived.at(1).bytes, QByteArray(24, '\0')); // the space: a dark frame
+    // The box, five columns wide, centred: columns 5 to 9 (one more on the left).
+    for (int column = 1; column <= 12; ++column)
+        QCOMPARE(columnOf(arrived.at(2).bytes, column) != QByteArray(2, '\0'), column >= 5 && column <= 9);
+    // 100 ms a frame by default for a text.
+    const qint64 spanMs = (arrived.at(2).arrivalNs - arrived.at(0).arrivalNs) / 1'000'000;
+    QVERIFY2(spanMs >= 150 && spanMs < 600, qPrintable(QString::number(spanMs)));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             QStringLiteral("mustergenerator: Für diese Zeichen gibt es kein Bild: „✓“ (U+2713). Sie "
+                            "werden als Kasten gezeigt.\n"));
+}
+
+void SendModeTest::gifFramesArriveEachWithItsTime()
+{
+    PseudoTerminal line;
+    QProcess program;
+    // Between two patterns that stand for the interval; no name tells that
+    // it is a picture.
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                           QStringLiteral("200"), file(QStringLiteral("a.LED"), leds1And10File()),
+                           file(QStringLiteral("lauf.dat"), threeFrameGif()),
+                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(5, 24, 20000);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(arrived.size(), 5);
+    QCOMPARE(arrived.at(0).bytes, sentFrame({1, 2}));
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(arrived.at(k + 1).bytes, lineBytes(frameOf(GifFrames.at(k).first)));
+    QCOMPARE(arrived.at(4).bytes, sentFrame({9}));
+    // Each frame stands for its time until the next one starts: the
+    // pattern 200 ms, the GIF's frames 120, 300 and 90 ms.
+    const QList<int> planned{200, 120, 300, 90};
+    QStringList report;
+    bool inTime = true;
+    for (int k = 0; k < 4; ++k) {
+        const qint64 gapMs = (arrived.at(k + 1).arrivalNs - arrived.at(k).arrivalNs) / 1'000'000;
+        report << QStringLiteral("%1 ms for %2").arg(gapMs).arg(planned.at(k));
+        inTime = inTime && gapMs >= planned.at(k) - 40 && gapMs <= planned.at(k) + 250;
+    }
+    QVERIFY2(inTime, qPrintable(report.join(QStringLiteral(", "))));
+}
+
+void SendModeTest::pictureOptionWithoutAPictureIsAUsageError_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--fit") << "--fit=fill";
+    QTest::newRow("--threshold") << "--threshold=100";
+    QTest::newRow("--invert") << "--invert";
+    QTest::newRow("--dither") << "--dither";
+}
+
+// Only the files' contents tell: checked before the port opens or a file
+// is written.
+void SendModeTest::pictureOptionWithoutAPictureIsAUsageError()
+{
+    QFETCH(QString, option);
+    const QString pattern = file(QStringLiteral("bild.png"), leds1And10File()); // a pattern, named .png
+    PseudoTerminal line;
+    const speed_t before = speedOf(line);
+    const QString output = m_folder->filePath(QStringLiteral("aus.LEDA"));
+    for (const QStringList &mode : {QStringList{QStringLiteral("--send"), line.devicePath()},
+                                    QStringList{QStringLiteral("--output"), output}}) {
+        QProcess program;
+        startProgram(program, mode + QStringList{option, pattern});
+        QVERIFY(waitForEnd(program));
+        QCOMPARE(program.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(error, QStringLiteral("mustergenerator: %1 gilt nur für Bilder, und unter den Dateien "
+                                       "ist keines.\n„mustergenerator --help“ zeigt alle Optionen.\n")
+                            .arg(option.section(QLatin1Char('='), 0, 0)));
+    }
+    QCOMPARE(speedOf(line), before);
+    QCOMPARE(line.receiveAll(100), QByteArray());
+    QVERIFY(!QFile::exists(output));
+}
+
+void SendModeTest::outputWritesWhatWouldBeSent_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("once") << false;
+    QTest::newRow("with --loop") << true;
+}
+
+// Once through in --send's order: a pattern and a still picture standing
+// for the interval, a "Hin und zurück" sequence forth and back, a GIF's
+// frames with their times; the name as given, no ".LEDA" appended.
+void SendModeTest::outputWritesWhatWouldBeSent()
+{
+    QFETCH(bool, loop);
+    const QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: Hin und zurück\r\n"
+                                "80: 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
+                                "90: 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
+                                "100: 3 255 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 7\r\n";
+    const QString output = m_folder->filePath(QStringLiteral("ausgabe"));
+    QStringList arguments{QStringLiteral("--output"), output, QStringLiteral("--interval"),
+                          QStringLiteral("250"),
+                          file(QStringLiteral("a.LED"), QByteArrayLiteral(" 1\r\n 2\r\n 300\r\n")),
+                          file(QStringLiteral("lauf.LEDA"), sequence),
+                          file(QStringLiteral("lauf.gif"), threeFrameGif()),
+                          file(QStringLiteral("bild.png"), pngOf(onePixel(3, 4)))};
+    if (loop)
+        arguments << QStringLiteral("--loop");
+    QProcess program;
+    startProgram(program, arguments);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QVERIFY(!QFile::exists(output + QStringLiteral(".LEDA")));
+
+    const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(output));
+    QVERIFY2(read.sequence, qPrintable(read.message));
+    QCOMPARE(read.sequence->mode, loop ? PlayMode::Repeat : PlayMode::Once);
+    QList<SequenceFrame> expected;
+    SequenceFrame pattern;
+    pattern.timeMs = 250;
+    pattern.bytes[0] = 1;
+    pattern.bytes[1] = 2;
+    pattern.bytes[2] = 300 % 256; // as the line takes it
+    expected << pattern;
+    const Sequence forth = *SequenceFile::read(sequence).sequence;
+    for (int index : {0, 1, 2, 1, 0})
+        expected << forth.frames.at(index);
+    for (const auto &[lit, timeMs] : GifFrames)
+        expected << frameOf(lit, timeMs);
+    expected << frameOf(oneLed(3, 4), 250);
+    QCOMPARE(read.sequence->frames, expected);
+}
+
+void SendModeTest::outputTakesThePictureSettings_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("lit"); // the LEDs lit, by number
+
+    // A picture twice the board's size: a white block of 2 × 2 pixels (one
+    // LED) in a corner and a grey one at half brightness.
+    QTest::newRow("as the dialog starts") << QStringList{} << QList<int>{1, Leds::number(6, 5)};
+    QTest::newRow("--threshold 200") << QStringList{QStringLiteral("--threshold"), QStringLiteral("200")}
+                                     << QList<int>{1};
+    QTest::newRow("--threshold 255") << QStringList{QStringLiteral("--threshold=255")} << QList<int>{};
+    QTest::newRow("--threshold 0") << QStringList{QStringLiteral("--threshold=0")}
+                                   << QList<int>{1, Leds::number(6, 5)};
+    QList<int> dark;
+    for (int led = 1; led <= Leds::Count; ++led) {
+        if (led != 1 && led != Leds::number(6, 5))
+            dark << led;
+    }
+    QTest::newRow("--invert") << QStringList{QStringLiteral("--invert")} << dark;
+    // Filled to the board, the wider picture loses its left and right
+    // columns: its first pixel column falls outside.
+    QTest::newRow("--fit fill") << QStringList{QStringLiteral("--fit"), QStringLiteral("fill")}
+                                << QList<int>{Leds::number(5, 5)};
+}
+
+void SendModeTest::outputTakesThePictureSettings()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, lit);
+    // Filled, a picture of 28 x 20 loses two pixel columns on either side:
+    // its white corner falls outside, and the grey block lands one LED
+    // further left.
+    const bool fill = options.contains(QStringLiteral("fill"));
+    QImage image(fill ? 28 : 24, 20, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            image.setPixelColor(x, y, Qt::white);
+            image.setPixelColor(10 + x, 8 + y, QColor(128, 128, 128));
+        }
+    }
+    const QString output = m_folder->filePath(QStringLiteral("bild.LEDA"));
+    QProcess program;
+    startProgram(program, QStringList{QStringLiteral("--output"), output} + options
+                              + QStringList{file(QStringLiteral("bild"), pngOf(image))});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(program.exitCode(), 0);
+    const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(output));
+    QVERIFY2(read.sequence, qPrintable(read.message));
+    QCOMPARE(read.sequence->frames.size(), 1);
+    QCOMPARE(read.sequence->frames.first().timeMs, 1000); // --interval's default for files
+    const Pattern shown = patternOf(read.sequence->frames.first());
+    QList<int> shownLit;
+    for (int led = 1; led <= Leds::Count; ++led) {
+        if (shown[std::size_t(led - 1)])
+            shownLit << led;
+    }
+    QCOMPARE(shownLit, lit);
+}
+
+// A complete new file takes the name's place; the old file is never
+// written into: a second name for it keeps the old bytes.
+void SendModeTest::outputReplacesTheFileWhole()
+{
+    const QString output = m_folder->filePath(QStringLiteral("alt.LEDA"));
+    const QString secondName = m_folder->filePath(QStringLiteral("zweiter Name"));
+    QVERIFY(writeFile(output, "alt"));
+    QVERIFY(::link(QFile::encodeName(output).constData(), QFile::encodeName(secondName).constData()) == 0);
+    QProcess program;
+    startProgram(program, {QStringLiteral("--output"), output, QStringLiteral("--text"), QStringLiteral("Hi")});
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(contentOf(secondName), QByteArray("alt"));
+    const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(output));
+    QVERIFY2(read.sequence, qPrintable(read.message));
+    QCOMPARE(read.sequence->frames, TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Scroll, 100).frames);
+    // Nothing else is left in the folder.
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{QStringLiteral("alt.LEDA"), QStringLiteral("zweiter Name")}));
+}
+
+void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("a file that cannot be read") << "missing input" << "Die Datei gibt es nicht.";
+    QTest::newRow("more frames than a sequence holds")
+        << "too many frames" << "Ein Ablauf hält höchstens 10.000 Bilder, hier wären es 19.999.";
+    QTest::newRow("a text that makes no frames") << "empty text" << "Der Text ist leer.";
+    QTest::newRow("a folder in the name's place") << "folder" << "Der Ablauf kann nicht als";
+    QTest::newRow("a folder that is not there") << "no folder" << "Der Ablauf kann nicht als";
+}
+
+void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, complaint);
+    QString output = m_folder->filePath(QStringLiteral("alt.LEDA"));
+    QVERIFY(writeFile(output, "alt"));
+    QStringList inputs{file(QStringLiteral("a.LED"), leds1And10File())};
+    if (why == QLatin1String("missing input"))
+        inputs << m_folder->filePath(QStringLiteral("fehlt.LED"));
+    if (why == QLatin1String("too many frames")) {
+        QByteArray many = "Mustergenerator-Ablauf 1\r\nModus: Hin und zurück\r\n";
+        for (int k = 0; k < 10000; ++k)
+            many += "80: 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        inputs = QStringList{file(QStringLiteral("viele.LEDA"), many)};
+    }
+    if (why == QLatin1String("empty text"))
+        inputs = QStringList{QStringLiteral("--text="), QStringLiteral("--text-mode=still")};
+    if (why == QLatin1String("folder")) {
+        output = m_folder->filePath(QStringLiteral("ordner"));
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("ordner")));
+    }
+    if (why == QLatin1String("no folder"))
+        output = m_folder->filePath(QStringLiteral("fehlt/alt.LEDA"));
+    const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QProcess program;
+    startProgram(program, QStringList{QStringLiteral("--output"), output} + inputs);
+    QVERIFY(waitForEnd(program));
+    QCOMPARE(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.startsWith(QStringLiteral("mustergenerator: ")) && error.contains(complaint),
+             qPrintable(error));
+    QCOMPARE(error.count(QLatin1Char('\n')), 1);
+    QCOMPARE(contentOf(m_folder->filePath(QStringLiteral("alt.LEDA"))), QByteArray("alt"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// A text standing still, centred, and a GIF's frames, as the board shows
+// them.
+void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
+{
+    // The built program as a board printing what it shows, in a runtime
+    // folder of the test's own.
+    const QMap<QByteArray, QByteArray> noDisplay{
+        {"DISPLAY", QByteArray()}, {"WAYLAND_DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}};
+    QMap<QByteArray, QByteArray> boardEnvironment = noDisplay;
+    boardEnvironment.insert("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
+    struct
+    {
+        ChildProgram program;
+        QString link;
+    } board{ChildProgram({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
+                         boardEnvironment),
+            QString()};
+    board.link = QFile::decodeName(board.program.readLine(Limit));
+    QVERIFY2(!board.link.isEmpty(), board.program.readErrors(0).constData());
+    ChildProgram text({Program, QStringLiteral("--send"), board.link, QStringLiteral("--text"),
+                       QStringLiteral("Hi"), QStringLiteral("--text-mode"), QStringLiteral("still")},
+                      noDisplay);
+    QVERIFY(text.waitForEnd(Limit));
+    QVERIFY2(text.exitedWith(0), qPrintable(QString::fromLocal8Bit(text.readErrors(0))));
+    const QByteArray printed = board.program.readOutput(FrameTextLength, Limit);
+    QCOMPARE(printed.size(), FrameTextLength);
+    // Centred: as many dark columns on the left as on the right, or one more.
+    const QList<QByteArray> rows = printed.split('\n').mid(0, Leds::RowCount);
+    int left = Leds::ColumnCount;
+    int right = -1;
+    for (const QByteArray &row : rows) {
+        if (row.contains('#')) {
+            left = std::min(left, int(row.indexOf('#')));
+            right = std::max(right, int(row.lastIndexOf('#')));
+        }
+    }
+    QVERIFY2(right >= left && left - (Leds::ColumnCount - 1 - right) >= 0
+                 && left - (Leds::ColumnCount - 1 - right) <= 1,
+             printed.constData());
+    const TextFrames::Result made = TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Still, 100);
+    QCOMPARE(made.frames.size(), 1);
+    QCOMPARE(printed, frameText(decodeBoardFrame(made.frames.first().boardFrame()).pattern));
+
+    // Two frames of a GIF, each lighting one LED.
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    QList<GifWriter::Frame> frames;
+    for (const QPoint place : {QPoint(0, 0), QPoint(11, 9)}) {
+        QImage image(Leds::ColumnCount, Leds::RowCount, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        image.setPixelColor(place, Qt::white);
+        frames << GifWriter::Frame{image, 10, {}, {}};
+    }
+    const QString gif = files.filePath(QStringLiteral("zwei"));
+    QFile file(gif);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GifWriter::write(QSize(Leds::ColumnCount, Leds::RowCount), frames));
+    file.close();
+    ChildProgram animation({Program, QStringLiteral("--send"), board.link, gif}, noDisplay);
+    QVERIFY(animation.waitForEnd(Limit));
+    QVERIFY2(animation.exitedWith(0), qPrintable(QString::fromLocal8Bit(animation.readErrors(0))));
+    const QByteArray expected = frameText(oneLed(1, 1)) + frameText(oneLed(12, 10));
+    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
+    QCOMPARE(board.program.readErrors(100), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)

@@ -16,11 +16,13 @@ namespace {
 
 constexpr qint64 Ms = 1'000'000;
 
-// Bytes that arrive together at a time, in milliseconds.
+// Bytes read together at a time, in milliseconds; NotEmptied when the
+// read before left bytes waiting in the line.
 struct Chunk
 {
     QByteArray bytes;
     qint64 atMs;
+    FrameAssembler::Line line = FrameAssembler::Line::FoundEmpty;
 };
 
 // `count` bytes numbered from `first`, each 2 ms after the one before
@@ -83,6 +85,14 @@ void FrameAssemblerTest::countsFramesAndCutFrames_data()
     QTest::newRow("a pause between whole frames cuts nothing")
         << paced(0, 24, 0) + paced(24, 24, 1000) << QList<QByteArray>{numbered(0, 24), numbered(24, 24)}
         << 0;
+    QTest::newRow("bytes that waited behind a read are no pause")
+        << QList<Chunk>{{numbered(0, 10), 0}, {numbered(10, 14), 50, FrameAssembler::Line::NotEmptied}}
+        << QList<QByteArray>{numbered(0, 24)} << 0;
+    QTest::newRow("a pause counts again after a read that found the line empty")
+        << QList<Chunk>{{numbered(0, 10), 0},
+                        {numbered(10, 5), 50, FrameAssembler::Line::NotEmptied},
+                        {numbered(50, 24), 100}}
+        << QList<QByteArray>{numbered(50, 24)} << 1;
     QTest::newRow("a byte too many is cut by the next pause")
         << paced(0, 25, 0) + paced(30, 24, 200) << QList<QByteArray>{numbered(0, 24), numbered(30, 24)}
         << 1;
@@ -98,7 +108,7 @@ void FrameAssemblerTest::countsFramesAndCutFrames()
     QList<QByteArray> framesTaken;
     int cutFramesTaken = 0;
     for (const Chunk &chunk : chunks) {
-        const FrameAssembler::Taken taken = assembler.take(chunk.bytes, chunk.atMs * Ms);
+        const FrameAssembler::Taken taken = assembler.take(chunk.bytes, chunk.atMs * Ms, chunk.line);
         framesTaken << taken.frames;
         cutFramesTaken += taken.cutFrames;
     }

@@ -89,6 +89,8 @@ private slots:
     void editorOffersTheRunningBoard();
     void cutFramesAreCountedAndNotShown();
     void strayHighBitsAndOtherSettingsAreWarnings();
+    void keepsItsSizeWhateverArrives();
+    void aLongPathShowsItsEnd();
 
 private:
     QTemporaryDir m_runtimeFolder;
@@ -191,7 +193,7 @@ void VirtualBoardWindowTest::cutFramesAreCountedAndNotShown()
     // pause, a whole frame with LED 1 alone.
     QVERIFY(sender.send(QByteArray(10, char(0xFF))));
     QTest::qWait(80);
-    QVERIFY(sender.send(boardFrame(patternOf({1}))));
+    QVERIFY(sender.send(boardFrame(patternOf({1})).bytes()));
     QTRY_COMPARE(frames.size(), 1);
     QCOMPARE(cuts.size(), 1);
     QCOMPARE(litAsAccessible(&window), QList<int>{1});
@@ -222,6 +224,64 @@ void VirtualBoardWindowTest::strayHighBitsAndOtherSettingsAreWarnings()
     QVERIFY(!strayBits->isHidden());
     QVERIFY2(strayBits->text().contains(QStringLiteral("Spalte 4")), qPrintable(strayBits->text()));
     QCOMPARE(figure(window, "lineSettings"), QStringLiteral("Warnung: 19200 Baud statt 9600"));
+}
+
+void VirtualBoardWindowTest::keepsItsSizeWhateverArrives()
+{
+    VirtualBoardWindow &window = *m_board->window();
+    QCoreApplication::processEvents();
+    const QSize start = window.size();
+    const auto *lastBytes = window.findChild<QLabel *>(QStringLiteral("lastBytes"));
+    const auto *strayBits = window.findChild<QLabel *>(QStringLiteral("strayBits"));
+    const auto *lineSettings = window.findChild<QLabel *>(QStringLiteral("lineSettings"));
+    QVERIFY(lastBytes && strayBits && lineSettings);
+
+    // The longest texts there are: 24 values of 255, every column with
+    // stray bits, a warning on the line's settings.
+    RawSender sender(m_board->linkPath(), RawSender::Settings::AsOpened);
+    QVERIFY(sender.isOpen());
+    QSignalSpy frames(m_board->line(), &BoardLine::frameArrived);
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(sender.send(QByteArray(BoardFrameLength, char(0xFF))));
+    QTRY_COMPARE(frames.size(), 30);
+    QTRY_VERIFY(!strayBits->isHidden());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), start);
+    QCOMPARE(figure(window, "frameCount"), QStringLiteral("30"));
+
+    // Each text stays whole: elided where painted, whole in its tool tip.
+    const QString values = QStringList(BoardFrameLength, QStringLiteral("255")).join(QLatin1Char(' '));
+    QCOMPARE(lastBytes->text(), values);
+    QCOMPARE(lastBytes->toolTip(), values);
+    QVERIFY(strayBits->text().contains(QStringLiteral("11, 12 sind")));
+    QCOMPARE(strayBits->toolTip(), strayBits->text());
+    QVERIFY(lineSettings->text().startsWith(QStringLiteral("Warnung: 38400 Baud")));
+    // Short texts need no tool tip.
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("frameCount"))->toolTip(), QString());
+}
+
+void VirtualBoardWindowTest::aLongPathShowsItsEnd()
+{
+    const QString longPath = QStringLiteral("/run/user/1001/") + QString(80, QLatin1Char('x'))
+                             + QStringLiteral("/mustergenerator-platine-12");
+    VirtualBoardWindow shortOne(QStringLiteral("/p"));
+    VirtualBoardWindow longOne(longPath);
+    shortOne.show();
+    longOne.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&longOne));
+    QVERIFY(QTest::qWaitForWindowExposed(&shortOne));
+    QCOMPARE(longOne.size(), shortOne.size());
+
+    QLineEdit *box = longOne.linkBox();
+    QVERIFY(box->fontMetrics().horizontalAdvance(longPath) > box->width());
+    QCOMPARE(box->text(), longPath);
+    QCOMPARE(box->toolTip(), longPath);
+    // The end, where the link's name stands, is the part in view.
+    QCOMPARE(box->cursorPosition(), int(longPath.size()));
+    QVERIFY(box->rect().contains(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+    QGuiApplication::clipboard()->clear();
+    click(longOne.copyButton());
+    QCOMPARE(QGuiApplication::clipboard()->text(), longPath);
 }
 
 QTEST_MAIN(VirtualBoardWindowTest)

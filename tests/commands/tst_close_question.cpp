@@ -10,7 +10,7 @@
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "test_files.h"
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
 #include "window/form1.h"
 
 #include <QCoreApplication>
@@ -175,12 +175,12 @@ void CloseQuestionTest::discardCloses()
 void CloseQuestionTest::cancelKeepsTheWindow()
 {
     prepare(QStringLiteral("led7 led55 take led9"));
-    const QStringList entries = m_form->byteList()->stringList();
+    const QStringList entries = m_form->document().entries().toStringList();
     const QList<int> leds = Form1Fixture::ledsOn(*m_form);
     m_answerer->clickMessageBox(QMessageBox::Cancel);
     QVERIFY(!closeWindowAsked());
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->byteList()->stringList(), entries);
+    QCOMPARE(m_form->document().entries().toStringList(), entries);
     QCOMPARE(Form1Fixture::ledsOn(*m_form), leds);
 
     // It asks again the next time, and goes when told.
@@ -272,7 +272,7 @@ void CloseQuestionTest::aSaveGivenNoNameChangesNothing()
     QFETCH(bool, cancelDialog);
     prepare(steps);
     auto *history = m_form->findChild<PatternHistory *>();
-    const QStringList list = m_form->byteList()->stringList();
+    const QStringList list = m_form->document().entries().toStringList();
     const QString lines = m_form->programLines();
     const QList<int> leds = Form1Fixture::ledsOn(*m_form);
     const int steps_ = history->undoCount();
@@ -288,7 +288,7 @@ void CloseQuestionTest::aSaveGivenNoNameChangesNothing()
     QVERIFY(!closeWindowAsked());
     QCOMPARE(m_answerer->pendingAnswers(), 0);
     QVERIFY(m_form->isVisible());
-    QCOMPARE(m_form->byteList()->stringList(), list);
+    QCOMPARE(m_form->document().entries().toStringList(), list);
     QCOMPARE(m_form->programLines(), lines);
     QCOMPARE(Form1Fixture::ledsOn(*m_form), leds);
     QCOMPARE(history->undoCount(), steps_);
@@ -307,7 +307,7 @@ void CloseQuestionTest::theTakeOverIsOneStepOnceTheNameIsGiven()
     m_answerer->clickMessageBox(QMessageBox::Save);
     // The list is still the old one while the dialog is open.
     m_answerer->chooseFile(inFolder(QStringLiteral("beim Schliessen")), [this] {
-        QCOMPARE(m_form->byteList()->stringList().value(1), QStringLiteral(" 0"));
+        QCOMPARE(m_form->document().entries().toStringList().value(1), QStringLiteral(" 0"));
     });
     QVERIFY(closeWindowAsked());
     QCOMPARE(m_answerer->pendingAnswers(), 0);

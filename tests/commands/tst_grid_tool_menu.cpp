@@ -6,7 +6,7 @@
 // left to the take-over and each tool one step of the undo history.
 
 #include "commands/grid_tool_menu.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "form1_fixture.h"
 #include "pattern/column_values.h"
 
@@ -277,7 +277,7 @@ private slots:
     void copiedSourceCodeIsNamedAfterTheFile()
     {
         QVERIFY(gridSourceCode(*m_form).contains("static const uint16_t muster_spalten["));
-        m_form->lastFileLabel()->setText(QStringLiteral("/home/anna/LEDs/Herz groß.LED"));
+        m_form->document().setLastFile(QStringLiteral("/home/anna/LEDs/Herz groß.LED"));
         QVERIFY(gridSourceCode(*m_form).contains("static const uint16_t herz_gross_spalten["));
     }
 

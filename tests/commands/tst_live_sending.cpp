@@ -344,14 +344,14 @@ void LiveSendingTest::heldLiveSendingSendsTheGridOnRelease()
     QTest::qWait(50);
     QCOMPARE(framesRecorded(*library), QList<QList<int>>{});
 
-    live->setOn(true);
+    live->action()->setChecked(true);
     QTRY_COMPARE(framesRecorded(*library).size(), 1);
     library->forget();
     live->hold();
     QVERIFY(live->isHeld());
     clickLeds(form, {9, 19});
-    live->setOn(false);
-    live->setOn(true); // turning on while held sends nothing either
+    live->action()->setChecked(false);
+    live->action()->setChecked(true); // turning on while held sends nothing either
     QTest::qWait(50);
     QCOMPARE(framesRecorded(*library), QList<QList<int>>{});
 

@@ -7,7 +7,7 @@
 #include "pattern_file_commands_fixture.h"
 
 #include "as_ordinary_user.h"
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "modal_answerer.h"
 #include "non_regular_files.h"
 #include "pattern/number_text.h"
@@ -74,7 +74,7 @@ void LoadPatternFileTest::expectLoadRefused(const QString &path, const QStringLi
                                             std::function<void()> whenChosen)
 {
     takeOverWithLedsOn({2, 33, 119});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/geladen.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/geladen.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(path, std::move(whenChosen));
@@ -142,7 +142,7 @@ void LoadPatternFileTest::loadSetsListGridAndProgramLines()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->byteList()->stringList(), entries);
+    QCOMPARE(m_form->document().entries().toStringList(), entries);
     QCOMPARE(m_form->ledStates(), patternOf(ledsOn));
     QCOMPARE(m_form->programLines(), programLines(patternOf(ledsOn)));
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
@@ -152,7 +152,7 @@ void LoadPatternFileTest::cancelledLoadChangesNothing()
 {
     takeOverWithLedsOn({3, 44, 120});
     m_form->led(50)->setChecked(true); // the grid differs from the list now
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->cancelFileDialog();
@@ -305,7 +305,7 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    const QStringList entries = m_form->byteList()->stringList();
+    const QStringList entries = m_form->document().entries().toStringList();
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].size(), longLine.size());
     QVERIFY(entries[0] == QLatin1String(longLine));
@@ -338,15 +338,15 @@ void LoadPatternFileTest::takeOverSaveClearLoadRestores()
     m_answerer->chooseFile(inFolder(QStringLiteral("lauf")));
     click(Command::Save);
     click(Command::Clear);
-    QVERIFY(m_form->byteList()->stringList().isEmpty());
+    QVERIFY(m_form->document().entries().isEmpty());
     QCOMPARE(m_form->ledStates(), Pattern{});
 
     const QString path = inFolder(QStringLiteral("lauf.LED"));
-    m_form->lastFileLabel()->setText(QStringLiteral("C:\\LEDs\\"));
+    m_form->document().setLastFile(QStringLiteral("C:\\LEDs\\"));
     m_answerer->chooseFile(path);
     click(Command::Load);
 
-    QCOMPARE(m_form->byteList()->stringList(), before.entries);
+    QCOMPARE(m_form->document().entries().toStringList(), before.entries);
     QCOMPARE(m_form->ledStates(), patternOf(leds));
     QCOMPARE(m_form->programLines(), before.programLines);
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));

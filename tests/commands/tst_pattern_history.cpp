@@ -5,7 +5,9 @@
 // program builds it: each click, stroke, take-over, clear and load is one
 // step, and the grid, the byte list and the program lines come back.
 
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
+#include "link/port_listing.h"
+#include "link/serial_port_library.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "window_state.h"
@@ -276,7 +278,13 @@ private slots:
 
     void aLoadLargerThanTheBoundLeavesNothingToUndo()
     {
-        // 8 MiB of one-digit entries: about 200 MB of texts in the list.
+        // 8 MiB of one-digit entries, in a window whose history keeps at
+        // most 4 MiB: the list alone is larger than that.
+        m_form.reset();
+        m_form = createForm1(makeSerialPortLibrary(), makeSystemPortListing(), QByteArray(),
+                             4 * 1024 * 1024);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("gross.LED"));
@@ -304,30 +312,32 @@ private slots:
     void theOldestStepsGoFirstBeyondTheBound()
     {
         // A window of its own with a small history: each step brings a new
-        // list of about 20 kB.
-        Form1 form;
-        PatternHistory history(&form, 100 * 1024);
+        // list of about 16 kB.
+        PatternDocument document;
+        Form1 form(document);
+        PatternHistory history(form.document(), 100 * 1024);
         const auto listOf = [](int step) {
-            return QStringList(200, QStringLiteral("%1 entry of some forty characters or so").arg(step));
+            return QStringList(200, QStringLiteral("%1 entry of some forty characters or so").arg(step).repeated(2));
         };
         for (int step = 1; step <= 20; ++step)
-            history.record(QStringLiteral("Liste"), [&] { form.byteList()->setStringList(listOf(step)); });
+            history.record(QStringLiteral("Liste"), [&] { form.document().setEntries(EntryList::fromTexts(listOf(step))); });
         QVERIFY(history.heldBytes() <= history.memoryBound());
         QVERIFY2(history.undoCount() >= 3 && history.undoCount() < 10,
                  qPrintable(QString::number(history.undoCount())));
         const int kept = history.undoCount();
         while (history.canUndo())
             history.undo();
-        QCOMPARE(form.byteList()->stringList(), listOf(20 - kept));
+        QCOMPARE(form.document().entries().toStringList(), listOf(20 - kept));
         while (history.canRedo())
             history.redo();
-        QCOMPARE(form.byteList()->stringList(), listOf(20));
+        QCOMPARE(form.document().entries().toStringList(), listOf(20));
     }
 
     void aStepLargerThanTheBoundKeepsNothingBeforeIt()
     {
-        Form1 form;
-        PatternHistory history(&form, 100 * 1024);
+        PatternDocument document;
+        Form1 form(document);
+        PatternHistory history(form.document(), 100 * 1024);
         history.record(QStringLiteral("a"), [&] { form.led(1)->setChecked(true); });
         history.record(QStringLiteral("b"), [&] { form.led(2)->setChecked(true); });
         history.undo();
@@ -335,7 +345,7 @@ private slots:
         QVERIFY(history.canRedo());
 
         history.record(QStringLiteral("gross"), [&] {
-            form.byteList()->setStringList(QStringList(5000, QStringLiteral("a longer entry")));
+            form.document().setEntries(EntryList::fromTexts(QStringList(5000, QStringLiteral("a longer entry").repeated(3))));
         });
         QVERIFY(!history.canUndo());
         QVERIFY(!history.canRedo());

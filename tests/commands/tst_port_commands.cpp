@@ -303,11 +303,11 @@ void PortCommandsTest::transmitSendsEntryValues()
     QFETCH(QList<int>, bytes);
 
     Window window; // no port opened: the transmit does not ask
-    window.form->byteList()->setStringList(entries);
+    window.form->document().setEntries(EntryList::fromTexts(entries));
     window.click(Command::Transmit);
 
     QTRY_COMPARE(window.port->calls(), transmitCalls(bytes));
-    QCOMPARE(window.form->byteList()->stringList(), entries);
+    QCOMPARE(window.form->document().entries().toStringList(), entries);
 }
 
 void PortCommandsTest::transmitSendsTakenOverPattern()
@@ -330,7 +330,7 @@ void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
     window.click(Command::OpenPort);
     window.port->forget();
     const QStringList first{QStringLiteral(" 7"), QStringLiteral(" 8")};
-    window.form->byteList()->setStringList(first);
+    window.form->document().setEntries(EntryList::fromTexts(first));
 
     // The first frame cannot go out yet; the second waits behind it with
     // the list as it stood at its own click; a third click finds no room.
@@ -338,7 +338,7 @@ void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
     window.click(Command::Transmit);
     window.click(Command::Clear);
     window.click(Command::Transmit);
-    window.form->byteList()->setStringList({QStringLiteral(" 9")});
+    window.form->document().setEntries(EntryList::fromTexts({QStringLiteral(" 9")}));
     window.click(Command::Transmit);
     QTest::qWait(20);
     QCOMPARE(window.port->calls(), QStringList{});

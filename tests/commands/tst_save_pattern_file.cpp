@@ -86,7 +86,7 @@ void SavePatternFileTest::saveWritesTheByteList()
     else
         for (int led : ledsOn)
             m_form->led(led)->setChecked(true);
-    const QStringList entriesBefore = m_form->byteList()->stringList();
+    const QStringList entriesBefore = m_form->document().entries().toStringList();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("muster")));
     click(Command::Save);
@@ -94,7 +94,7 @@ void SavePatternFileTest::saveWritesTheByteList()
     const QString path = inFolder(QStringLiteral("muster.LED"));
     QCOMPARE(contentOf(path), file);
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
-    QCOMPARE(m_form->byteList()->stringList(), entriesBefore);
+    QCOMPARE(m_form->document().entries().toStringList(), entriesBefore);
 }
 
 void SavePatternFileTest::saveNames_data()
@@ -180,7 +180,7 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
         QVERIFY(QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     takeOverWithLedsOn({5, 6, 7});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(inFolder(chosen));
@@ -249,7 +249,7 @@ void SavePatternFileTest::overwriteQuestionNamesWrittenFile()
     if (!existing.isEmpty())
         QVERIFY(writeFile(inFolder(existing), stale));
     takeOverWithLedsOn({1, 10});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(inFolder(chosen));
@@ -308,7 +308,7 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     takeOverWithLedsOn({1, 10});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     m_answerer->chooseFile(path);
@@ -365,7 +365,7 @@ void SavePatternFileTest::saveRefusesSpecialFiles()
     const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 
     takeOverWithLedsOn({1, 10});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     // Nothing is asked: the target is not a file that could be replaced.
@@ -431,7 +431,7 @@ void SavePatternFileTest::saveOntoBrokenLinkSaysWhy()
     if (!QFile::link(inFolder(linkTarget), link))
         QSKIP("no symbolic links here");
     takeOverWithLedsOn({1, 10});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
 
     // Nothing is there to be replaced, so nothing is asked before the message.
@@ -551,8 +551,8 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     QVERIFY(QFile::setPermissions(diskFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
 
     // An entry larger than the whole disk.
-    m_form->byteList()->setStringList({QString(100'000, QLatin1Char('7'))});
-    m_form->lastFileLabel()->setText(QStringLiteral("/zuletzt/gespeichert.LED"));
+    m_form->document().setEntries(EntryList::fromTexts({QString(100'000, QLatin1Char('7'))}));
+    m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
     const WindowState before(*m_form);
     {
         const AsOrdinaryUser user;

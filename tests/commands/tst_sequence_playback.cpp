@@ -6,10 +6,11 @@
 // pseudo-terminal, each frame starting on its planned time after a late one.
 // How closely the times are kept is the benchmarks' business.
 
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "commands/live_sending.h"
+#include "pattern/board_frame.h"
 #include "form1_fixture.h"
 #include "pseudo_terminal.h"
 #include "sequence/sequence_file.h"
@@ -94,7 +95,7 @@ void SequencePlaybackTest::recordFrames(int count)
     for (int k = 0; k < count; ++k) {
         Pattern pattern{};
         pattern[std::size_t(k)] = true;
-        m_form->setLedStates(pattern);
+        m_form->document().setGrid(pattern);
         m_window->action(Action::Record)->trigger();
     }
 }
@@ -174,7 +175,7 @@ void SequencePlaybackTest::stopBringsBackTheGrid()
     // Closing the window stops it as well.
     m_window->action(Action::Play)->trigger();
     QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
-    m_window->model()->markSaved();
+    m_window->document()->markSaved();
     QVERIFY(m_window->close());
     QVERIFY(!m_editor->playback()->isPlaying());
     QCOMPARE(ledsOn(*m_form), before);
@@ -242,7 +243,7 @@ void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal()
         bytes[23] = char(100 + k);
         sent << bytes;
     }
-    m_window->model()->open({}, sequence);
+    m_window->document()->open({}, sequence);
     m_window->sendToBoardBox()->setChecked(true);
     click(m_window->button(Action::Play));
     QByteArray wanted;
@@ -279,7 +280,7 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     m_window->modeBox()->setCurrentIndex(1);
     clickLeds(*m_form, {1, 2, 3, 4, 50});
     auto *live = m_form->findChild<LiveSending *>();
-    live->setOn(true);
+    live->action()->setChecked(true);
     QCoreApplication::processEvents();
     QCOMPARE(line.receive(24).size(), 24);
     m_window->action(Action::Play)->trigger();
@@ -289,10 +290,7 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     m_window->action(Action::Play)->trigger();
     // The grid as before playing goes out once, live sending is back.
     QCoreApplication::processEvents();
-    QByteArray expected;
-    const QList<std::int16_t> values = LiveSending::frameOf(m_form->ledStates());
-    for (std::int16_t value : values)
-        expected += char(value);
+    const QByteArray expected = boardFrame(m_form->ledStates()).bytes();
     QCOMPARE(line.receive(24, 2000), expected);
     QCOMPARE(line.receiveAll(200), QByteArray());
 }
@@ -320,7 +318,7 @@ void SequencePlaybackTest::framesAfterAStalledEventLoopStartOnTheirPlannedTimes(
         frame.bytes[0] = std::uint8_t(k + 1);
         sequence.frames << frame;
     }
-    m_window->model()->open({}, sequence);
+    m_window->document()->open({}, sequence);
     m_window->sendToBoardBox()->setChecked(true);
     // Half a frame's time after frame 3 has been shown, the window's thread
     // is busy for 200 ms: frame 4, due 50 ms later, wakes up 150 ms late.
@@ -411,14 +409,14 @@ void SequencePlaybackTest::thePlayingFrameIsMarkedApartFromTheSelection()
 
     // "Duplizieren" and "Löschen" act on the selected frame, not the one playing.
     click(m_window->button(Action::Duplicate));
-    QCOMPARE(m_window->model()->frameCount(), 4);
-    QCOMPARE(patternOf(m_window->model()->frame(2)), patternOf(m_window->model()->frame(1)));
+    QCOMPARE(m_window->document()->frameCount(), 4);
+    QCOMPARE(patternOf(m_window->document()->frame(2)), patternOf(m_window->document()->frame(1)));
     QCOMPARE(m_window->selectedRows(), QList<int>{2});
     click(m_window->button(Action::Remove));
     click(m_window->button(Action::Remove));
-    QCOMPARE(m_window->model()->frameCount(), 2);
-    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(0))), QList<int>{1});
-    QCOMPARE(ledsOf(patternOf(m_window->model()->frame(1))), QList<int>{2});
+    QCOMPARE(m_window->document()->frameCount(), 2);
+    QCOMPARE(ledsOf(patternOf(m_window->document()->frame(0))), QList<int>{1});
+    QCOMPARE(ledsOf(patternOf(m_window->document()->frame(1))), QList<int>{2});
 
     click(m_window->button(Action::Play));
     QVERIFY(!m_editor->playback()->isPlaying());

@@ -4,7 +4,7 @@
 // The take-over (Command1) and setting the grid from the byte list, on the
 // real window.
 
-#include "commands/take_over.h"
+#include "editor/pattern_document.h"
 #include "form1_fixture.h"
 #include "sample_patterns.h"
 
@@ -164,10 +164,10 @@ private slots:
         auto form = shownForm1();
         // Start from a grid with other LEDs on: every toggle must be set.
         clickLeds(*form, {5, 15, 50, 100, 111, 120});
-        form->setProgramLines(QStringLiteral("old text"));
-        form->byteList()->setStringList(entries);
+        form->document().setProgramLines(QStringLiteral("old text"));
+        form->document().setEntries(EntryList::fromTexts(entries));
 
-        setGridFromEntries(*form);
+        form->document().setGridFromEntries();
 
         QCOMPARE(Form1Fixture::ledsOn(*form), ledsOn);
         QCOMPARE(form->programLines(), linesWithWords(words));

@@ -37,6 +37,7 @@ const char *reasonName(OpenFailureReason reason)
     case OpenFailureReason::Console: return "Console";
     case OpenFailureReason::PtyMultiplexer: return "PtyMultiplexer";
     case OpenFailureReason::SettingsRefused: return "SettingsRefused";
+    case OpenFailureReason::BoardGone: return "BoardGone";
     case OpenFailureReason::Other: return "Other";
     }
     return "?";

@@ -14,9 +14,11 @@
 namespace {
 
 // A frame of 24 values, all `value`: easy to tell apart in the record.
-Frame frameOf(int value)
+BoardFrame frameOf(int value)
 {
-    return Frame(24, std::int16_t(value));
+    BoardFrame frame;
+    frame.values.fill(std::int16_t(value));
+    return frame;
 }
 
 // The frames that reached the library, each as its first value, from the

@@ -85,7 +85,7 @@ QByteArray fillByteList(Form1 &form)
         entries << QStringLiteral(" %1").arg(value);
         frame.append(char(value));
     }
-    form.byteList()->setStringList(entries);
+    form.document().setEntries(EntryList::fromTexts(entries));
     return frame;
 }
 

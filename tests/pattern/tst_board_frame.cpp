@@ -48,15 +48,16 @@ private slots:
     void bytesDecodeByColumnAndBit();
     void strayHighBitsAreNamedByColumn_data();
     void strayHighBitsAreNamedByColumn();
+    void entriesKeepTheirValuesAndSendTheLowByte();
 };
 
 void BoardFrameTest::framesAreTheByteListsBytes()
 {
-    QCOMPARE(boardFrame(patternOf({1, 10})), sentFrame(patternOf({1, 10})));
+    QCOMPARE(boardFrame(patternOf({1, 10})).bytes(), sentFrame(patternOf({1, 10})));
     QByteArray expected(BoardFrameLength, '\0');
     expected[0] = 1;
     expected[1] = 2;
-    QCOMPARE(boardFrame(patternOf({1, 10})), expected);
+    QCOMPARE(boardFrame(patternOf({1, 10})).bytes(), expected);
 }
 
 void BoardFrameTest::decodingInvertsEverySingleLed()
@@ -64,8 +65,8 @@ void BoardFrameTest::decodingInvertsEverySingleLed()
     for (int led = 1; led <= Leds::Count; ++led) {
         const Pattern pattern = patternOf({led});
         const QByteArray frame = sentFrame(pattern);
-        QCOMPARE(boardFrame(pattern), frame);
-        const DecodedFrame decoded = decodeBoardFrame(frame);
+        QCOMPARE(boardFrame(pattern).bytes(), frame);
+        const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frame));
         QCOMPARE(ledsOnIn(decoded.pattern), QList<int>{led});
         QVERIFY(decoded.columnsWithStrayBits.isEmpty());
     }
@@ -78,7 +79,7 @@ void BoardFrameTest::decodingInvertsRandomPatterns()
         Pattern pattern{};
         for (bool &on : pattern)
             on = random.bounded(2) == 1;
-        const DecodedFrame decoded = decodeBoardFrame(sentFrame(pattern));
+        const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(sentFrame(pattern)));
         QCOMPARE(ledsOnIn(decoded.pattern), ledsOnIn(pattern));
         QVERIFY(decoded.columnsWithStrayBits.isEmpty());
     }
@@ -106,7 +107,7 @@ void BoardFrameTest::bytesDecodeByColumnAndBit()
     QFETCH(QList<int>, ledsOn);
     QByteArray frame(BoardFrameLength, '\0');
     frame[position - 1] = static_cast<char>(value);
-    QCOMPARE(ledsOnIn(decodeBoardFrame(frame).pattern), ledsOn);
+    QCOMPARE(ledsOnIn(decodeBoardFrame(boardFrameOfBytes(frame)).pattern), ledsOn);
 }
 
 void BoardFrameTest::strayHighBitsAreNamedByColumn_data()
@@ -131,7 +132,30 @@ void BoardFrameTest::strayHighBitsAreNamedByColumn()
 {
     QFETCH(QByteArray, frame);
     QFETCH(QList<int>, columns);
-    QCOMPARE(decodeBoardFrame(frame).columnsWithStrayBits, columns);
+    QCOMPARE(decodeBoardFrame(boardFrameOfBytes(frame)).columnsWithStrayBits, columns);
+}
+
+void BoardFrameTest::entriesKeepTheirValuesAndSendTheLowByte()
+{
+    // The library is handed each entry value as it reads; the line carries
+    // its low 8 bits, and the board reads those.
+    const BoardFrame frame = boardFrameOfEntries(
+        {QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"), QStringLiteral(" 7x")});
+    BoardFrame expected;
+    expected.values[1] = 300;
+    expected.values[2] = -1;
+    expected.values[3] = 7;
+    QCOMPARE(frame, expected);
+    QByteArray line(BoardFrameLength, '\0');
+    line[1] = char(44);
+    line[2] = char(255);
+    line[3] = 7;
+    QCOMPARE(frame.bytes(), line);
+    QCOMPARE(decodeBoardFrame(frame).pattern, decodeBoardFrame(boardFrameOfBytes(line)).pattern);
+    QCOMPARE(decodeBoardFrame(frame).columnsWithStrayBits, (QList<int>{1, 2}));
+    // Short byte runs read as 0 where bytes are missing.
+    QCOMPARE(boardFrameOfBytes(QByteArrayView("\x05", 1)).values[0], std::int16_t(5));
+    QCOMPARE(boardFrameOfBytes(QByteArrayView("\x05", 1)).values[23], std::int16_t(0));
 }
 
 QTEST_GUILESS_MAIN(BoardFrameTest)

@@ -44,7 +44,8 @@ bool readable(int descriptor, const QDeadlineTimer &deadline)
 
 } // namespace
 
-ChildProgram::ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment)
+ChildProgram::ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment,
+                           int givenOutput)
 {
     int output[2];
     int errors[2];
@@ -59,7 +60,8 @@ ChildProgram::ChildProgram(const QStringList &arguments, const QMap<QByteArray, 
     m_errors = errors[0];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, givenOutput >= 0 ? givenOutput : output[1],
+                                     STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -90,6 +92,10 @@ ChildProgram::ChildProgram(const QStringList &arguments, const QMap<QByteArray, 
     posix_spawnattr_destroy(&attributes);
     ::close(output[1]);
     ::close(errors[1]);
+    if (givenOutput >= 0) {
+        ::close(m_output);
+        m_output = -1;
+    }
     ::fcntl(m_errors, F_SETFL, O_NONBLOCK);
 }
 

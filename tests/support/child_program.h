@@ -18,8 +18,11 @@ class ChildProgram
 {
 public:
     // `environment`: variables to set (a null value unsets one) on top of
-    // the test's own.
-    ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment = {});
+    // the test's own. `output`, where given, becomes the child's stdout in
+    // place of a pipe that the test reads (a fifo, /dev/null); readLine()
+    // and readOutput() then read nothing.
+    ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment = {},
+                 int output = -1);
     ~ChildProgram(); // kills it where it still runs
     ChildProgram(const ChildProgram &) = delete;
     ChildProgram &operator=(const ChildProgram &) = delete;

@@ -6,7 +6,7 @@
 // Builds the window exactly as the program does and drives it as a user
 // would: by clicking its real buttons and typing into its boxes.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "given_port_listing.h"
 #include "modal_answerer.h"
 #include "window/form1.h"
@@ -63,7 +63,7 @@ inline QList<int> ledsOn(const Form1 &form)
 
 inline QStringList entries(const Form1 &form)
 {
-    return form.byteList()->stringList();
+    return form.document().entries().toStringList();
 }
 
 // Replaces the text of `Text1` as a user types it, character by character

@@ -23,7 +23,7 @@ struct WindowState
     QString label2;
 
     explicit WindowState(const Form1 &form)
-        : entries(form.byteList()->stringList())
+        : entries(form.document().entries().toStringList())
         , grid(form.ledStates())
         , programLines(form.programLines())
         , label2(form.lastFileLabel()->text())

@@ -12,7 +12,7 @@
 // A failure names its seed and action. Replay it alone with
 //   MUSTER_MODEL_SEED=<seed> MUSTER_MODEL_ACTIONS=<count> tst_editor_model
 
-#include "commands/pattern_history.h"
+#include "editor/pattern_history.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 

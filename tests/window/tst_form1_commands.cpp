@@ -76,7 +76,7 @@ private slots:
     {
         auto form = shownForm1();
         form->portStatusLabel()->setText(QStringLiteral("COM 7 geöffnet."));
-        form->lastFileLabel()->setText(QStringLiteral("/home/user/LEDs/a.LED"));
+        form->document().setLastFile(QStringLiteral("/home/user/LEDs/a.LED"));
         form->portBox()->setText(QStringLiteral("7"));
         click(form->command(Form1::Command::Clear));
         QCOMPARE(form->portStatusLabel()->text(), QStringLiteral("COM 7 geöffnet."));

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(clickFrameOne());
         QTRY_COMPARE_WITH_TIMEOUT(ledsOn(*form), (QList<int>{1, 10}), 5000);
         QCOMPARE(window.selectedRows(), QList<int>{0});
-        window.model()->markSaved();
+        window.document()->markSaved();
     }
 
 private:

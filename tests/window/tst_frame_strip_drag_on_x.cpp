@@ -16,7 +16,6 @@
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUndoStack>
 
 using namespace Form1Fixture;
 
@@ -47,7 +46,7 @@ private slots:
             frame.timeMs = 100 * (k + 1);
             sequence.frames << frame;
         }
-        window.model()->open({}, sequence);
+        window.document()->open({}, sequence);
 
         FrameStrip *strip = window.strip();
         const auto onScreen = [strip](int row, double across) {
@@ -73,16 +72,16 @@ private slots:
 
         const auto times = [&window] {
             QList<int> shown;
-            for (const SequenceFrame &frame : window.model()->sequence().frames)
+            for (const SequenceFrame &frame : window.document()->sequence().frames)
                 shown << frame.timeMs;
             return shown;
         };
         QTRY_COMPARE_WITH_TIMEOUT(times(), (QList<int>{200, 300, 100, 400}), 5000);
         QCOMPARE(window.selectedRows(), QList<int>{2});
         // One step of the window's history, and nothing was removed.
-        window.model()->undoStack()->undo();
-        QCOMPARE(window.model()->sequence(), sequence);
-        window.model()->markSaved();
+        window.document()->undo();
+        QCOMPARE(window.document()->sequence(), sequence);
+        window.document()->markSaved();
     }
 
 private:

@@ -5,6 +5,7 @@
 // always shows: a name too long for the label is elided in the middle,
 // a text that fits is painted as a plain label paints it.
 
+#include "editor/pattern_document.h"
 #include "window/form1.h"
 #include "window/port_status_label.h"
 
@@ -73,7 +74,9 @@ void PortStatusLabelTest::theStateAlwaysShows()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
-    Form1 form;
+    PatternDocument document;
+
+    Form1 form(document);
     form.setPortStatus(status);
     auto *label = qobject_cast<PortStatusLabel *>(form.portStatusLabel());
     QVERIFY(label);
@@ -98,7 +101,8 @@ void PortStatusLabelTest::theStateAlwaysShows()
 
 void PortStatusLabelTest::aTextThatFitsIsPaintedAsDocumented()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     auto *label = qobject_cast<PortStatusLabel *>(form.portStatusLabel());
     QVERIFY(label);
     for (const QString &status : {QStringLiteral("COM"), QString::fromUtf8("COM 3 geöffnet."),
@@ -112,7 +116,8 @@ void PortStatusLabelTest::aTextThatFitsIsPaintedAsDocumented()
 
 void PortStatusLabelTest::markupInAPortNameIsShownAsTyped()
 {
-    Form1 form;
+    PatternDocument document;
+    Form1 form(document);
     const QString status = QString::fromUtf8("COM <b>3</b> geöffnet.");
     form.setPortStatus(status);
     QLabel *label = form.portStatusLabel();

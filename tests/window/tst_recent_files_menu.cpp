@@ -99,8 +99,8 @@ private slots:
         editor.window().close();
         choose(opened);
         QTRY_VERIFY(editor.window().isVisible());
-        QCOMPARE(editor.window().filePath(), opened);
-        QCOMPARE(editor.window().model()->frameCount(), 1);
+        QCOMPARE(editor.window().document()->filePath(), opened);
+        QCOMPARE(editor.window().document()->frameCount(), 1);
         // The pattern in the editor is not touched by opening a sequence.
         QCOMPARE(Form1Fixture::entries(*m_form), leds1And10Entries());
     }
@@ -158,6 +158,43 @@ private slots:
         QCOMPARE(m_answerer->seen().size(), 1);
         QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Muster laden"));
         QCOMPARE(Form1Fixture::entries(*m_form), QStringList{});
+    }
+
+    void aFileOpenedFromOutsideIsReadOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isSequence");
+        const QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
+                                    "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        QTest::newRow("pattern") << QStringLiteral("herz.LED") << leds1And10File() << false;
+        QTest::newRow("sequence by its name") << QStringLiteral("lauf.LEDA") << sequence << true;
+        QTest::newRow("sequence by its first line")
+            << QStringLiteral("lauf.LED") << sequence << true;
+    }
+
+    void aFileOpenedFromOutsideIsReadOnce()
+    {
+        // Dropped, named on the command line or chosen among the files used
+        // last, a file is opened once: its first line decides, and the
+        // bytes read then are loaded.
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isSequence);
+        const QString path = inFolder(name);
+        QVERIFY(writeFile(path, bytes));
+        InotifyWatch opened(QFileInfo(path).absolutePath(), IN_OPEN | IN_CREATE | IN_MODIFY);
+        QVERIFY(opened.isWatching());
+
+        emit m_form->patternFileDropped(QFile::encodeName(path));
+        auto &editor = *m_form->findChild<SequenceEditor *>();
+        if (isSequence) {
+            QTRY_VERIFY(editor.window().isVisible());
+            QCOMPARE(editor.window().document()->frameCount(), 1);
+        } else {
+            QCOMPARE(Form1Fixture::entries(*m_form), leds1And10Entries());
+        }
+        QCOMPARE(opened.touched().count(name), 1);
     }
 
     void theStartReadsNoSettings()

@@ -6,11 +6,11 @@
 // in the editor's grid as one step of the editor's history, and the
 // questions before unsaved frames are lost.
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 #include "commands/pattern_file_commands.h"
-#include "commands/pattern_history.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_file_commands.h"
+#include "editor/pattern_history.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
 #include "form1_fixture.h"
@@ -41,7 +41,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QStringListModel>
-#include <QUndoStack>
 #include <QUrl>
 
 using namespace Form1Fixture;
@@ -50,7 +49,7 @@ using Action = SequenceWindow::Action;
 namespace {
 
 // A frame's first two bytes: the low and high byte of column 1.
-QList<int> firstColumns(const SequenceModel &model)
+QList<int> firstColumns(const SequenceDocument &model)
 {
     QList<int> values;
     for (const SequenceFrame &frame : model.sequence().frames)
@@ -145,7 +144,7 @@ void SequenceWindowTest::recordGridWith(std::initializer_list<int> leds)
     Pattern pattern{};
     for (int led : leds)
         pattern[std::size_t(led - 1)] = true;
-    m_form->setLedStates(pattern);
+    m_form->document().setGrid(pattern);
     editor().existingWindow()->action(Action::Record)->trigger();
 }
 
@@ -226,10 +225,10 @@ void SequenceWindowTest::buttonsAndKeysEditTheFrames()
         recordGridWith({1});
         recordGridWith({2});
         recordGridWith({3});
-        QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 4}));
+        QCOMPARE(firstColumns(*window.document()), (QList<int>{1, 2, 4}));
         recordGridWith({});
-        window.model()->remove({3});
-        m_form->setLedStates([] { Pattern p{}; p[9] = true; return p; }());
+        window.document()->remove({3});
+        m_form->document().setGrid([] { Pattern p{}; p[9] = true; return p; }());
         window.selectRows(selectedBefore);
         if (byKey) {
             window.strip()->setFocus();
@@ -237,7 +236,7 @@ void SequenceWindowTest::buttonsAndKeysEditTheFrames()
         } else {
             click(window.button(action));
         }
-        QCOMPARE(firstColumns(*window.model()), frames);
+        QCOMPARE(firstColumns(*window.document()), frames);
         QCOMPARE(window.selectedRows(), selectedAfter);
         QCOMPARE(window.button(action)->text(), window.action(action)->text());
     }
@@ -251,22 +250,22 @@ void SequenceWindowTest::ownUndoOverEveryChange()
     window.selectRows({0});
     click(window.button(Action::Remove));
     window.modeBox()->setCurrentIndex(2);
-    QCOMPARE(firstColumns(*window.model()), QList<int>{2});
+    QCOMPARE(firstColumns(*window.document()), QList<int>{2});
     window.strip()->setFocus();
     QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.model()->sequence().mode, PlayMode::Once);
+    QCOMPARE(window.document()->sequence().mode, PlayMode::Once);
     QCOMPARE(window.modeBox()->currentText(), QStringLiteral("Einmal"));
     QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2}));
+    QCOMPARE(firstColumns(*window.document()), (QList<int>{1, 2}));
     QCOMPARE(window.selectedRows(), QList<int>{0});
     QTest::keyClick(window.strip(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(firstColumns(*window.model()), QList<int>{2});
+    QCOMPARE(firstColumns(*window.document()), QList<int>{2});
     QTest::keyClick(window.strip(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window.model()->sequence().mode, PlayMode::BackAndForth);
+    QCOMPARE(window.document()->sequence().mode, PlayMode::BackAndForth);
     // Back to the start, and the editor's history saw none of it.
     for (int i = 0; i < 4; ++i)
         window.action(Action::Undo)->trigger();
-    QCOMPARE(window.model()->frameCount(), 0);
+    QCOMPARE(window.document()->frameCount(), 0);
     QVERIFY(!window.action(Action::Undo)->isEnabled());
     QCOMPARE(m_form->findChild<PatternHistory *>()->undoCount(), 0);
 }
@@ -280,14 +279,14 @@ void SequenceWindowTest::undoKeysInsideTheTimeBoxAreTheBoxes()
     window.timeBox()->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("750"));
-    QCOMPARE(window.model()->frame(0).timeMs, 750);
+    QCOMPARE(window.document()->frame(0).timeMs, 750);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     // The box's typing is undone, not the frame taken in.
-    QCOMPARE(window.model()->frameCount(), 1);
-    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    QCOMPARE(window.document()->frameCount(), 1);
+    QCOMPARE(window.document()->frame(0).timeMs, 500);
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(window.model()->frame(0).timeMs, 750);
-    QCOMPARE(window.model()->frameCount(), 1);
+    QCOMPARE(window.document()->frame(0).timeMs, 750);
+    QCOMPARE(window.document()->frameCount(), 1);
 }
 
 void SequenceWindowTest::timeBoxEditsTheSelectedFramesAsOneStep()
@@ -297,26 +296,26 @@ void SequenceWindowTest::timeBoxEditsTheSelectedFramesAsOneStep()
     recordGridWith({2});
     recordGridWith({3});
     window.selectRows({0, 2});
-    const int stepsBefore = window.model()->undoStack()->count();
+    const int stepsBefore = window.document()->stepCount();
     window.timeBox()->setValue(1000);
     window.timeBox()->setValue(1200);
-    QCOMPARE(window.model()->frame(0).timeMs, 1200);
-    QCOMPARE(window.model()->frame(1).timeMs, 500);
-    QCOMPARE(window.model()->frame(2).timeMs, 1200);
-    QCOMPARE(window.model()->undoStack()->count(), stepsBefore + 1);
+    QCOMPARE(window.document()->frame(0).timeMs, 1200);
+    QCOMPARE(window.document()->frame(1).timeMs, 500);
+    QCOMPARE(window.document()->frame(2).timeMs, 1200);
+    QCOMPARE(window.document()->stepCount(), stepsBefore + 1);
     window.timeBox()->setValue(20); // below the range
-    QCOMPARE(window.model()->frame(0).timeMs, 80);
+    QCOMPARE(window.document()->frame(0).timeMs, 80);
     window.action(Action::Undo)->trigger();
-    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    QCOMPARE(window.document()->frame(0).timeMs, 500);
     // Selecting a frame shows its time.
     window.selectRows({1});
-    window.model()->setTimes({1}, 3000);
+    window.document()->setTimes({1}, 3000);
     window.selectRows({0});
     window.selectRows({1});
     QCOMPARE(window.timeBox()->value(), 3000);
     // A new frame takes the time shown.
     window.action(Action::Record)->trigger();
-    QCOMPARE(window.model()->frame(2).timeMs, 3000);
+    QCOMPARE(window.document()->frame(2).timeMs, 3000);
 }
 
 void SequenceWindowTest::titleFollowsFileAndChanges()
@@ -358,10 +357,10 @@ void SequenceWindowTest::dragInTheStripMovesFrames()
     QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
     QApplication::sendEvent(strip->viewport(), &drop);
     QVERIFY(drop.isAccepted());
-    QCOMPARE(firstColumns(*window.model()), (QList<int>{2, 4, 1}));
+    QCOMPARE(firstColumns(*window.document()), (QList<int>{2, 4, 1}));
     QCOMPARE(window.selectedRows(), QList<int>{2});
     window.action(Action::Undo)->trigger();
-    QCOMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 4}));
+    QCOMPARE(firstColumns(*window.document()), (QList<int>{1, 2, 4}));
     // Text dragged over the strip is none of its business.
     QMimeData text;
     text.setText(QStringLiteral("1 2 3"));
@@ -377,7 +376,7 @@ void SequenceWindowTest::browsingFramesIsOneStepOfTheEditorsHistory()
     recordGridWith({1});
     recordGridWith({2});
     recordGridWith({3});
-    m_form->setLedStates(Pattern{});
+    m_form->document().setGrid(Pattern{});
     clickLeds(*m_form, {5});
     const int stepsBefore = history->undoCount();
     // Clicked one after the other, as a user browses.
@@ -447,13 +446,13 @@ void SequenceWindowTest::saveAndOpenAppendTheExtension()
     window.modeBox()->setCurrentIndex(0);
     m_answerer->chooseFile(path);
     click(window.button(Action::Open));
-    QCOMPARE(firstColumns(*window.model()), QList<int>{513});
-    QCOMPARE(window.model()->sequence().mode, PlayMode::Repeat);
+    QCOMPARE(firstColumns(*window.document()), QList<int>{513});
+    QCOMPARE(window.document()->sequence().mode, PlayMode::Repeat);
     QCOMPARE(window.modeBox()->currentText(), QStringLiteral("Wiederholen"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA"));
     // Opening is a step too.
     window.action(Action::Undo)->trigger();
-    QCOMPARE(firstColumns(*window.model()), (QList<int>{513, 2}));
+    QCOMPARE(firstColumns(*window.document()), (QList<int>{513, 2}));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – lauf.LEDA *"));
 }
 
@@ -469,7 +468,7 @@ void SequenceWindowTest::aBrokenFileNamesItsLineAndChangesNothing()
     QCOMPARE(m_answerer->seen().size(), 2);
     QVERIFY2(m_answerer->seen().last().text.contains(QStringLiteral("Zeile 3: ")),
              qPrintable(m_answerer->seen().last().text));
-    QCOMPARE(firstColumns(*window.model()), QList<int>{1});
+    QCOMPARE(firstColumns(*window.document()), QList<int>{1});
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf *"));
 }
 
@@ -484,15 +483,15 @@ void SequenceWindowTest::sequenceFileFromTheCommandLineOpensTheWindow()
     QTRY_VERIFY(sequences->existingWindow() && sequences->existingWindow()->isVisible());
     SequenceWindow &window = *sequences->existingWindow();
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – ohne-endung"));
-    QCOMPARE(window.model()->frame(0).timeMs, 200);
-    QCOMPARE(window.model()->sequence().mode, PlayMode::BackAndForth);
+    QCOMPARE(window.document()->frame(0).timeMs, 200);
+    QCOMPARE(window.document()->sequence().mode, PlayMode::BackAndForth);
     // The editor's list stays empty: a sequence is no pattern.
-    QVERIFY(form->byteList()->stringList().isEmpty());
+    QVERIFY(form->document().entries().isEmpty());
     // And the same file dropped on the editor.
-    window.model()->undoStack()->undo();
+    window.document()->undo();
     emit m_form->patternFileDropped(QFile::encodeName(path));
     QTRY_VERIFY(editor().existingWindow());
-    QCOMPARE(editor().existingWindow()->model()->frameCount(), 1);
+    QCOMPARE(editor().existingWindow()->document()->frameCount(), 1);
     QVERIFY(entries(*m_form).isEmpty());
 }
 
@@ -514,8 +513,8 @@ void SequenceWindowTest::droppedPatternFilesAddFramesInNaturalOrder()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, {});
     QApplication::sendEvent(&window, &drop);
-    QTRY_COMPARE(firstColumns(*window.model()), (QList<int>{1, 2, 10}));
-    QCOMPARE(window.model()->frame(0).timeMs, 500);
+    QTRY_COMPARE(firstColumns(*window.document()), (QList<int>{1, 2, 10}));
+    QCOMPARE(window.document()->frame(0).timeMs, 500);
     // A file that cannot be read adds nothing.
     files.setUrls({QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("fehlt.LED"))),
                    urls.first()});
@@ -525,7 +524,7 @@ void SequenceWindowTest::droppedPatternFilesAddFramesInNaturalOrder()
     QDropEvent failing(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, {});
     QApplication::sendEvent(&window, &failing);
     QTRY_COMPARE(m_answerer->pendingAnswers(), 0);
-    QCOMPARE(window.model()->frameCount(), 3);
+    QCOMPARE(window.document()->frameCount(), 3);
 }
 
 void SequenceWindowTest::framesSavedAsPatternFiles()
@@ -611,13 +610,13 @@ void SequenceWindowTest::sourceCodeSavedInTheFormOfTheNameOrTheType()
                                               QStringLiteral("MicroPython-Modul (*.py)")}));
     QCOMPARE(dialog.selectedNameFilter, dialog.nameFilters.first());
     const QString path = m_folder->filePath(written);
-    QCOMPARE(contentOf(path), sourceCode(window.model()->sequence(), sourceIdentifier(path), form));
+    QCOMPARE(contentOf(path), sourceCode(window.document()->sequence(), sourceIdentifier(path), form));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{written});
     // The sequence is no more saved than before, and no file of its own.
     QCOMPARE(window.windowTitle(), title);
-    QVERIFY(window.model()->isModified());
-    QVERIFY(window.filePath().isEmpty());
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.document()->filePath().isEmpty());
 
     // The completed name is asked about before it is replaced: "Nein"
     // leaves it as it was.
@@ -714,7 +713,7 @@ void SequenceWindowTest::closingTheSequenceWindowAloneAsksAndKeepsTheEditor()
     QCOMPARE(m_answerer->seen().size(), 2);
     // Discarded: opened again, it holds a new sequence, and closes without a word.
     editor().showWindow();
-    QCOMPARE(window.model()->frameCount(), 0);
+    QCOMPARE(window.document()->frameCount(), 0);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf"));
     QVERIFY(window.close());
 }
@@ -731,7 +730,7 @@ void SequenceWindowTest::openFrames(SequenceWindow &window, int frameCount)
     const QString path = m_folder->filePath(QStringLiteral("frames-%1.LEDA").arg(frameCount));
     QVERIFY(!SequenceFile::save(path, sequence));
     QVERIFY(openSequenceFrom(window, QFile::encodeName(path)));
-    QCOMPARE(window.model()->frameCount(), frameCount);
+    QCOMPARE(window.document()->frameCount(), frameCount);
 }
 
 // Recording, duplicating and dropping files: what would take the sequence
@@ -768,9 +767,9 @@ void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit()
         else
             window.selectRows(count == 1 ? QList<int>{0} : QList<int>{0, 1});
     }
-    const Sequence before = window.model()->sequence();
+    const Sequence before = window.document()->sequence();
     const QList<int> selectedBefore = window.selectedRows();
-    const int stepsBefore = window.model()->undoStack()->count();
+    const int stepsBefore = window.document()->stepCount();
     if (refused)
         m_answerer->clickMessageBox(QMessageBox::Ok);
 
@@ -789,8 +788,8 @@ void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit()
 
     QCOMPARE(m_answerer->pendingAnswers(), 0);
     if (!refused) {
-        QCOMPARE(window.model()->frameCount(), FrameLimit::MostFrames);
-        QCOMPARE(window.model()->undoStack()->count(), stepsBefore + 1);
+        QCOMPARE(window.document()->frameCount(), FrameLimit::MostFrames);
+        QCOMPARE(window.document()->stepCount(), stepsBefore + 1);
         QVERIFY(m_answerer->seen().isEmpty());
         return;
     }
@@ -800,10 +799,10 @@ void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit()
                                                   : window.action(way)->text());
     QVERIFY2(box.text.contains(QStringLiteral("höchstens 10.000 Bilder")), qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("bleibt, wie er war")), qPrintable(box.text));
-    QVERIFY(window.model()->sequence() == before);
-    QCOMPARE(window.model()->undoStack()->count(), stepsBefore);
+    QVERIFY(window.document()->sequence() == before);
+    QCOMPARE(window.document()->stepCount(), stepsBefore);
     QCOMPARE(window.selectedRows(), selectedBefore);
-    QVERIFY(!window.model()->isModified());
+    QVERIFY(!window.document()->isModified());
 }
 
 // The way: 10,000 frames, all selected, Ctrl+D, Ctrl+S: the file
@@ -813,8 +812,8 @@ void SequenceWindowTest::aSequenceAtTheLimitSavesAndOpensAgain()
     SequenceWindow &window = openSequenceWindow();
     openFrames(window, FrameLimit::MostFrames - 1);
     recordGridWith({1, 10, 120});
-    QCOMPARE(window.model()->frameCount(), FrameLimit::MostFrames);
-    const Sequence atTheLimit = window.model()->sequence();
+    QCOMPARE(window.document()->frameCount(), FrameLimit::MostFrames);
+    const Sequence atTheLimit = window.document()->sequence();
     window.strip()->selectAll();
     window.strip()->setFocus();
     m_answerer->clickMessageBox(QMessageBox::Ok);
@@ -829,13 +828,13 @@ void SequenceWindowTest::aSequenceAtTheLimitSavesAndOpensAgain()
     QCOMPARE(m_answerer->pendingAnswers(), 0);
     QVERIFY(QFileInfo(path).size() <= SequenceFile::LargestFile);
 
-    window.model()->remove({0});
+    window.document()->remove({0});
     m_answerer->chooseFile(path);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(m_answerer->pendingAnswers(), 0);
-    QVERIFY(window.model()->sequence() == atTheLimit);
+    QVERIFY(window.document()->sequence() == atTheLimit);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ablauf – voll.LEDA"));
     QCOMPARE(m_answerer->seen().size(), 3);
 }
@@ -897,13 +896,13 @@ void SequenceWindowTest::nearlySequencesAreRefusedWhereverTheyAreChosen()
         QVERIFY(ledsOn(*form).isEmpty());
         auto *sequences = form->findChild<SequenceEditor *>();
         QVERIFY(sequences->existingWindow());
-        QCOMPARE(sequences->existingWindow()->model()->frameCount(), 0);
+        QCOMPARE(sequences->existingWindow()->document()->frameCount(), 0);
     }
     // Dropped on Form1, dropped on "Ablauf", chosen among the files used last.
     SequenceWindow &window = openSequenceWindow();
     recordGridWith({4});
     clickLeds(*m_form, {5});
-    const Sequence sequenceBefore = window.model()->sequence();
+    const Sequence sequenceBefore = window.document()->sequence();
     m_answerer->clickMessageBox(QMessageBox::Ok);
     emit m_form->patternFileDropped(nativeName);
     checkRefused("dropped on Form1");
@@ -918,13 +917,13 @@ void SequenceWindowTest::nearlySequencesAreRefusedWhereverTheyAreChosen()
     m_answerer->clickMessageBox(QMessageBox::Ok);
     recent->actions().first()->trigger();
     checkRefused("Zuletzt verwendet");
-    QVERIFY(window.model()->sequence() == sequenceBefore);
+    QVERIFY(window.document()->sequence() == sequenceBefore);
     QVERIFY(entries(*m_form).isEmpty());
     QCOMPARE(ledsOn(*m_form), (QList<int>{4, 5}));
 
     // "Muster laden" reads any file as a pattern, as ever.
     QVERIFY(loadPatternFrom(*m_form, path));
-    QCOMPARE(m_form->byteList()->stringList(), PatternFile::entriesFromBytes(bytes));
+    QCOMPARE(m_form->document().entries().toStringList(), PatternFile::entriesFromBytes(bytes));
     QCOMPARE(m_answerer->seen().size(), 4);
 }
 
@@ -941,7 +940,7 @@ void SequenceWindowTest::aSequenceAmongDroppedPatternsAddsNothing()
     QCOMPARE(m_answerer->pendingAnswers(), 0);
     QVERIFY2(m_answerer->seen().last().text.contains(QStringLiteral("lauf.leda")),
              qPrintable(m_answerer->seen().last().text));
-    QCOMPARE(window.model()->frameCount(), 1);
+    QCOMPARE(window.document()->frameCount(), 1);
 }
 
 // After opening no frame is selected: the first click on frame 1 shows it,
@@ -972,9 +971,9 @@ void SequenceWindowTest::openingSelectsNoFrameSoTheFirstClickShowsOne()
     openFrames(window, 3);
     QVERIFY(window.selectedRows().isEmpty());
     click(window.button(Action::Record));
-    QCOMPARE(window.model()->frameCount(), 4);
+    QCOMPARE(window.document()->frameCount(), 4);
     QCOMPARE(window.selectedRows(), QList<int>{3});
-    QCOMPARE(patternOf(window.model()->frame(3)), m_form->ledStates());
+    QCOMPARE(patternOf(window.document()->frame(3)), m_form->ledStates());
 }
 
 void SequenceWindowTest::framesDialogNamesItsFieldAndAsksAboutFirstAndLast()

@@ -11,6 +11,7 @@
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
+#include "editor/sequence_document.h"
 #include "window/frame_preview.h"
 #include "window/text_dialog.h"
 
@@ -22,7 +23,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 
 using namespace Form1Fixture;
 using Action = SequenceWindow::Action;
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QList<int>, times);
         auto form = shownForm1();
         SequenceWindow &window = openedWindow(*form);
-        window.model()->open({}, sequenceOf(3));
+        window.document()->open({}, sequenceOf(3));
         window.selectRows(selected);
         if (byKey) {
             window.strip()->setFocus();
@@ -252,33 +252,33 @@ private slots:
         click(dialog->insertButton());
         QTRY_VERIFY(!window.findChild<TextDialog *>());
 
-        QCOMPARE(timesOf(window.model()->sequence().frames), times);
+        QCOMPARE(timesOf(window.document()->sequence().frames), times);
         const int at = int(times.indexOf(90));
-        QCOMPARE(window.model()->sequence().frames.mid(at, 3), made);
+        QCOMPARE(window.document()->sequence().frames.mid(at, 3), made);
         QCOMPARE(window.selectedRows(), (QList<int>{at, at + 1, at + 2}));
-        QUndoStack *history = window.model()->undoStack();
-        QCOMPARE(history->undoText(), QStringLiteral("Text einfügen"));
+        SequenceDocument *history = window.document();
+        QCOMPARE(history->undoName(), QStringLiteral("Text einfügen"));
         history->undo();
-        QCOMPARE(window.model()->sequence(), sequenceOf(3));
+        QCOMPARE(window.document()->sequence(), sequenceOf(3));
         QCOMPARE(window.selectedRows(), selected);
         history->redo();
-        QCOMPARE(timesOf(window.model()->sequence().frames), times);
-        window.model()->markSaved();
+        QCOMPARE(timesOf(window.document()->sequence().frames), times);
+        window.document()->markSaved();
     }
 
     void abbrechenChangesNothing()
     {
         auto form = shownForm1();
         SequenceWindow &window = openedWindow(*form);
-        window.model()->open({}, sequenceOf(2));
+        window.document()->open({}, sequenceOf(2));
         window.action(Action::InsertText)->trigger();
         TextDialog *dialog = window.findChild<TextDialog *>();
         QVERIFY(dialog);
         dialog->textLine()->setText(QStringLiteral("Hallo"));
         QTest::keyClick(dialog->textLine(), Qt::Key_Escape);
         QTRY_VERIFY(!window.findChild<TextDialog *>());
-        QCOMPARE(window.model()->sequence(), sequenceOf(2));
-        QCOMPARE(window.model()->undoStack()->count(), 1); // the opening alone
+        QCOMPARE(window.document()->sequence(), sequenceOf(2));
+        QCOMPARE(window.document()->stepCount(), 1); // the opening alone
     }
 
     // The limit counts the frames already in the sequence.
@@ -286,7 +286,7 @@ private slots:
     {
         auto form = shownForm1();
         SequenceWindow &window = openedWindow(*form);
-        window.model()->open({}, sequenceOf(9998));
+        window.document()->open({}, sequenceOf(9998));
         window.action(Action::InsertText)->trigger();
         TextDialog *dialog = window.findChild<TextDialog *>();
         QVERIFY(dialog);
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(!dialog->insertButton()->isEnabled());
         dialog->reject();
         QTRY_VERIFY(!window.findChild<TextDialog *>());
-        window.model()->markSaved();
+        window.document()->markSaved();
     }
 
     void cleanup()

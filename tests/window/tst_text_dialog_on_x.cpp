@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QUndoStack>
 
 using namespace Form1Fixture;
 
@@ -69,7 +68,7 @@ private slots:
             frame.timeMs = 1000;
             sequence.frames << frame;
         }
-        window.model()->open({}, sequence);
+        window.document()->open({}, sequence);
         window.selectRows({0});
         window.strip()->setFocus();
 
@@ -96,9 +95,9 @@ private slots:
         const QList<SequenceFrame> made = dialog->frames();
 
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QTRY_COMPARE_WITH_TIMEOUT(window.model()->frameCount(), 14, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.document()->frameCount(), 14, 10000);
         QTRY_VERIFY(!window.findChild<TextDialog *>());
-        const QList<SequenceFrame> frames = window.model()->sequence().frames;
+        const QList<SequenceFrame> frames = window.document()->sequence().frames;
         QCOMPARE(frames.first(), sequence.frames.first());
         QCOMPARE(frames.mid(1, 12), made);
         QCOMPARE(frames.last(), sequence.frames.last());
@@ -107,9 +106,9 @@ private slots:
         QCOMPARE(made, TextFrames::make(QStringLiteral("Hallo, Welt!"), TextFrames::Mode::Letters,
                                         250, 2)
                            .frames);
-        window.model()->undoStack()->undo();
-        QCOMPARE(window.model()->sequence(), sequence);
-        window.model()->markSaved();
+        window.document()->undo();
+        QCOMPARE(window.document()->sequence(), sequence);
+        window.document()->markSaved();
     }
 
     // Escape closes it and nothing changes.
@@ -131,8 +130,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->textLine()->text(), QStringLiteral("abc"), 10000);
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<TextDialog *>(), 10000);
-        QCOMPARE(window.model()->frameCount(), 0);
-        QCOMPARE(window.model()->undoStack()->count(), 0);
+        QCOMPARE(window.document()->frameCount(), 0);
+        QCOMPARE(window.document()->stepCount(), 0);
     }
 
 private:

@@ -3,25 +3,22 @@
 
 #pragma once
 
-#include "commands/pattern_snapshot.h"
+#include "editor/bounded_history.h"
+#include "editor/pattern_snapshot.h"
 
 #include <QObject>
 
-#include <deque>
 #include <functional>
 #include <optional>
 
-// The window's undo history. Every change of the pattern that the user
-// makes (a click or stroke on the LEDs, the take-over, the clear, a load, a
-// grid tool, typing in the program lines) is one step; undo and redo set the
-// LEDs, the byte list, the program lines and Label2 back and forth exactly
-// as they stood. It belongs to its window and lives as long as the window.
-//
-// It keeps the window's state after each step in a row, the oldest first,
-// and at most `memoryBound` bytes of texts besides those the window shows:
-// the oldest steps go first, and a step larger than the bound on its own
-// leaves no step before it. (QUndoStack limits only the count of its
-// commands, and only while it is empty, so it cannot do this.)
+class PatternDocument;
+
+// The undo history of a pattern document. Every change of the pattern that
+// the user makes (a click or stroke on the LEDs, the take-over, the clear, a
+// load, a grid tool, typing in the program lines) is one step; undo and redo
+// set the grid, the byte list, the program lines and Label2's text back and
+// forth exactly as they stood. It keeps at most `memoryBound` bytes of texts
+// besides those the document holds (BoundedHistory).
 class PatternHistory : public QObject
 {
     Q_OBJECT
@@ -29,17 +26,19 @@ class PatternHistory : public QObject
 public:
     static constexpr qsizetype DefaultMemoryBound = qsizetype(64) * 1024 * 1024;
 
-    explicit PatternHistory(Form1 *form, qsizetype memoryBound = DefaultMemoryBound);
+    explicit PatternHistory(PatternDocument &document,
+                            qsizetype memoryBound = DefaultMemoryBound,
+                            QObject *parent = nullptr);
 
-    // Runs `change` as one step named `name`: the window before and after
-    // it make the step, which is recorded only when the window changed.
+    // Runs `change` as one step named `name`: the document before and after
+    // it make the step, which is recorded only when the document changed.
     // Returns whether it was.
     bool record(const QString &name, const std::function<void()> &change);
 
     // As record(), but a step of the same name right after one made by
     // recordJoining() joins it: browsing the frames of a sequence is one
     // step, however many frames are shown. Any other step, undo or redo
-    // in between ends the joining. A joined step that brings the window
+    // in between ends the joining. A joined step that brings the document
     // back to where it began is no step at all.
     bool recordJoining(const QString &name, const std::function<void()> &change);
 
@@ -52,19 +51,19 @@ public:
 
     // A step still open (a stroke under way) can be undone too: undo ends
     // it first.
-    bool canUndo() const { return m_current > 0 || m_openStep; }
-    bool canRedo() const { return m_current + 1 < m_states.size(); }
+    bool canUndo() const { return m_steps.canUndo() || m_openStep; }
+    bool canRedo() const { return m_steps.canRedo(); }
     // The names of the steps that undo and redo would take back or do again;
     // empty when there is none.
     QString undoText() const;
-    QString redoText() const;
-    int undoCount() const { return int(m_current); }
-    int redoCount() const { return int(m_states.size() - 1 - m_current); }
+    QString redoText() const { return m_steps.redoName(); }
+    int undoCount() const { return m_steps.undoCount(); }
+    int redoCount() const { return m_steps.redoCount(); }
 
     // About how many bytes of texts the history keeps besides those the
-    // window shows now.
-    qsizetype heldBytes() const;
-    qsizetype memoryBound() const { return m_memoryBound; }
+    // document holds now.
+    qsizetype heldBytes() const { return m_steps.heldBytes(); }
+    qsizetype memoryBound() const { return m_steps.memoryBound(); }
 
     void undo();
     void redo();
@@ -77,29 +76,21 @@ signals:
     void openStepEnded();
 
 private:
-    struct State
+    struct Step
     {
-        QString stepName; // of the step that led here; empty for the oldest
         PatternSnapshot snapshot;
         bool linesShownBefore = false; // Check121 when the step began
         qsizetype entriesBytes = 0;
-        qsizetype bytes = 0; // what this state adds to the one before it
     };
 
     void typedIntoProgramLines();
     void push(const QString &name, PatternSnapshot after, bool linesShownBefore);
     void replaceCurrent(PatternSnapshot now);
-    void keepWithinBound(qsizetype newStepBytes);
-    void dropOldest();
-    void recount(std::size_t index);
     void restore(const PatternSnapshot &snapshot, std::optional<bool> linesShown);
     void endOpenStep();
 
-    Form1 *m_form;
-    qsizetype m_memoryBound;
-    std::deque<State> m_states;
-    std::size_t m_current = 0; // the state the window shows
-    qsizetype m_bytes = 0;     // the sum of every state's bytes
+    PatternDocument &m_document;
+    BoundedHistory<Step> m_steps;
 
     std::optional<QString> m_openStep;
     bool m_openStepLinesShown = false;

@@ -1,19 +1,20 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commands/create_form1.h"
+#include "app/create_form1.h"
 
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
 #include "commands/key_overview.h"
 #include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
-#include "commands/pattern_history.h"
 #include "commands/port_commands.h"
 #include "commands/sequence_editor.h"
-#include "commands/take_over.h"
 #include "commands/window_keys.h"
-#include "files/file_kind.h"
+#include "editor/pattern_document.h"
+#include "editor/pattern_history.h"
+#include "editor/sequence_document.h"
+#include "files/file_to_open.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -54,11 +55,13 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
     return action;
 }
 
-void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName);
+void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
+                     const QByteArray &nativeName);
 
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
-void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &moreGridEntries)
+void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
+              const QList<QAction *> &moreGridEntries)
 {
     // A click, a stroke or the Space key on an LED.
     for (int n = 1; n <= Leds::Count; ++n) {
@@ -86,8 +89,8 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
     // The files used last, loaded from there as the load command loads the
     // file chosen in its dialog; a sequence file among them opens in
     // "Ablauf", as a dropped one does.
-    const auto openRecent = [window, history](const RecentFile &file) {
-        openPatternFile(*window, *history, file.nativeName);
+    const auto openRecent = [window, history, sequences](const RecentFile &file) {
+        openPatternFile(*window, *history, *sequences, file.nativeName);
     };
     auto *recentFiles = new RecentFilesMenu(window, openRecent, openRecent);
     addGridTools(*window, *history,
@@ -102,28 +105,37 @@ void wireUndo(Form1 *window, PatternHistory *history, const QList<QAction *> &mo
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
 // dropped on the window, named on the command line or chosen among the
-// files used last. A sequence file (by FileKind's rule: its name or its
-// first line) opens in the sequence window instead.
-void openPatternFile(Form1 &form, PatternHistory &history, const QByteArray &nativeName)
+// files used last. The file is read once; a sequence file (by FileKind's
+// rule: its name or its first line) opens in the sequence window instead,
+// from the same bytes.
+void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
+                     const QByteArray &nativeName)
 {
-    if (FileKind::isSequenceFile(nativeName)) {
-        form.findChild<SequenceEditor *>()->openFile(nativeName);
+    const FileToOpen file = readFileToOpen(nativeName);
+    if (file.isSequence) {
+        sequences.openFile(nativeName, file.contents);
         return;
     }
-    history.record(form.stepName(Form1::Command::Load),
-                   [&form, &nativeName] { loadPatternFrom(form, nativeName); });
+    history.record(form.stepName(Form1::Command::Load), [&form, &nativeName, &file] {
+        loadPatternFrom(form, nativeName, file.contents);
+    });
 }
 
 } // namespace
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing,
-                                   const QByteArray &patternFile)
+                                   const QByteArray &patternFile,
+                                   qsizetype historyMemoryBound)
 {
-    auto form = std::make_unique<Form1>();
+    // The pattern document, shown by the window; it lives as long as the
+    // window, and goes after the window's controls.
+    auto *document = new PatternDocument;
+    auto form = std::make_unique<Form1>(*document);
+    document->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
-    auto *history = new PatternHistory(window);
+    auto *history = new PatternHistory(*document, historyMemoryBound, window);
     // The steps that the buttons make, recorded by the history.
     const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
         QObject::connect(window->command(command), &QPushButton::clicked, window,
@@ -140,8 +152,8 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { reportStalledLine(*window); });
 
     // Every button's command, in one place.
-    asStep(Form1::Command::TakeOver, takeOver);
-    asStep(Form1::Command::Clear, [](Form1 &form) { form.clearBytesAndPattern(); });
+    asStep(Form1::Command::TakeOver, [](Form1 &form) { form.document().takeOver(); });
+    asStep(Form1::Command::Clear, [](Form1 &form) { form.document().clear(); });
     QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
                      [window, port] { transmitPattern(*window, *port); });
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
@@ -153,35 +165,38 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,
                      [window] { savePattern(*window); });
     asStep(Form1::Command::Load, loadPattern);
-    // A pattern file dropped on the window is loaded as the load command
-    // loads the file chosen in its dialog.
-    QObject::connect(window, &Form1::patternFileDropped, window,
-                     [window, history](const QByteArray &nativeName) {
-                         openPatternFile(*window, *history, nativeName);
-                     });
-    // A file named on the command line, once the window is shown and the
-    // event loop runs, so that a message about it stands over the window.
-    if (!patternFile.isEmpty()) {
-        QTimer::singleShot(0, window, [window, history, patternFile] {
-            openPatternFile(*window, *history, patternFile);
-        });
-    }
-    QObject::connect(window->programLinesToggle(), &QPushButton::toggled, window,
-                     [window](bool on) { window->showProgramLines(on); });
     // Live sending: every change of the grid goes to the open port; a port
     // opened while it is on gets the grid at once.
-    auto *live = new LiveSending(*window, *port);
+    auto *live = new LiveSending(*document, *window, *port);
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
                      &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.
     auto *closeQuestion = new CloseQuestion(*window);
-    // The sequence window "Ablauf", made on first use; its player sends
-    // beside live sending.
-    auto *sequences = new SequenceEditor(*window, *history, *closeQuestion, *port, *live);
+    // The sequence document, kept by its editor, which lets its window
+    // "Ablauf" (made on first use) go before it; its player sends beside
+    // live sending.
+    auto *sequence = new SequenceDocument;
+    auto *sequences =
+        new SequenceEditor(*window, *sequence, *history, *closeQuestion, *port, *live);
+    sequence->setParent(sequences);
+    // A pattern file dropped on the window is loaded as the load command
+    // loads the file chosen in its dialog.
+    QObject::connect(window, &Form1::patternFileDropped, window,
+                     [window, history, sequences](const QByteArray &nativeName) {
+                         openPatternFile(*window, *history, *sequences, nativeName);
+                     });
+    // A file named on the command line, once the window is shown and the
+    // event loop runs, so that a message about it stands over the window.
+    if (!patternFile.isEmpty()) {
+        QTimer::singleShot(0, window, [window, history, sequences, patternFile] {
+            openPatternFile(*window, *history, *sequences, patternFile);
+        });
+    }
     // The port box suggests the ports found.
     attachPortSuggestions(*window->portBox(), portListing);
     addWindowKeys(*window);
-    wireUndo(window, history, {nullptr, live->action(), nullptr, sequences->openWindowAction()});
+    wireUndo(window, history, sequences,
+             {nullptr, live->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "editor/pattern_history.h"
+
 #include <QByteArray>
 
 #include <memory>
@@ -18,10 +20,12 @@ class PortListing;
 // A `patternFile` (its name's bytes as the file system spells it) is loaded into the window once the event loop runs, as
 // the load command loads the file chosen in its dialog, as one step of the
 // window's undo history; a file that cannot be loaded brings the load
-// command's message.
+// command's message. The undo history keeps at most `historyMemoryBound`
+// bytes (PatternHistory).
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing,
-                                   const QByteArray &patternFile = QByteArray());
+                                   const QByteArray &patternFile = QByteArray(),
+                                   qsizetype historyMemoryBound = PatternHistory::DefaultMemoryBound);
 
 // As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);
