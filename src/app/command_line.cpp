@@ -239,6 +239,15 @@ QString checkCombination(const Given &given)
                 .arg(dashed(*insteadOfFiles));
     } else {
         const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
+        if (mode != nullptr && mode->standardInput && given.files.contains(StandardInputName)) {
+            if (count > 1)
+                return mode->standardInput->withFiles;
+            for (Option other : mode->standardInput->excludes) {
+                if (given.has(other))
+                    return QStringLiteral("%1 und „%2“ gehen nicht zusammen.")
+                        .arg(dashed(optionRow(other)), QLatin1String(StandardInputName));
+            }
+        }
         if (count < files->least)
             return files->tooFew;
         if (files->most >= 0 && count > files->most)
@@ -358,7 +367,9 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
             request.port = given.value(Option::Send);
         if (given.has(Option::Output))
             request.output = given.bytes(Option::Output);
-        request.files = given.files;
+        request.fromStandardInput = given.files == QList<QByteArray>{StandardInputName};
+        if (!request.fromStandardInput)
+            request.files = given.files;
         if (given.has(Option::Text))
             request.text = QString::fromUtf8(given.bytes(Option::Text));
         const QString textMode = given.value(Option::TextMode);

@@ -119,13 +119,22 @@ std::vector<OptionRow> rows()
     send.valueName = QStringLiteral("PORT");
     send.help = QStringLiteral("Sendet die Dateien (oder mit --text einen Text) an die Platine an "
                                "PORT (wie das Feld der Schnittstelle ihn nimmt: 3, USB0, ein Pfad) "
-                               "und endet; es öffnet sich kein Fenster.");
+                               "und endet; es öffnet sich kein Fenster. Mit - statt der Dateien "
+                               "ist jede Zeile der Standardeingabe ein Muster aus 24 Werten "
+                               "0 … 255, durch je ein Leerzeichen getrennt; das neueste wartende "
+                               "gewinnt, und für jede Zeile steht auf der Standardausgabe "
+                               "\"gesendet N\", \"verworfen N\" oder \"fehlerhaft N: Grund\".");
     send.example = QStringLiteral("3");
     send.excludes = {Option::VirtualBoard, Option::Output};
     send.files = FileCount{1, -1,
-                           QStringLiteral("--send braucht mindestens eine Datei zum Senden oder "
-                                          "--text."),
+                           QStringLiteral("--send braucht mindestens eine Datei zum Senden, "
+                                          "--text oder - für die Standardeingabe."),
                            QString()};
+    send.standardInput = OptionRow::StandardInput{
+        {Option::Loop, Option::Interval, Option::Fit, Option::Threshold, Option::Invert,
+         Option::Dither},
+        QStringLiteral("„-“ steht allein: Mit - liest --send die Muster von der "
+                       "Standardeingabe, ohne weitere Dateien.")};
     table.push_back(send);
 
     OptionRow output;
@@ -327,6 +336,7 @@ QString helpIntroduction()
         "                        [--interval MS] [--loop]\n"
         "        mustergenerator --output DATEI [--interval MS] [--loop]\n"
         "                        (Datei… | --text TEXT [--text-mode ART])\n"
+        "        mustergenerator --send PORT [--settle MS] -\n"
         "        mustergenerator --export c|arduino|micropython [--interval MS] [--loop]\n"
         "                        (Datei… | --text TEXT [--text-mode ART])\n"
         "        mustergenerator --virtual-board [--print]\n"
@@ -342,7 +352,8 @@ QString helpFiles()
                           "öffnet; mit --send, --output und --export die zu sendenden Dateien: Muster, "
                           "Abläufe (mit ihren eigenen Zeiten, einmal durch) und Bilder (ein "
                           "stehendes Bild für --interval, eine Animation einmal durch mit ihren "
-                          "eigenen Zeiten).");
+                          "eigenen Zeiten); mit --send auch - für die Muster von der "
+                          "Standardeingabe.");
 }
 
 std::optional<SourceForm> exportFormNamed(const QString &name)

@@ -61,6 +61,15 @@ struct OptionRow
     // A mode: the program does this instead of opening its window, and
     // takes this many files.
     std::optional<FileCount> files;
+    // For a mode that takes "-" in place of its files (the frames from
+    // stdin): the options that do not go with "-", and the usage error for
+    // "-" among further files.
+    struct StandardInput
+    {
+        std::vector<Option> excludes;
+        QString withFiles;
+    };
+    std::optional<StandardInput> standardInput;
     // For an option with a value: the usage error for a value it does
     // not take, or an empty text for a good one.
     QString (*checkValue)(const QString &value) = nullptr;
@@ -81,6 +90,9 @@ struct OptionRow
 // The rows in the order --help lists them.
 const std::vector<OptionRow> &optionTable();
 const OptionRow &optionRow(Option option);
+
+// The file argument that stands for stdin, in a mode with standardInput.
+inline constexpr char StandardInputName[] = "-";
 
 // How many files the window takes (when no mode is given).
 const FileCount &windowFiles();

@@ -19,6 +19,7 @@
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
+#include "picture/input_kind.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 #include "window/port_box_completer.h"
@@ -104,8 +105,8 @@ void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
 
 // Loads the file at `path` into the window as the load command loads the
 // file chosen in its dialog, as one step of the undo history: for a file
-// dropped on the window, named on the command line or chosen among the
-// files used last. The file is read once; a sequence file (by FileKind's
+// named on the command line, chosen among the files used last, or dropped
+// and no picture. The file is read once; a sequence file (by FileKind's
 // rule: its name or its first line) opens in the sequence window instead,
 // from the same bytes.
 void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
@@ -119,6 +120,20 @@ void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &seque
     history.record(form.stepName(Form1::Command::Load), [&form, &nativeName, &file] {
         loadPatternFrom(form, nativeName, file.contents);
     });
+}
+
+// A file dropped on the window, in InputKind's order: a sequence file
+// opens in "Ablauf", a picture (by its content) opens "Ablauf" with the
+// dialog "Bild übernehmen", and any other file is loaded as the load
+// command loads the file chosen in its dialog.
+void openDroppedFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
+                     const QByteArray &nativeName)
+{
+    if (InputKind::ofFile(nativeName) == InputKind::Kind::Picture) {
+        sequences.openPictureFile(nativeName);
+        return;
+    }
+    openPatternFile(form, history, sequences, nativeName);
 }
 
 } // namespace
@@ -179,11 +194,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     auto *sequences =
         new SequenceEditor(*window, *sequence, *history, *closeQuestion, *port, *live);
     sequence->setParent(sequences);
-    // A pattern file dropped on the window is loaded as the load command
-    // loads the file chosen in its dialog.
+    // A file dropped on the window: a sequence, a picture or a pattern.
     QObject::connect(window, &Form1::patternFileDropped, window,
                      [window, history, sequences](const QByteArray &nativeName) {
-                         openPatternFile(*window, *history, *sequences, nativeName);
+                         openDroppedFile(*window, *history, *sequences, nativeName);
                      });
     // A file named on the command line, once the window is shown and the
     // event loop runs, so that a message about it stands over the window.

@@ -11,6 +11,7 @@
 #include "app/start_port.h"
 #include "app/virtual_board_mode.h"
 #include "app/create_form1.h"
+#include "commands/picture_reading.h"
 #include "picture/picture_frames.h"
 #include "window/form1.h"
 
@@ -58,6 +59,9 @@ int main(int argc, char *argv[])
     // The window takes the port layer with it: the port closes, its line
     // settings come back and its lock goes.
     form.reset();
+    // A picture whose reading was cancelled may still be being read: its
+    // thread is waited for while Qt's image readers are still loaded.
+    PictureReading::waitForAll();
     endingSignals.endAsSignalled();
     return status;
 }

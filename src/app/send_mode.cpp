@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/ending_signals.h"
 #include "app/qt_arguments.h"
+#include "app/script_frames.h"
 #include "app/sendable_files.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
@@ -170,6 +171,11 @@ int runSendMode(int argc, char *argv[], const SendRequest &request)
 {
     QtArguments qtArguments(argc, argv);
     QCoreApplication app(qtArguments.argc(), qtArguments.argv());
+
+    if (request.fromStandardInput) {
+        EndingSignals endingSignals;
+        return sendScriptFrames(makeSerialPortLibrary(), request, endingSignals);
+    }
 
     // Every file is read before the port is touched.
     const SendableFiles sendable = readSendableFiles(request, request.output.has_value());

@@ -31,4 +31,7 @@
 // port is opened. Nothing goes to stdout. A signal that ends the
 // list before its end (without `loop`) ends the program by that signal,
 // once the port is closed.
+//
+// With `fromStandardInput` ("-" in place of the files) the frames come from
+// stdin instead, as sendScriptFrames() (app/script_frames.h) describes.
 int runSendMode(int argc, char *argv[], const SendRequest &request);

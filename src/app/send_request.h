@@ -31,6 +31,7 @@ struct SendRequest
     QList<QByteArray> files;  // as the file system spells their names
     std::optional<QString> text; // --text, in place of the files
     TextFrames::Mode textMode = TextFrames::Mode::Scroll;
+    bool fromStandardInput = false; // "-": a frame per line of stdin, no files
     int settleMs = 0;         // quiet after the open, for boards that restart
     std::optional<int> givenIntervalMs; // --interval, when given
     bool loop = false;        // the whole list again and again until a signal

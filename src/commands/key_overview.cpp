@@ -39,7 +39,7 @@ QList<KeyOverviewLine> otherWindowLines()
                         "Eingabetaste übernimmt, Escape schließt")},
         {{}, QStringLiteral("Im Fenster „Ablauf“"),
          QStringLiteral("Einfg Aufnehmen, Strg+R Ersetzen, Strg+D Duplizieren, Entf Löschen, "
-                        "Strg+Pfeil links, rechts verschieben, Strg+T Text, F5 Abspielen, Anhalten, Strg+O "
+                        "Strg+Pfeil links, rechts verschieben, Strg+T Text, Strg+B Bild, F5 Abspielen, Anhalten, Strg+O "
                         "Öffnen, Strg+S Speichern, Strg+Z, Strg+Umschalt+Z, Strg+Y Rückgängig, "
                         "Wiederherstellen")},
     };

@@ -4,6 +4,7 @@
 #include "commands/sequence_editor.h"
 
 #include "commands/close_question.h"
+#include "commands/picture_insertion.h"
 #include "commands/sequence_file_commands.h"
 #include "commands/sequence_playback.h"
 #include "editor/pattern_document.h"
@@ -31,6 +32,7 @@ SequenceEditor::SequenceEditor(Form1 &form, SequenceDocument &document, PatternH
     , m_closeQuestion(closeQuestion)
     , m_port(port)
     , m_live(live)
+    , m_pictures(new PictureInsertion(this))
 {
     m_openWindow = new QAction(QStringLiteral("Ablauf …"), &form);
     m_openWindow->setObjectName(QStringLiteral("openSequenceWindow"));
@@ -100,6 +102,12 @@ bool SequenceEditor::openFile(const QByteArray &nativeName, const RegularFile::C
     return openSequenceFrom(window(), nativeName, contents);
 }
 
+void SequenceEditor::openPictureFile(const QByteArray &nativeName)
+{
+    showWindow();
+    m_pictures->insertFrom(window(), nativeName);
+}
+
 void SequenceEditor::wire(SequenceWindow &window)
 {
     using Action = SequenceWindow::Action;
@@ -125,6 +133,8 @@ void SequenceEditor::wire(SequenceWindow &window)
     });
     connect(window.action(Action::InsertText), &QAction::triggered, this,
             [shown] { openTextDialog(*shown); });
+    connect(window.action(Action::InsertPicture), &QAction::triggered, m_pictures,
+            [this, shown] { m_pictures->choose(*shown); });
     connect(window.action(Action::Play), &QAction::triggered, m_playback,
             &SequencePlayback::toggle);
     connect(window.action(Action::Open), &QAction::triggered, this,
@@ -140,8 +150,12 @@ void SequenceEditor::wire(SequenceWindow &window)
     // After the drop has ended, so that a message box does not hold up the
     // drag's source.
     connect(&window, &SequenceWindow::filesDropped, this,
-            [shown](const QList<QByteArray> &names) {
-                QTimer::singleShot(0, shown, [shown, names] { addDroppedFiles(*shown, names); });
+            [this, shown](const QList<QByteArray> &names) {
+                QTimer::singleShot(0, shown, [this, shown, names] {
+                    addDroppedFiles(*shown, names, [this](const QByteArray &picture) {
+                        openPictureFile(picture);
+                    });
+                });
             });
     connect(&window, &SequenceWindow::frameChosen, this, [this, shown, form](int row) {
         // Browsing while playing: the user's choice wins.

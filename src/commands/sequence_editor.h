@@ -16,13 +16,15 @@ class Form1;
 class LiveSending;
 class PortThread;
 class PatternHistory;
+class PictureInsertion;
 class QAction;
 class SequenceDocument;
 class SequencePlayback;
 
 // The sequence window "Ablauf" beside the editor: made on first use, opened
 // by the grid menu's "Ablauf …" and Ctrl+Shift+A (wherever the focus is),
-// and by a sequence file named on the command line or dropped. Its buttons
+// by a sequence file named on the command line or dropped, and by a
+// picture dropped on the editor. Its buttons
 // act on the editor's grid: "Aufnehmen" and "Ersetzen" take the grid in,
 // selecting a frame shows it in the grid as one step "Bild zeigen" of the
 // editor's history however many frames are browsed, and playing shows the
@@ -61,6 +63,11 @@ public:
     // "Text …": the dialog "Text"; "Einfügen" puts its frames after the
     // last selected frame as one step of the sequence's history.
     static void openTextDialog(SequenceWindow &window);
+    // A picture dropped on the editor or on the window: the window shown,
+    // the picture read, then the dialog "Bild übernehmen" over it.
+    void openPictureFile(const QByteArray &nativeName);
+    // "Bild …" and the pictures dropped, with the settings of the run.
+    PictureInsertion *pictures() const { return m_pictures; }
 
     static QString showFrameStepName() { return QStringLiteral("Bild zeigen"); }
 
@@ -82,5 +89,6 @@ private:
     QAction *m_openWindow = nullptr;
     QPointer<SequenceWindow> m_window;
     SequencePlayback *m_playback = nullptr;
+    PictureInsertion *m_pictures = nullptr;
     bool m_closingWithEditor = false;
 };

@@ -15,6 +15,7 @@
 #include "pattern/byte_list.h"
 #include "pattern/number_text.h"
 #include "pattern/program_lines.h"
+#include "picture/input_kind.h"
 #include "sequence/frame_limit.h"
 #include "sequence/sequence_file.h"
 #include "window/common_dialog.h"
@@ -268,14 +269,21 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
     return true;
 }
 
-void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames)
+void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames,
+                     const std::function<void(const QByteArray &)> &openPicture)
 {
-    // One file alone is read once: a sequence opens, a pattern is a frame.
+    // One file alone is read once: a sequence opens, a picture goes to
+    // its dialog, a pattern is a frame.
     std::optional<RegularFile::Contents> single;
     if (nativeNames.size() == 1) {
         FileToOpen file = readFileToOpen(nativeNames.first());
         if (file.isSequence) {
             openSequenceFrom(window, nativeNames.first(), file.contents);
+            return;
+        }
+        if (openPicture
+            && InputKind::ofFile(nativeNames.first()) == InputKind::Kind::Picture) {
+            openPicture(nativeNames.first());
             return;
         }
         single = std::move(file.contents);
@@ -310,6 +318,16 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
             QMessageBox::warning(&window, AddTitle,
                                  QStringLiteral("Die Datei „%1“ ist ein Ablauf, kein Muster; ein "
                                                 "Ablauf wird allein abgelegt und dann geöffnet.\n\n"
+                                                "Es wurde kein Bild hinzugefügt.")
+                                     .arg(FileFailureText::shownName(name)));
+            return;
+        }
+        // Nor is a picture: it is taken alone, in the dialog "Bild übernehmen".
+        if (openPicture && InputKind::of(name, contents.bytes) == InputKind::Kind::Picture) {
+            QMessageBox::warning(&window, AddTitle,
+                                 QStringLiteral("Die Datei „%1“ ist ein Bild, kein Muster; ein "
+                                                "Bild wird allein abgelegt und dann im Dialog „Bild "
+                                                "übernehmen“ übernommen.\n\n"
                                                 "Es wurde kein Bild hinzugefügt.")
                                      .arg(FileFailureText::shownName(name)));
             return;

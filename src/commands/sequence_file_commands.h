@@ -14,6 +14,8 @@
 
 enum class SourceForm;
 
+#include <functional>
+
 class SequenceWindow;
 
 // The file commands of the window "Ablauf". Each failure is told in a
@@ -48,12 +50,15 @@ QStringList framePatternPaths(const QString &name, int frameCount);
 // first file and the last.
 QString replaceFramesQuestion(int existing, const QStringList &paths);
 
-// Local files dropped on the window: one sequence file (FileKind's rule) is
-// opened; a sequence among several adds nothing; pattern
-// files are added as frames after the last one, in natural name order
-// ("2" before "10"), each read as "Muster laden" reads it and encoded as
-// the take-over would, with the default time.
-void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames);
+// Local files dropped on the window, taken in InputKind's order: one
+// sequence file (FileKind's rule) is opened; one picture (by its content)
+// goes to `openPicture`; a sequence or a picture among several adds
+// nothing, with a message; pattern files are added as frames after the
+// last one, in natural name order ("2" before "10"), each read as "Muster
+// laden" reads it and encoded as the take-over would, with the default
+// time. Without `openPicture`, a picture is taken for a pattern file.
+void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeNames,
+                     const std::function<void(const QByteArray &)> &openPicture = {});
 
 // "Als Programmzeilen kopieren": for each frame its 12 program lines as
 // Text3 holds them, one empty line between frames.

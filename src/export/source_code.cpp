@@ -4,6 +4,7 @@
 #include "export/source_code.h"
 
 #include "pattern/led_numbering.h"
+#include "sequence/sequence_file.h"
 
 #include <QStringList>
 
@@ -38,19 +39,6 @@ int modeNumber(PlayMode mode)
         return 2;
     }
     return 0;
-}
-
-QString modeName(PlayMode mode)
-{
-    switch (mode) {
-    case PlayMode::Once:
-        return QStringLiteral("Einmal");
-    case PlayMode::Repeat:
-        return QStringLiteral("Wiederholen");
-    case PlayMode::BackAndForth:
-        return QStringLiteral("Hin und zurück");
-    }
-    return QString();
 }
 
 // What every form says of the layout, as comment lines without their
@@ -98,7 +86,7 @@ QString cArrays(const Sequence &sequence, const QString &name)
     // warned about the rest.
     text += QStringLiteral("#if defined(__GNUC__)\n#define %1_VIELLEICHT_UNBENUTZT __attribute__((unused))\n#else\n#define %1_VIELLEICHT_UNBENUTZT\n#endif\n\n").arg(upper);
     text += QStringLiteral("#define %1_BILDER %2\n").arg(upper).arg(count);
-    text += QStringLiteral("#define %1_MODUS %2 /* %3 */\n\n").arg(upper).arg(modeNumber(sequence.mode)).arg(modeName(sequence.mode));
+    text += QStringLiteral("#define %1_MODUS %2 /* %3 */\n\n").arg(upper).arg(modeNumber(sequence.mode)).arg(SequenceFile::modeName(sequence.mode));
     text += QStringLiteral("static const uint16_t %1_spalten[%2_BILDER][12] %2_SPEICHER %2_VIELLEICHT_UNBENUTZT = {\n").arg(name, upper);
     for (const SequenceFrame &frame : sequence.frames)
         text += QStringLiteral("    {%1},\n").arg(wordsOf(frame));
@@ -226,7 +214,7 @@ QString microPython(const Sequence &sequence, const QString &name)
                            "# that a late wake-up never shifts the frames after it, in the mode's order.\n"
                            "# zeige(spalten) gets a frame's 12 column words, column 1 first.\n\n");
     text += QStringLiteral("import time\n\n");
-    text += QStringLiteral("MODUS = %1  # %2\n\n").arg(modeNumber(sequence.mode)).arg(modeName(sequence.mode));
+    text += QStringLiteral("MODUS = %1  # %2\n\n").arg(modeNumber(sequence.mode)).arg(SequenceFile::modeName(sequence.mode));
     text += QStringLiteral("SPALTEN = (\n");
     for (const SequenceFrame &frame : sequence.frames)
         text += QStringLiteral("    (%1),\n").arg(wordsOf(frame));

@@ -5,6 +5,8 @@
 
 #include "link/port_library.h"
 
+#include <utility>
+
 PortThread::PortThread(std::shared_ptr<PortLibrary> library, QObject *parent)
     : QObject(parent)
     , m_library(std::move(library))
@@ -55,33 +57,66 @@ bool PortThread::queueFrame(BoardFrame frame)
 
 void PortThread::offerNewestFrame(BoardFrame frame)
 {
+    offerNewestFrame(std::move(frame), OfferDone());
+}
+
+void PortThread::offerNewestFrame(BoardFrame frame, OfferDone done)
+{
     std::shared_ptr<NewestFrameSlot> slot;
+    OfferDone replaced;
     {
         const std::lock_guard<std::mutex> lock(m_slotMutex);
         if (m_openSlot) {
             m_openSlot->frame = std::move(frame); // replaces the one waiting
-            return;
+            replaced = std::exchange(m_openSlot->done, std::move(done));
+        } else {
+            slot = std::make_shared<NewestFrameSlot>();
+            slot->frame = std::move(frame);
+            slot->done = std::move(done);
+            m_openSlot = slot;
         }
-        slot = std::make_shared<NewestFrameSlot>();
-        slot->frame = std::move(frame);
-        m_openSlot = slot;
+    }
+    if (!slot) {
+        if (replaced)
+            replaced(OfferOutcome::Replaced);
+        return;
     }
     startIfNeeded();
     QMetaObject::invokeMethod(
         &m_worker,
         [this, slot] {
             std::optional<BoardFrame> newest;
+            OfferDone done;
             {
                 const std::lock_guard<std::mutex> lock(m_slotMutex);
                 newest.swap(slot->frame);
+                done = std::exchange(slot->done, OfferDone());
                 // From now on a newer offer waits behind this frame.
                 if (m_openSlot == slot)
                     m_openSlot.reset();
             }
-            if (newest)
-                sendQueuedFrame(*newest, false);
+            if (!newest)
+                return; // withdrawn
+            const bool sent = sendQueuedFrame(*newest, false);
+            if (done)
+                done(sent ? OfferOutcome::Sent : OfferOutcome::NotSent);
         },
         Qt::QueuedConnection);
+}
+
+void PortThread::withdrawNewestFrame()
+{
+    OfferDone withdrawn;
+    {
+        const std::lock_guard<std::mutex> lock(m_slotMutex);
+        if (!m_openSlot)
+            return;
+        m_openSlot->frame.reset();
+        withdrawn = std::exchange(m_openSlot->done, OfferDone());
+        m_openSlot.reset();
+    }
+    if (withdrawn)
+        withdrawn(OfferOutcome::Withdrawn);
 }
 
 void PortThread::closeNewestFrameSlot()
@@ -90,7 +125,7 @@ void PortThread::closeNewestFrameSlot()
     m_openSlot.reset();
 }
 
-void PortThread::sendQueuedFrame(const BoardFrame &frame, bool counted)
+bool PortThread::sendQueuedFrame(const BoardFrame &frame, bool counted)
 {
     const bool sent = sendFrame(*m_library, frame, FrameTimeLimit);
     if (counted)
@@ -99,6 +134,7 @@ void PortThread::sendQueuedFrame(const BoardFrame &frame, bool counted)
         m_stallReported = false;
     else if (!m_stallReported.exchange(true))
         emit lineStalled(); // queued to the window's thread
+    return sent;
 }
 
 std::function<void()> PortThread::noticeOnWindowThread(std::function<void()> notice)

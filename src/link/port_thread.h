@@ -61,6 +61,22 @@ public:
     // other calls are.
     void offerNewestFrame(BoardFrame frame);
 
+    // What became of an offered frame.
+    enum class OfferOutcome {
+        Sent,      // it went out whole
+        NotSent,   // it found no room on the line within its limit
+        Replaced,  // a newer offer took its place while it waited
+        Withdrawn, // withdrawNewestFrame() took it back while it waited
+    };
+    using OfferDone = std::function<void(OfferOutcome)>;
+    // The same, and `done` is told once what became of the frame: on the
+    // port's thread when it was sent or not, on the caller's when it was
+    // replaced or withdrawn.
+    void offerNewestFrame(BoardFrame frame, OfferDone done);
+    // Takes back the offered frame that still waits, if there is one; a
+    // frame already going out is finished.
+    void withdrawNewestFrame();
+
     // A stall on the line is reported again, as for a newly opened port.
     // Call it between runAndWait() and the next frame.
     void forgetStall() { m_stallReported = false; }
@@ -79,13 +95,14 @@ signals:
 private:
     void startIfNeeded();
     // `counted`: one of queueFrame()'s, counted in m_queuedFrames.
-    void sendQueuedFrame(const BoardFrame &frame, bool counted);
+    bool sendQueuedFrame(const BoardFrame &frame, bool counted);
     void closeNewestFrameSlot();
 
     // The newest offered frame, until the port's thread takes it to send.
     struct NewestFrameSlot
     {
         std::optional<BoardFrame> frame;
+        OfferDone done; // may be empty
     };
 
     std::shared_ptr<PortLibrary> m_library;

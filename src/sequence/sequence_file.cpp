@@ -72,28 +72,10 @@ std::optional<SequenceFrame> frameFrom(const QByteArray &line, QString &why)
         why = QStringLiteral("Nach der Zeit müssen ein Doppelpunkt und ein Leerzeichen stehen.");
         return std::nullopt;
     }
-    pos += 2;
-    for (int i = 0; i < ByteListLength; ++i) {
-        if (i > 0) {
-            if (pos >= line.size()) {
-                why = QStringLiteral("Es stehen nur %1 statt 24 Werte in der Zeile.").arg(i);
-                return std::nullopt;
-            }
-            if (line.at(pos) != ' ') {
-                why = QStringLiteral("Nach Wert %1 muss ein Leerzeichen stehen.").arg(i);
-                return std::nullopt;
-            }
-            ++pos;
-        }
-        const auto value = numberAt(line, pos, 0, 255, QStringLiteral("Wert %1").arg(i + 1), why);
-        if (!value)
-            return std::nullopt;
-        frame.bytes[std::size_t(i)] = std::uint8_t(*value);
-    }
-    if (pos < line.size()) {
-        why = QStringLiteral("Nach dem 24. Wert steht noch etwas; eine Zeile hat genau 24 Werte.");
+    const auto values = frameValuesOf(line.mid(pos + 2), why);
+    if (!values)
         return std::nullopt;
-    }
+    frame.bytes = *values;
     return frame;
 }
 
@@ -120,6 +102,34 @@ QByteArray withoutByteOrderMark(const QByteArray &bytes)
 }
 
 } // namespace
+
+std::optional<FrameValues> frameValuesOf(const QByteArray &text, QString &why)
+{
+    FrameValues values{};
+    qsizetype pos = 0;
+    for (int i = 0; i < ByteListLength; ++i) {
+        if (i > 0) {
+            if (pos >= text.size()) {
+                why = QStringLiteral("Es stehen nur %1 statt 24 Werte in der Zeile.").arg(i);
+                return std::nullopt;
+            }
+            if (text.at(pos) != ' ') {
+                why = QStringLiteral("Nach Wert %1 muss ein Leerzeichen stehen.").arg(i);
+                return std::nullopt;
+            }
+            ++pos;
+        }
+        const auto value = numberAt(text, pos, 0, 255, QStringLiteral("Wert %1").arg(i + 1), why);
+        if (!value)
+            return std::nullopt;
+        values[std::size_t(i)] = std::uint8_t(*value);
+    }
+    if (pos < text.size()) {
+        why = QStringLiteral("Nach dem 24. Wert steht noch etwas; eine Zeile hat genau 24 Werte.");
+        return std::nullopt;
+    }
+    return values;
+}
 
 QString savePath(const QString &chosenName)
 {

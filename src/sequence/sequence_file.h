@@ -51,6 +51,13 @@ struct ReadResult
 };
 ReadResult read(const QByteArray &bytes);
 
+// A frame line's 24 values after its time: "1 2 0 … 0", each 0 … 255 in
+// plain digits (no sign, no leading zero), separated by single blanks,
+// nothing before or after. Empty, with `why` saying in German what is
+// wrong, for anything else. `--send PORT -` reads its lines with it too.
+using FrameValues = std::array<std::uint8_t, ByteListLength>;
+std::optional<FrameValues> frameValuesOf(const QByteArray &text, QString &why);
+
 // Reads a file named as the file system spells it: a regular file of at
 // most LargestFile bytes, then its bytes as read() does. `message` says
 // in German why it cannot be read.

@@ -91,7 +91,11 @@ PictureDialog::PictureDialog(PictureFrames::Reading reading, const QString &show
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("An&passung"), m_fitBox);
-    form->addRow(QStringLiteral("&Schwelle"), threshold);
+    // A row of a layout gets no buddy from the form: its label is made
+    // here, so that Alt+S reaches the slider and "&" shows as a mnemonic.
+    auto *thresholdLabel = new QLabel(QStringLiteral("&Schwelle"), this);
+    thresholdLabel->setBuddy(m_thresholdSlider);
+    form->addRow(thresholdLabel, threshold);
     form->addRow(QString(), switches);
     form->addRow(QStringLiteral("&Zeit (ms)"), m_timeBox);
     form->addRow(QString(), m_countLabel);
@@ -147,6 +151,12 @@ void PictureDialog::refresh()
     if (now.automatic && !m_reading.frames.isEmpty())
         shownThreshold = automaticThreshold(m_reading.frames.at(0).cellsFor(now.fit));
     m_thresholdValue->setText(shownThreshold ? QString::number(*shownThreshold) : QStringLiteral("–"));
+    // The slider stands where the automatic threshold is, so that setting
+    // it by hand starts from there.
+    if (now.automatic && shownThreshold) {
+        const QSignalBlocker quiet(m_thresholdSlider);
+        m_thresholdSlider->setValue(*shownThreshold);
+    }
     m_frames = pictureFrames(m_reading, now);
     m_result->replaceFrames(m_frames);
 }

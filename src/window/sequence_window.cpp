@@ -146,6 +146,8 @@ void SequenceWindow::buildControls()
         {Action::MoveRight, "moveRight", QStringLiteral("Nach rechts"),
          {keys(Qt::CTRL | Qt::Key_Right)}},
         {Action::InsertText, "insertText", QStringLiteral("Text …"), {keys(Qt::CTRL | Qt::Key_T)}},
+        {Action::InsertPicture, "insertPicture", QStringLiteral("Bild …"),
+         {keys(Qt::CTRL | Qt::Key_B)}},
         {Action::Play, "play", PlayText, {keys(Qt::Key_F5)}},
         {Action::Open, "open", QStringLiteral("Öffnen …"), {keys(Qt::CTRL | Qt::Key_O)}},
         {Action::Save, "save", QStringLiteral("Speichern …"), {keys(Qt::CTRL | Qt::Key_S)}},

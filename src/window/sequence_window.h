@@ -38,6 +38,7 @@ public:
         MoveLeft,   // "Nach links", Ctrl+Left
         MoveRight,  // "Nach rechts", Ctrl+Right
         InsertText, // "Text …", Ctrl+T
+        InsertPicture, // "Bild …", Ctrl+B
         Play,       // "Abspielen" / "Anhalten", F5
         Open,       // "Öffnen …", Ctrl+O
         Save,       // "Speichern …", Ctrl+S
@@ -47,7 +48,7 @@ public:
         Undo,       // Ctrl+Z
         Redo,       // Ctrl+Shift+Z, Ctrl+Y
     };
-    static constexpr int ActionCount = 15;
+    static constexpr int ActionCount = 16;
 
     // The document outlives the window.
     explicit SequenceWindow(SequenceDocument &document, QWidget *parent = nullptr);

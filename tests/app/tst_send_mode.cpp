@@ -273,6 +273,16 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--threshold negative") << "--send 3 --threshold -1 a.png" << threshold;
     QTest::newRow("--threshold with a leading zero") << "--send 3 --threshold 080 a.png" << threshold;
     QTest::newRow("--threshold Auto") << "--send 3 --threshold Auto a.png" << threshold;
+    // "-" (the frames from stdin) stands alone and has no times of its own.
+    const QString alone = QStringLiteral("„-“ steht allein");
+    QTest::newRow("- after a file") << "--send 3 a.LED -" << alone;
+    QTest::newRow("- before a file") << "--send 3 - a.LED" << alone;
+    QTest::newRow("- twice") << "--send 3 - -" << alone;
+    QTest::newRow("- with --loop") << "--send 3 --loop -" << "--loop und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --interval") << "--send 3 --interval 100 -"
+                                       << "--interval und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --loop after --") << "--send 3 --loop -- -" << "--loop und „-“ gehen nicht";
+    QTest::newRow("- with --fit") << "--send 3 --fit fill -" << "--fit und „-“ gehen nicht zusammen.";
 }
 
 void SendModeTest::usageErrors()
@@ -309,6 +319,18 @@ void SendModeTest::takesItsOptions()
     QCOMPARE(plain.send->intervalMs(), 1000);
     QCOMPARE(plain.send->settleMs, 0);
     QVERIFY(!plain.send->loop);
+    QVERIFY(!plain.send->fromStandardInput);
+
+    const CommandLine script = parseCommandLine(words("mustergenerator --send 3 --settle 200 -"));
+    QVERIFY2(!script.exits, qPrintable(script.error));
+    QVERIFY(script.send);
+    QVERIFY(script.send->fromStandardInput);
+    QCOMPARE(script.send->files, QList<QByteArray>{});
+    QCOMPARE(script.send->settleMs, 200);
+    // A file of that name is "./-"; in the window "-" is a file as before.
+    const CommandLine named = parseCommandLine(words("mustergenerator --send 3 ./-"));
+    QVERIFY(named.send && !named.send->fromStandardInput);
+    QCOMPARE(named.send->files, QList<QByteArray>{"./-"});
 }
 
 void SendModeTest::takesTimesInDigits_data()

@@ -8,8 +8,11 @@
 #include "link/port_thread.h"
 #include "recording_port_library.h"
 
+#include <QMap>
 #include <QSemaphore>
 #include <QTest>
+
+#include <mutex>
 
 namespace {
 
@@ -50,6 +53,8 @@ class NewestFrameSlotTest : public QObject
 private slots:
     void onlyTheNewestFollowsTheFrameUnderWay_data();
     void onlyTheNewestFollowsTheFrameUnderWay();
+    void tellsWhatBecameOfEachOffer_data();
+    void tellsWhatBecameOfEachOffer();
 };
 
 void NewestFrameSlotTest::onlyTheNewestFollowsTheFrameUnderWay_data()
@@ -93,6 +98,65 @@ void NewestFrameSlotTest::onlyTheNewestFollowsTheFrameUnderWay()
         held.letGo();
         // The port thread's end lets everything offered and queued go out.
     }
+    QCOMPARE(framesSent(*library), sent);
+}
+
+void NewestFrameSlotTest::tellsWhatBecameOfEachOffer_data()
+{
+    // While frame 1 is held on its way: "n" offers frame n, "W" takes back
+    // the offer that waits. Outcomes: S sent, R replaced, W withdrawn.
+    QTest::addColumn<QString>("whileHeld");
+    QTest::addColumn<QString>("outcomes"); // by frame, in its number's order
+    QTest::addColumn<QList<int>>("sent");
+
+    QTest::newRow("nothing more") << QStringLiteral("") << QStringLiteral("1S") << QList<int>{1};
+    QTest::newRow("a burst") << QStringLiteral("2 3 4") << QStringLiteral("1S 2R 3R 4S")
+                             << QList<int>{1, 4};
+    QTest::newRow("withdrawn") << QStringLiteral("2 3 W") << QStringLiteral("1S 2R 3W")
+                               << QList<int>{1};
+    QTest::newRow("an offer after a withdrawal")
+        << QStringLiteral("2 W 3") << QStringLiteral("1S 2W 3S") << QList<int>{1, 3};
+    QTest::newRow("nothing to withdraw") << QStringLiteral("W") << QStringLiteral("1S")
+                                         << QList<int>{1};
+}
+
+void NewestFrameSlotTest::tellsWhatBecameOfEachOffer()
+{
+    QFETCH(QString, whileHeld);
+    QFETCH(QString, outcomes);
+    QFETCH(QList<int>, sent);
+
+    std::mutex mutex;
+    QMap<int, QString> told; // frame → its outcomes, in the order told
+    const auto tell = [&](int frame) {
+        return [&, frame](PortThread::OfferOutcome outcome) {
+            const char letter = outcome == PortThread::OfferOutcome::Sent       ? 'S'
+                                : outcome == PortThread::OfferOutcome::NotSent  ? 'N'
+                                : outcome == PortThread::OfferOutcome::Replaced ? 'R'
+                                                                                : 'W';
+            const std::lock_guard<std::mutex> lock(mutex);
+            told[frame] += QLatin1Char(letter);
+        };
+    };
+    auto library = std::make_shared<GatedPortLibrary>();
+    {
+        PortThread port(library);
+        HeldSending held(*library);
+        port.offerNewestFrame(frameOf(1), tell(1));
+        QVERIFY(library->sendStarted.tryAcquire(1, 5000));
+        for (const QString &step : whileHeld.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("W"))
+                port.withdrawNewestFrame();
+            else
+                port.offerNewestFrame(frameOf(step.toInt()), tell(step.toInt()));
+        }
+        held.letGo();
+    }
+    QStringList byFrame;
+    for (auto it = told.cbegin(); it != told.cend(); ++it)
+        byFrame << QString::number(it.key()) + it.value();
+    // Each offer told once, and only once.
+    QCOMPARE(byFrame.join(QLatin1Char(' ')), outcomes);
     QCOMPARE(framesSent(*library), sent);
 }
 

@@ -175,6 +175,11 @@ void ModalAnswerer::clickMessageBox(int button)
     });
 }
 
+void ModalAnswerer::leaveOpen(const QString &objectName)
+{
+    m_answers.push([objectName](QWidget *modal) { return modal->objectName() == objectName; });
+}
+
 void ModalAnswerer::look()
 {
     QWidget *modal = QApplication::activeModalWidget();

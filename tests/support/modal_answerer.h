@@ -72,6 +72,10 @@ public:
     // A message box: clicks `button` (the standard button's value, e.g.
     // QMessageBox::Ok or QMessageBox::Yes).
     void clickMessageBox(int button);
+    // The dialog named `objectName` (one opened with open(), which does not
+    // hold up the command): left open for the test to drive, and counted
+    // as answered.
+    void leaveOpen(const QString &objectName);
 
     // While a test holds one of these, the watch leaves modal widgets
     // alone: for a test that answers its dialogs itself, with real keys on

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "commands/sequence_editor.h"
+#include "window/form1.h"
+#include "window/sequence_window.h"
+
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
@@ -19,3 +23,15 @@
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())               \
             QSKIP("xdotool is not installed (Debian package xdotool)");                        \
     } while (false)
+
+// The window "Ablauf" beside `form`, shown at `place` and active, so that
+// real keys and clicks reach it; null when it did not become active.
+inline SequenceWindow *activeSequenceWindow(Form1 &form, QPoint place)
+{
+    auto *editor = form.findChild<SequenceEditor *>();
+    editor->showWindow();
+    SequenceWindow *window = editor->existingWindow();
+    window->move(place);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}

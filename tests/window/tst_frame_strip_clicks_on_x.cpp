@@ -35,12 +35,9 @@ private slots:
     void theFirstClickAfterOpeningShowsFrameOne()
     {
         auto form = shownForm1();
-        auto *editor = form->findChild<SequenceEditor *>();
-        editor->showWindow();
-        SequenceWindow &window = *editor->existingWindow();
-        window.move(40, 420);
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SequenceWindow *shown = activeSequenceWindow(*form, QPoint(40, 420));
+        QVERIFY(shown);
+        SequenceWindow &window = *shown;
 
         // Frame 1 shows LEDs 1 and 10, frame 2 LED 2.
         Sequence sequence;

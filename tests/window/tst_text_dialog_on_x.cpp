@@ -56,12 +56,9 @@ private slots:
     void typedTextGoesIntoTheSequence()
     {
         auto form = shownForm1();
-        auto *editor = form->findChild<SequenceEditor *>();
-        editor->showWindow();
-        SequenceWindow &window = *editor->existingWindow();
-        window.move(40, 40);
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SequenceWindow *shown = activeSequenceWindow(*form, QPoint(40, 40));
+        QVERIFY(shown);
+        SequenceWindow &window = *shown;
         Sequence sequence;
         for (int k = 0; k < 2; ++k) {
             SequenceFrame frame;
