@@ -262,13 +262,17 @@ QString checkCombination(const Given &given)
         if (!problem.isEmpty())
             return problem;
     }
-    // A sequence file's frames stand at most 60,000 ms.
-    if (given.has(Option::Output) && given.has(Option::Interval)
-        && !wholeNumberOf(given.value(Option::Interval), SendRequest::ShortestIntervalMs,
-                          SequenceFrame::LongestTime))
-        return QStringLiteral("Mit --output nimmt --interval höchstens %1 Millisekunden: so lange "
-                              "steht ein Bild im Ablauf höchstens.")
-            .arg(SequenceFrame::LongestTime);
+    // A sequence file's frames stand at most 60,000 ms, and so do the
+    // source code's, kept in 16 bits.
+    for (Option mode : {Option::Output, Option::Export}) {
+        if (given.has(mode) && given.has(Option::Interval)
+            && !wholeNumberOf(given.value(Option::Interval), SendRequest::ShortestIntervalMs,
+                              SequenceFrame::LongestTime))
+            return QStringLiteral("Mit %1 nimmt --interval höchstens %2 Millisekunden: so lange "
+                                  "steht ein Bild im Ablauf höchstens.")
+                .arg(dashed(optionRow(mode)))
+                .arg(SequenceFrame::LongestTime);
+    }
     return QString();
 }
 
@@ -356,7 +360,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
         commandLine.printFrames = given.has(Option::Print);
         return commandLine;
     }
-    if (given.has(Option::Send) || given.has(Option::Output)) {
+    // --export takes its inputs as --send and --output take theirs.
+    if (given.has(Option::Send) || given.has(Option::Output) || given.has(Option::Export)) {
         SendRequest request;
         if (given.has(Option::Send))
             request.port = given.value(Option::Send);
@@ -393,7 +398,10 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
             if (row.onlyWithPicture && given.has(row.option))
                 request.pictureOptions << dashed(row);
         }
-        commandLine.send = request;
+        if (given.has(Option::Export))
+            commandLine.exportCode = ExportRequest{*exportFormNamed(given.value(Option::Export)), request};
+        else
+            commandLine.send = request;
         return commandLine;
     }
     if (!given.files.isEmpty() && !given.files.first().isEmpty())

@@ -12,6 +12,17 @@
 
 #include <optional>
 
+// The forms of the source code (export/source_code.h).
+enum class SourceForm;
+
+// `--export FORM FILE…`: the inputs as --send takes them (its port and
+// settling unused), and the form of the source code.
+struct ExportRequest
+{
+    SourceForm form{};
+    SendRequest inputs;
+};
+
 // What the program's arguments ask for. It is decided before the
 // QApplication is made, so that --help, --version and wrong arguments
 // need no display.
@@ -33,6 +44,8 @@ struct CommandLine
     // port, and no window opens. --output FILE … makes the same frames
     // into a sequence file instead.
     std::optional<SendRequest> send;
+    // --export FORM FILE…: what --send would send, as source code on stdout.
+    std::optional<ExportRequest> exportCode;
     // --port NAME: the port box's text at start instead of "3".
     std::optional<QString> portName;
 

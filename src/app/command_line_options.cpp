@@ -4,6 +4,7 @@
 #include "app/command_line_options.h"
 
 #include "app/send_request.h"
+#include "export/source_code.h"
 
 #include <QtGlobal>
 
@@ -67,6 +68,13 @@ QString thresholdProblem(const QString &value)
                           "Ziffern.");
 }
 
+QString exportProblem(const QString &value)
+{
+    if (exportFormNamed(value))
+        return QString();
+    return QStringLiteral("--export nimmt c, arduino oder micropython.");
+}
+
 QString settleProblem(const QString &value)
 {
     if (millisecondsOf(value, 0))
@@ -102,7 +110,7 @@ std::vector<OptionRow> rows()
     // Each mode has its one port: --send its value, the virtual board its
     // own line; the port box's start text belongs to the window.
     port.example = QStringLiteral("USB0");
-    port.excludes = {Option::Send, Option::Output, Option::VirtualBoard};
+    port.excludes = {Option::Send, Option::Output, Option::Export, Option::VirtualBoard};
     table.push_back(port);
 
     OptionRow send;
@@ -144,6 +152,23 @@ std::vector<OptionRow> rows()
     output.checkValue = outputProblem;
     table.push_back(output);
 
+    OptionRow exportCode;
+    exportCode.option = Option::Export;
+    exportCode.name = QStringLiteral("export");
+    exportCode.valueName = QStringLiteral("FORM");
+    exportCode.help = QStringLiteral(
+        "Wie --send, schreibt aber, was gesendet würde, als Quelltext für eigene Firmware auf die "
+        "Standardausgabe: FORM c ist ein C-Header, arduino ein Arduino-Sketch, der die Bilder "
+        "abspielt, micropython ein MicroPython-Modul mit play(zeige). Ein einzelner Ablauf "
+        "behält seine Bilder und seinen Modus, sonst \"Einmal\", mit --loop \"Wiederholen\"; "
+        "die Namen kommen vom Namen der ersten Datei.");
+    exportCode.example = QStringLiteral("c");
+    exportCode.excludes = {Option::VirtualBoard};
+    exportCode.files = FileCount{
+        1, -1, QStringLiteral("--export braucht mindestens eine Datei oder --text."), QString()};
+    exportCode.checkValue = exportProblem;
+    table.push_back(exportCode);
+
     OptionRow settle;
     settle.option = Option::Settle;
     settle.name = QStringLiteral("settle");
@@ -160,13 +185,13 @@ std::vector<OptionRow> rows()
     interval.option = Option::Interval;
     interval.name = QStringLiteral("interval");
     interval.valueName = QStringLiteral("MS");
-    interval.help = QStringLiteral("Mit --send oder --output: jedes Muster, jedes stehende Bild und "
-                                   "jedes Bild eines Texts steht MS Millisekunden, vom Beginn "
-                                   "seiner Bytes bis zum Beginn der nächsten (mindestens 80, mit "
-                                   "--output höchstens 60000; vorgegeben 1000, für einen Text "
-                                   "100).");
+    interval.help = QStringLiteral("Mit --send, --output oder --export: jedes Muster, jedes "
+                                   "stehende Bild und jedes Bild eines Texts steht MS "
+                                   "Millisekunden, vom Beginn seiner Bytes bis zum Beginn der "
+                                   "nächsten (mindestens 80, mit --output und --export höchstens "
+                                   "60000; vorgegeben 1000, für einen Text 100).");
     interval.example = QStringLiteral("100");
-    interval.needsOneOf = {Option::Send, Option::Output};
+    interval.needsOneOf = {Option::Send, Option::Output, Option::Export};
     interval.checkValue = intervalProblem;
     table.push_back(interval);
 
@@ -174,18 +199,19 @@ std::vector<OptionRow> rows()
     loop.option = Option::Loop;
     loop.name = QStringLiteral("loop");
     loop.help = QStringLiteral("Mit --send: sendet wieder und wieder, bis Strg+C oder SIGTERM; mit "
-                               "--output: der Ablauf bekommt den Modus \"Wiederholen\".");
-    loop.needsOneOf = {Option::Send, Option::Output};
+                               "--output und --export: der Ablauf bekommt den Modus "
+                               "\"Wiederholen\".");
+    loop.needsOneOf = {Option::Send, Option::Output, Option::Export};
     table.push_back(loop);
 
     OptionRow text;
     text.option = Option::Text;
     text.name = QStringLiteral("text");
     text.valueName = QStringLiteral("TEXT");
-    text.help = QStringLiteral("Mit --send oder --output: statt der Dateien die Bilder von TEXT "
+    text.help = QStringLiteral("Mit --send, --output oder --export: statt der Dateien die Bilder von TEXT "
                                "in der Schrift der Platine (UTF-8, höchstens 2000 Zeichen).");
     text.example = QStringLiteral("Hallo");
-    text.needsOneOf = {Option::Send, Option::Output};
+    text.needsOneOf = {Option::Send, Option::Output, Option::Export};
     text.checkBytes = textProblem;
     text.insteadOfFiles = true;
     table.push_back(text);
@@ -211,7 +237,7 @@ std::vector<OptionRow> rows()
     fit.help = QStringLiteral("Für Bilder unter den Dateien: fit (Einpassen, vorgegeben), fill "
                               "(Füllen) oder stretch (Strecken auf 12 × 10).");
     fit.example = QStringLiteral("fill");
-    fit.needsOneOf = {Option::Send, Option::Output};
+    fit.needsOneOf = {Option::Send, Option::Output, Option::Export};
     fit.excludes = {Option::Text};
     fit.checkValue = fitProblem;
     fit.onlyWithPicture = true;
@@ -226,7 +252,7 @@ std::vector<OptionRow> rows()
                                     "leuchtet, wo ihr Teil des Bilds heller ist als die "
                                     "Schwelle.");
     threshold.example = QStringLiteral("128");
-    threshold.needsOneOf = {Option::Send, Option::Output};
+    threshold.needsOneOf = {Option::Send, Option::Output, Option::Export};
     threshold.excludes = {Option::Text};
     threshold.checkValue = thresholdProblem;
     threshold.onlyWithPicture = true;
@@ -236,7 +262,7 @@ std::vector<OptionRow> rows()
     invert.option = Option::Invert;
     invert.name = QStringLiteral("invert");
     invert.help = QStringLiteral("Für Bilder: tauscht leuchtende und dunkle LEDs.");
-    invert.needsOneOf = {Option::Send, Option::Output};
+    invert.needsOneOf = {Option::Send, Option::Output, Option::Export};
     invert.excludes = {Option::Text};
     invert.onlyWithPicture = true;
     table.push_back(invert);
@@ -246,7 +272,7 @@ std::vector<OptionRow> rows()
     dither.name = QStringLiteral("dither");
     dither.help = QStringLiteral("Für Bilder: rastert (Floyd-Steinberg), für Bilder mit weichen "
                                  "Übergängen.");
-    dither.needsOneOf = {Option::Send, Option::Output};
+    dither.needsOneOf = {Option::Send, Option::Output, Option::Export};
     dither.excludes = {Option::Text};
     dither.onlyWithPicture = true;
     table.push_back(dither);
@@ -311,6 +337,8 @@ QString helpIntroduction()
         "        mustergenerator --output DATEI [--interval MS] [--loop]\n"
         "                        (Datei… | --text TEXT [--text-mode ART])\n"
         "        mustergenerator --send PORT [--settle MS] -\n"
+        "        mustergenerator --export c|arduino|micropython [--interval MS] [--loop]\n"
+        "                        (Datei… | --text TEXT [--text-mode ART])\n"
         "        mustergenerator --virtual-board [--print]\n"
         "\n"
         "Zeichnet Ein/Aus-Muster für die Platine mit 120 LEDs, speichert und lädt\n"
@@ -321,11 +349,22 @@ QString helpFiles()
 {
     return QStringLiteral("Eine Musterdatei (.LED), die geladen wird, sobald das Fenster offen "
                           "ist, oder eine Ablaufdatei (.LEDA), die sich im Fenster \"Ablauf\" "
-                          "öffnet; mit --send und --output die zu sendenden Dateien: Muster, "
+                          "öffnet; mit --send, --output und --export die zu sendenden Dateien: Muster, "
                           "Abläufe (mit ihren eigenen Zeiten, einmal durch) und Bilder (ein "
                           "stehendes Bild für --interval, eine Animation einmal durch mit ihren "
                           "eigenen Zeiten); mit --send auch - für die Muster von der "
                           "Standardeingabe.");
+}
+
+std::optional<SourceForm> exportFormNamed(const QString &name)
+{
+    if (name == QLatin1String("c"))
+        return SourceForm::CHeader;
+    if (name == QLatin1String("arduino"))
+        return SourceForm::Arduino;
+    if (name == QLatin1String("micropython"))
+        return SourceForm::MicroPython;
+    return std::nullopt;
 }
 
 std::optional<int> millisecondsOf(const QString &text, int least)

@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+// The forms of the source code (export/source_code.h).
+enum class SourceForm;
+
 // Every option the program takes, one row each: its names, its value, the
 // help's line, the options it needs and those it excludes, and for a
 // mode (an option that runs the program without its window) how many
@@ -29,6 +32,7 @@ enum class Option {
     Threshold,
     Invert,
     Dither,
+    Export,
     VirtualBoard,
     Print, // the last: the count of options follows from it
 };
@@ -98,6 +102,9 @@ const FileCount &windowFiles();
 QString helpIntroduction();
 // The help's line for the files.
 QString helpFiles();
+
+// The form `--export` names: "c", "arduino" or "micropython".
+std::optional<SourceForm> exportFormNamed(const QString &name);
 
 // A whole number of milliseconds as the options take it: ASCII digits
 // only, no blank, no sign, no leading zero ("0" itself is a number), at

@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/ending_signals.h"
+#include "app/export_mode.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
 #include "app/qt_notices.h"
@@ -32,6 +33,9 @@ int main(int argc, char *argv[])
     // Sending from the command line needs no window and no display.
     if (commandLine.send)
         return runSendMode(argc, argv, *commandLine.send);
+    // So does writing the frames as source code.
+    if (commandLine.exportCode)
+        return runExportMode(argc, argv, *commandLine.exportCode);
     if (commandLine.virtualBoard)
         return runVirtualBoardMode(argc, argv, commandLine.printFrames);
 

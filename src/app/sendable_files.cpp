@@ -109,6 +109,8 @@ SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimi
             const QList<SequenceFrame> &frames = read.sequence->frames;
             for (int index : PlayOrder::onePass(read.sequence->mode, int(frames.size())))
                 sendable.frames.append({frames.at(index).boardFrame(), frames.at(index).timeMs});
+            if (request.files.size() == 1)
+                sendable.onlySequence = read.sequence;
             break;
         }
         case InputKind::Kind::Picture: {

@@ -5,11 +5,14 @@
 
 #include "app/send_request.h"
 #include "link/timed_frames.h"
+#include "sequence/sequence.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The frames of `--send` and `--output`, made before the port is opened or
 // the file written.
@@ -22,6 +25,9 @@ struct SendableFiles
     bool usageError = false;
     // What was made all the same, in German (characters drawn as a box).
     QStringList warnings;
+    // When the inputs are one sequence file alone: that sequence as it
+    // stands, its own mode and frames (--export keeps them).
+    std::optional<Sequence> onlySequence;
 };
 
 // The frames of `request`'s files or text. Each file is taken by the one

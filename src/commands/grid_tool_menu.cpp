@@ -5,11 +5,15 @@
 
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "export/source_code.h"
+#include "export/source_name.h"
 #include "pattern/grid_tools.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +31,17 @@ bool overTheGrid(const Form1 &form, const QPoint &point)
 }
 
 } // namespace
+
+QByteArray gridSourceCode(const Form1 &form)
+{
+    Sequence sequence;
+    const PatternDocument &document = form.document();
+    sequence.frames << frameOf(document.grid());
+    const QString name = document.lastFile() == PatternDocument::noFileYet()
+                             ? QStringLiteral("muster")
+                             : sourceIdentifier(document.lastFile());
+    return sourceCode(sequence, name, SourceForm::CHeader);
+}
 
 void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &moreEntries)
 {
@@ -73,7 +88,13 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
         if (entry.tool == GridTools::shiftedDown || entry.tool == GridTools::mirroredTopBottom)
             entries << nullptr; // a separator
     }
-    entries << nullptr << moreEntries;
+    auto *copySource = new QAction(QStringLiteral("Als Quelltext kopieren"), &form);
+    copySource->setObjectName(QStringLiteral("copySource"));
+    QObject::connect(copySource, &QAction::triggered, &form, [window] {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(gridSourceCode(*window)));
+    });
+    form.addAction(copySource);
+    entries << nullptr << copySource << nullptr << moreEntries;
 
     // The LEDs leave their context menu to the window, which offers the
     // tools over the grid only.

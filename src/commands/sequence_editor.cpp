@@ -145,6 +145,8 @@ void SequenceEditor::wire(SequenceWindow &window)
             [shown] { saveFramesAsPatterns(*shown); });
     connect(window.action(Action::CopyLines), &QAction::triggered, this,
             [shown] { copyProgramLines(*shown); });
+    connect(window.action(Action::SaveSource), &QAction::triggered, this,
+            [shown] { saveSequenceSource(*shown); });
     // After the drop has ended, so that a message box does not hold up the
     // drag's source.
     connect(&window, &SequenceWindow::filesDropped, this,

@@ -3,6 +3,8 @@
 
 #include "commands/sequence_file_commands.h"
 
+#include "export/source_code.h"
+#include "export/source_name.h"
 #include "files/file_failure_text.h"
 #include "files/file_kind.h"
 #include "files/file_to_open.h"
@@ -43,6 +45,23 @@ const QString FramesTitle = QStringLiteral("Einzelbilder als .LED speichern");
 const QString FramesDialogTitle = QStringLiteral("Einzelbilder speichern");
 const QString FramesNameLabel = QStringLiteral("Namensanfang:");
 const QString AddTitle = QStringLiteral("Bilder hinzufügen");
+const QString SourceTitle = QStringLiteral("Als Quelltext speichern");
+
+constexpr SourceForm SourceForms[] = {SourceForm::CHeader, SourceForm::Arduino,
+                                      SourceForm::MicroPython};
+
+QString sourceFilter(SourceForm form)
+{
+    switch (form) {
+    case SourceForm::CHeader:
+        return QStringLiteral("C-Header (*.h)");
+    case SourceForm::Arduino:
+        return QStringLiteral("Arduino-Sketch (*.ino)");
+    case SourceForm::MicroPython:
+        return QStringLiteral("MicroPython-Modul (*.py)");
+    }
+    return QString();
+}
 
 QString shown(const QString &path)
 {
@@ -332,6 +351,70 @@ QString sequenceProgramLines(SequenceWindow &window)
 void copyProgramLines(SequenceWindow &window)
 {
     QGuiApplication::clipboard()->setText(sequenceProgramLines(window));
+}
+
+QStringList sourceFilters()
+{
+    QStringList filters;
+    for (SourceForm form : SourceForms)
+        filters << sourceFilter(form);
+    return filters;
+}
+
+std::pair<QString, SourceForm> sourceSaveTarget(const QString &chosenName, const QString &filter)
+{
+    for (SourceForm form : SourceForms) {
+        if (chosenName.endsWith(sourceSuffix(form), Qt::CaseInsensitive))
+            return {chosenName, form};
+    }
+    SourceForm chosen = SourceForm::CHeader;
+    for (SourceForm form : SourceForms) {
+        if (filter == sourceFilter(form))
+            chosen = form;
+    }
+    return {chosenName + sourceSuffix(chosen), chosen};
+}
+
+bool saveSequenceSource(SequenceWindow &window)
+{
+    if (window.document()->frameCount() == 0) {
+        QMessageBox::warning(&window, SourceTitle,
+                             QStringLiteral("Ein Ablauf ohne Bilder gibt keinen Quelltext."));
+        return false;
+    }
+    CommonDialog &dialog = *window.dialog();
+    prepareDialog(dialog, "");
+    dialog.setFilter(sourceFilters().join(QStringLiteral(";;")));
+    // The form is known only with the filter chosen, which the dialog
+    // tells once it has closed: the question before replacing a file asks
+    // about the completed name.
+    const QString path = dialog.showSave(SourceTitle, [&dialog](const QString &chosenName) {
+        return sourceSaveTarget(chosenName, dialog.selectedFilter()).first;
+    });
+    if (path.isEmpty())
+        return false;
+    return saveSequenceSourceTo(window, path, sourceSaveTarget(path, QString()).second);
+}
+
+bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceForm form)
+{
+    const Sequence &sequence = window.document()->sequence();
+    if (sequence.frames.isEmpty())
+        return false;
+    const QByteArray code = sourceCode(sequence, sourceIdentifier(path), form);
+    const QFileInfo target(path);
+    const std::optional<QString> why =
+        target.exists() && !target.isFile()
+            ? std::optional<QString>(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
+            : RegularFile::writeWhole(path, code);
+    if (why) {
+        QMessageBox::warning(&window, SourceTitle,
+                             QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.\n\n"
+                                            "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
+                                 .arg(shown(path), *why));
+        return false;
+    }
+    return true;
 }
 
 bool mayDiscardSequence(SequenceWindow &window)

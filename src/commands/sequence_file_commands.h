@@ -8,6 +8,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
+
+enum class SourceForm;
 
 #include <functional>
 
@@ -59,6 +64,20 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
 // Text3 holds them, one empty line between frames.
 QString sequenceProgramLines(SequenceWindow &window);
 void copyProgramLines(SequenceWindow &window);
+
+// "Als Quelltext speichern …": asks for a name in a save dialog whose
+// filters are the three forms (sourceFilters(), the C header first) and
+// writes the sequence as that source code atomically, its arrays named
+// after the file's base name. A sequence without frames is refused before
+// the dialog. The sequence, its file and its title stay as they are.
+// Returns whether it was written.
+bool saveSequenceSource(SequenceWindow &window);
+bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceForm form);
+QStringList sourceFilters();
+// The path written and its form for the name typed and the filter chosen:
+// a typed ".h", ".ino" or ".py" (in any letter case) decides the form;
+// otherwise the filter does, and its ending is appended.
+std::pair<QString, SourceForm> sourceSaveTarget(const QString &chosenName, const QString &filter);
 
 // Before the sequence is thrown away: when it has unsaved changes, asks
 // "Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?" with

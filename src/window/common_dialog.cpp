@@ -53,7 +53,9 @@ QString CommonDialog::show(bool forSaving)
 
     // The folder stays as set: the pattern file commands open every dialog
     // in the pattern folder, wherever the user chose a file before.
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    m_selectedFilter = dialog.selectedNameFilter();
+    if (answer != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

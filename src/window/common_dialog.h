@@ -21,6 +21,7 @@ public:
     explicit CommonDialog(QWidget *owner);
 
     // The file-type filter, e.g. "*.LED"; empty means every file is offered.
+    // Several are separated by ";;", the first one chosen at first.
     QString filter() const { return m_filter; }
     void setFilter(const QString &filter) { m_filter = filter; }
 
@@ -48,6 +49,10 @@ public:
     // Shows a modal open dialog for an existing file.
     QString showOpen();
 
+    // The filter chosen in the dialog shown last, as the filter spells it;
+    // empty before the first.
+    QString selectedFilter() const { return m_selectedFilter; }
+
     // objectName of the QFileDialog while it is shown, so that it can be
     // found among the application's widgets.
     static constexpr const char *DialogObjectName = "CmDialog1Dialog";
@@ -61,4 +66,5 @@ private:
     QString m_initialDirectory;
     QString m_title;
     QString m_nameLabel;
+    QString m_selectedFilter;
 };

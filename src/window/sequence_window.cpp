@@ -153,6 +153,7 @@ void SequenceWindow::buildControls()
         {Action::Save, "save", QStringLiteral("Speichern …"), {keys(Qt::CTRL | Qt::Key_S)}},
         {Action::SaveFrames, "saveFrames", QStringLiteral("Einzelbilder als .LED speichern"), {}},
         {Action::CopyLines, "copyLines", QStringLiteral("Als Programmzeilen kopieren"), {}},
+        {Action::SaveSource, "saveSource", QStringLiteral("Als Quelltext speichern …"), {}},
         {Action::Undo, "undo", QStringLiteral("Rückgängig"),
          {keys(Qt::CTRL | Qt::Key_Z)}},
         {Action::Redo, "redo", QStringLiteral("Wiederherstellen"),

@@ -44,10 +44,11 @@ public:
         Save,       // "Speichern …", Ctrl+S
         SaveFrames, // "Einzelbilder als .LED speichern"
         CopyLines,  // "Als Programmzeilen kopieren"
+        SaveSource, // "Als Quelltext speichern …"
         Undo,       // Ctrl+Z
         Redo,       // Ctrl+Shift+Z, Ctrl+Y
     };
-    static constexpr int ActionCount = 15;
+    static constexpr int ActionCount = 16;
 
     // The document outlives the window.
     explicit SequenceWindow(SequenceDocument &document, QWidget *parent = nullptr);

@@ -204,9 +204,9 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("complaint");
 
     QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send oder --output.";
+    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--interval without --send") << "--interval 100 a.LED"
-                                               << "--interval geht nur zusammen mit --send oder --output.";
+                                               << "--interval geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
     const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
     QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
@@ -241,7 +241,7 @@ void SendModeTest::usageErrors_data()
     // Text in place of files.
     QTest::newRow("--text with a file") << "--send 3 --text Hallo a.LED"
                                         << "--text steht statt der Dateien; beides zusammen geht nicht.";
-    QTest::newRow("--text without --send") << "--text Hallo" << "--text geht nur zusammen mit --send oder --output.";
+    QTest::newRow("--text without --send") << "--text Hallo" << "--text geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--text-mode without --text") << "--send 3 --text-mode still a.LED"
                                                 << "--text-mode geht nur zusammen mit --text.";
     QTest::newRow("--text-mode of another name") << "--send 3 --text Hallo --text-mode right"
@@ -265,8 +265,8 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--send and --text below 80 ms") << "--send 3 --text Hallo --interval 79" << interval;
     // How pictures become frames.
     QTest::newRow("--fit of another name") << "--send 3 --fit cover a.png" << "--fit nimmt fit (Einpassen), fill";
-    QTest::newRow("--fit without --send") << "--fit fill a.png" << "--fit geht nur zusammen mit --send oder --output.";
-    QTest::newRow("--invert without --send") << "--invert" << "--invert geht nur zusammen mit --send oder --output.";
+    QTest::newRow("--fit without --send") << "--fit fill a.png" << "--fit geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--invert without --send") << "--invert" << "--invert geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--dither with --text") << "--send 3 --dither --text Hallo" << "--dither und --text gehen nicht zusammen.";
     const QString threshold = QStringLiteral("--threshold nimmt auto oder eine ganze Zahl von 0 bis 255");
     QTest::newRow("--threshold above 255") << "--send 3 --threshold 256 a.png" << threshold;

@@ -5,11 +5,16 @@
 // context menu, against the column words of the grid, with the byte list
 // left to the take-over and each tool one step of the undo history.
 
+#include "commands/grid_tool_menu.h"
 #include "editor/pattern_document.h"
 #include "form1_fixture.h"
 #include "pattern/column_values.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QMenu>
 
 using namespace Form1Fixture;
@@ -141,9 +146,11 @@ private slots:
                               QStringLiteral("Links und rechts spiegeln"),
                               QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
                               QStringLiteral("Alle LEDs aus")}));
-        // The last step was a click on an LED; nothing is undone yet. Live
-        // sending, the bits, the sequence window and the files used last follow.
-        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Rückgängig: LEDs schalten"),
+        // Copying the grid follows the tools. The last step was a click on
+        // an LED; nothing is undone yet. Live sending, the bits, the sequence
+        // window and the files used last follow.
+        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Als Quelltext kopieren"),
+                                            QStringLiteral("Rückgängig: LEDs schalten"),
                                             QStringLiteral("Wiederherstellen"),
                                             QStringLiteral("Live an Controller senden"),
                                             QStringLiteral("Bits zeigen"),
@@ -215,6 +222,64 @@ private slots:
         QCOMPARE(gridWords(*m_form),
                  (Words{506, 1023, 1023, 1023, 1023, 959, 1023, 1023, 1023, 1023, 1023, 1022}));
         QCOMPARE(QApplication::focusWidget(), m_form->portBox());
+    }
+
+    // The grid as one frame of C on the clipboard, compiled as C99 and read
+    // back: the words of the grid, not of the byte list, the default time.
+    void copiedAsSourceCodeCompilesAsC()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+            QSKIP("gcc is not installed");
+        click(m_form->led(2)); // not taken over: the grid counts
+        QMenu *menu = openMenuAt(m_form->led(1)->geometry().center() + QPoint(16, 0));
+        QVERIFY(menu);
+        QAction *copy = m_form->findChild<QAction *>(QStringLiteral("copySource"));
+        QVERIFY(copy);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        QTRY_VERIFY(!menu->isVisible());
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.toUtf8(), gridSourceCode(*m_form));
+
+        QTemporaryDir folder;
+        QFile header(folder.filePath(QStringLiteral("muster.h")));
+        QVERIFY(header.open(QIODevice::WriteOnly));
+        header.write(copied.toUtf8());
+        header.close();
+        QFile reader(folder.filePath(QStringLiteral("main.c")));
+        QVERIFY(reader.open(QIODevice::WriteOnly));
+        reader.write("#include \"muster.h\"\n#include <stdio.h>\n"
+                     "int main(void)\n{\n"
+                     "    printf(\"%d %d %u\", MUSTER_BILDER, MUSTER_MODUS, (unsigned)muster_zeiten_ms[0]);\n"
+                     "    for (int c = 0; c < 12; ++c)\n"
+                     "        printf(\" %u\", (unsigned)muster_spalten[0][c]);\n"
+                     "    printf(\"\\n\");\n    return 0;\n}\n");
+        reader.close();
+        QProcess compiler;
+        compiler.setWorkingDirectory(folder.path());
+        compiler.setProcessChannelMode(QProcess::MergedChannels);
+        compiler.start(QStringLiteral("gcc"), {QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
+                                               QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                                               QStringLiteral("main.c"), QStringLiteral("-o"),
+                                               QStringLiteral("reader")});
+        QVERIFY(compiler.waitForFinished(60000));
+        QVERIFY2(compiler.exitCode() == 0, compiler.readAll().constData());
+        QProcess run;
+        run.start(folder.filePath(QStringLiteral("reader")), {});
+        QVERIFY(run.waitForFinished(10000));
+        QStringList expected{QStringLiteral("1 0 500")};
+        for (int word : gridWords(*m_form))
+            expected << QString::number(word);
+        QCOMPARE(QString::fromLatin1(run.readAllStandardOutput()).trimmed(), expected.join(u' '));
+        QCOMPARE(gridWords(*m_form), withColumns({{1, 519}, {6, 64}, {12, 1}}));
+    }
+
+    // Named after the file in Label2 once one is saved or loaded.
+    void copiedSourceCodeIsNamedAfterTheFile()
+    {
+        QVERIFY(gridSourceCode(*m_form).contains("static const uint16_t muster_spalten["));
+        m_form->document().setLastFile(QStringLiteral("/home/anna/LEDs/Herz groß.LED"));
+        QVERIFY(gridSourceCode(*m_form).contains("static const uint16_t herz_gross_spalten["));
     }
 
     void noMenuAwayFromTheGrid()

@@ -26,6 +26,7 @@ SeenDialog describe(QWidget *modal)
         seen.nameFilters = fileDialog->nameFilters();
         seen.directory = fileDialog->directory().absolutePath();
         seen.fileNameLabel = fileDialog->labelText(QFileDialog::FileName);
+        seen.selectedNameFilter = fileDialog->selectedNameFilter();
     }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
@@ -128,6 +129,23 @@ void ModalAnswerer::chooseFile(const QString &path, std::function<void()> whenFi
         nameBox->setText(path);
         if (whenFinished)
             QObject::connect(dialog, &QDialog::finished, dialog, whenFinished);
+        later(dialog, "accept");
+        return true;
+    });
+}
+
+void ModalAnswerer::chooseFileOfType(const QString &path, const QString &nameFilter)
+{
+    m_answers.push([path, nameFilter](QWidget *modal) {
+        QFileDialog *dialog = asCmDialog1(modal);
+        auto *nameBox = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                               : nullptr;
+        if (!nameBox || !dialog->nameFilters().contains(nameFilter))
+            return false;
+        // As a user picks it in the box of file types; the name comes after,
+        // since the dialog puts the type's ending on a name already typed.
+        dialog->selectNameFilter(nameFilter);
+        nameBox->setText(path);
         later(dialog, "accept");
         return true;
     });

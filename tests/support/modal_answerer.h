@@ -24,6 +24,7 @@ struct SeenDialog
     QStringList nameFilters;
     QString directory;
     QString fileNameLabel; // the label of the name field
+    QString selectedNameFilter; // the file type chosen when it came up
     // Message boxes: the title, the text and the buttons offered.
     QString title;
     QString text;
@@ -63,6 +64,9 @@ public:
     // and accepts. `whenFinished` runs when the dialog has closed but before
     // the command gets the name, to change the file system behind its back.
     void chooseFile(const QString &path, std::function<void()> whenFinished = {});
+    // The file dialog: chooses the file type `nameFilter` (as the dialog
+    // lists it), then types `path` and accepts as chooseFile() does.
+    void chooseFileOfType(const QString &path, const QString &nameFilter);
     // The file dialog: cancels it.
     void cancelFileDialog();
     // A message box: clicks `button` (the standard button's value, e.g.

@@ -11,6 +11,8 @@
 #include "commands/sequence_editor.h"
 #include "commands/sequence_file_commands.h"
 #include "editor/pattern_history.h"
+#include "export/source_code.h"
+#include "export/source_name.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
@@ -34,6 +36,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +84,9 @@ private slots:
     void droppedPatternFilesAddFramesInNaturalOrder();
     void framesSavedAsPatternFiles();
     void programLinesOnTheClipboard();
+    void sourceCodeSavedInTheFormOfTheNameOrTheType_data();
+    void sourceCodeSavedInTheFormOfTheNameOrTheType();
+    void sourceCodeThatCannotBeWrittenIsToldAndChangesNothing();
     void closingTheEditorAsksPatternThenSequence_data();
     void closingTheEditorAsksPatternThenSequence();
     void closingTheSequenceWindowAloneAsksAndKeepsTheEditor();
@@ -415,7 +421,8 @@ void SequenceWindowTest::accessibleNames()
                                QStringLiteral("Abspielen"), QStringLiteral("Öffnen …"),
                                QStringLiteral("Speichern …"),
                                QStringLiteral("Einzelbilder als .LED speichern"),
-                               QStringLiteral("Als Programmzeilen kopieren")};
+                               QStringLiteral("Als Programmzeilen kopieren"),
+                               QStringLiteral("Als Quelltext speichern …")};
     for (int i = 0; i < captions.size(); ++i) {
         QPushButton *button = window.button(Action(i));
         QCOMPARE(button->text(), captions.at(i));
@@ -561,6 +568,101 @@ void SequenceWindowTest::programLinesOnTheClipboard()
     QVERIFY(frames.at(0).startsWith(QStringLiteral("Leds(1) = 513\r\nLeds(2) = 0\r\n")));
     QVERIFY(frames.at(1).endsWith(QStringLiteral("Leds(12) = 512")));
     QCOMPARE(frames.at(0).count(QStringLiteral("\r\n")), 11);
+}
+
+Q_DECLARE_METATYPE(SourceForm)
+
+void SequenceWindowTest::sourceCodeSavedInTheFormOfTheNameOrTheType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter"); // of sourceFilters()
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<SourceForm>("form");
+    // A typed ending decides, whatever type is chosen.
+    QTest::newRow(".h typed, sketch chosen") << "Herz groß.h" << 1 << "Herz groß.h" << SourceForm::CHeader;
+    QTest::newRow(".ino typed, header chosen") << "herz.ino" << 0 << "herz.ino" << SourceForm::Arduino;
+    QTest::newRow(".py typed, sketch chosen") << "herz.py" << 1 << "herz.py" << SourceForm::MicroPython;
+    QTest::newRow(".INO typed") << "herz.INO" << 2 << "herz.INO" << SourceForm::Arduino;
+    // Otherwise the chosen type does, and its ending is appended.
+    QTest::newRow("header chosen") << "herz" << 0 << "herz.h" << SourceForm::CHeader;
+    QTest::newRow("sketch chosen") << "herz" << 1 << "herz.ino" << SourceForm::Arduino;
+    QTest::newRow("module chosen") << "herz" << 2 << "herz.py" << SourceForm::MicroPython;
+    QTest::newRow("another ending") << "herz.txt" << 2 << "herz.txt.py" << SourceForm::MicroPython;
+}
+
+void SequenceWindowTest::sourceCodeSavedInTheFormOfTheNameOrTheType()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(SourceForm, form);
+    SequenceWindow &window = openSequenceWindow();
+    recordGridWith({1, 10});
+    recordGridWith({120});
+    window.modeBox()->setCurrentIndex(2);
+    const QString title = window.windowTitle();
+    m_answerer->chooseFileOfType(m_folder->filePath(typed), sourceFilters().at(filter));
+    click(window.button(Action::SaveSource));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    const SeenDialog &dialog = m_answerer->seen().last();
+    QVERIFY(dialog.forSaving);
+    QCOMPARE(dialog.nameFilters, (QStringList{QStringLiteral("C-Header (*.h)"),
+                                              QStringLiteral("Arduino-Sketch (*.ino)"),
+                                              QStringLiteral("MicroPython-Modul (*.py)")}));
+    QCOMPARE(dialog.selectedNameFilter, dialog.nameFilters.first());
+    const QString path = m_folder->filePath(written);
+    QCOMPARE(contentOf(path), sourceCode(window.document()->sequence(), sourceIdentifier(path), form));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList{written});
+    // The sequence is no more saved than before, and no file of its own.
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.document()->filePath().isEmpty());
+
+    // The completed name is asked about before it is replaced: "Nein"
+    // leaves it as it was.
+    QVERIFY(writeFile(path, "alt"));
+    m_answerer->chooseFileOfType(m_folder->filePath(typed), sourceFilters().at(filter));
+    m_answerer->clickMessageBox(QMessageBox::No);
+    click(window.button(Action::SaveSource));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(contentOf(path), QByteArray("alt"));
+}
+
+void SequenceWindowTest::sourceCodeThatCannotBeWrittenIsToldAndChangesNothing()
+{
+    SequenceWindow &window = openSequenceWindow();
+    // No frames: nothing to write, told before any dialog.
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(window.button(Action::SaveSource));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(m_answerer->seen().last().text, QStringLiteral("Ein Ablauf ohne Bilder gibt keinen Quelltext."));
+
+    recordGridWith({1});
+    // Its folder goes once the name is chosen: the system's reason, under
+    // root too.
+    const QString gone = m_folder->filePath(QStringLiteral("weg"));
+    QVERIFY(QDir().mkdir(gone));
+    const QString path = gone + QStringLiteral("/herz.h");
+    m_answerer->chooseFile(path, [gone] { QDir(gone).removeRecursively(); });
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(window.button(Action::SaveSource));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    const QString text = m_answerer->seen().last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.").arg(path)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(path));
+
+    // A folder where the file would go is no regular file.
+    const QString folder = m_folder->filePath(QStringLiteral("ordner.h"));
+    m_answerer->chooseFile(folder, [folder] { QDir().mkdir(folder); });
+    m_answerer->clickMessageBox(QMessageBox::Ok);
+    click(window.button(Action::SaveSource));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QVERIFY2(m_answerer->seen().last().text.contains(QStringLiteral("keine gewöhnliche Datei")),
+             qPrintable(m_answerer->seen().last().text));
+    QVERIFY(QFileInfo(folder).isDir());
 }
 
 void SequenceWindowTest::closingTheEditorAsksPatternThenSequence_data()
