@@ -9,6 +9,7 @@
 #include "pattern/board_frame.h"
 
 #include "child_program.h"
+#include "program_errors.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
 
@@ -177,8 +178,8 @@ void ScriptFramesTest::aFastWriterWaitsOnlyForTheNewestFrame()
     sender.closeWriteChannel();
     QVERIFY(waitForEnd(sender));
     QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(sender.exitCode() == 0, sender.readAllStandardError().constData());
-    QCOMPARE(sender.readAllStandardError(), QByteArray());
+    QVERIFY2(sender.exitCode() == 0, programErrors(sender.readAllStandardError()).constData());
+    QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
 
     QString wrong;
     const QMap<int, QString> outcomes = outcomesOf(sender.readAllStandardOutput(), wrong);
@@ -224,7 +225,7 @@ void ScriptFramesTest::aSlowWriterHasEveryFrameSent()
     const QByteArray received = line.receive(int(expected.size()), Limit);
     QCOMPARE(received + line.receiveAll(100), expected);
     QCOMPARE(sender.readAllStandardOutput(), QByteArray());
-    QCOMPARE(sender.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
 }
 
 void ScriptFramesTest::badLinesAreToldAndSkipped_data()
@@ -284,7 +285,7 @@ void ScriptFramesTest::badLinesAreToldAndSkipped()
     QVERIFY(waitForEnd(sender));
     QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
     QCOMPARE(sender.exitCode(), status);
-    QCOMPARE(sender.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
 
     QString wrong;
     const QMap<int, QString> outcomes = outcomesOf(sender.readAllStandardOutput(), wrong);
@@ -332,7 +333,7 @@ void ScriptFramesTest::stdinFromAFile()
     const QByteArray received = line.receiveAll(200);
     QCOMPARE(received.size() % 24, 0);
     QCOMPARE(received.right(24), frameNumbered(50));
-    QCOMPARE(sender.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
 }
 
 // --settle as for files: nothing goes out before it has passed.
@@ -418,7 +419,7 @@ void ScriptFramesTest::aStalledLineEndsInFailure()
     QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
     QCOMPARE(sender.exitCode(), 1);
     QCOMPARE(sender.readAllStandardOutput(), QByteArray("verworfen 1\n"));
-    QCOMPARE(QString::fromUtf8(sender.readAllStandardError()),
+    QCOMPARE(QString::fromUtf8(programErrors(sender.readAllStandardError())),
              QStringLiteral("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das Muster "
                             "wurde nicht übertragen.\n"));
 }
@@ -435,7 +436,7 @@ void ScriptFramesTest::aLostPortEndsInFailure()
     line.closeFarEnd();
     QVERIFY(waitForEnd(sender)); // stdin still open
     QCOMPARE(sender.exitCode(), 1);
-    const QString error = QString::fromUtf8(sender.readAllStandardError());
+    const QString error = QString::fromUtf8(programErrors(sender.readAllStandardError()));
     QVERIFY2(error.contains(QStringLiteral("weggefallen")), qPrintable(error));
     QCOMPARE(sender.readAllStandardOutput(), QByteArray("gesendet 1\n"));
 }

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "board/frame_text.h"
 #include "child_program.h"
+#include "program_errors.h"
 #include "gif_writer.h"
 #include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
@@ -397,7 +398,7 @@ void SendModeTest::sendsTheFilesInOrder()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(received + line.receiveAll(100), expected);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
 }
 
 void SendModeTest::loopEndsBySigtermAfterAWholeFrame()
@@ -539,7 +540,7 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(received + line.receiveAll(100), expected);
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
 }
 
 void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened_data()
@@ -571,7 +572,7 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
                            m_folder->filePath(badFile)});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
@@ -620,7 +621,7 @@ void SendModeTest::nearlySequencesAreRefusedNotSentAsPatterns()
     QProcess program;
     startProgram(program, {QStringLiteral("--send"), line.devicePath(), file(name, bytes)});
     QVERIFY(waitForEnd(program));
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 1, qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("Zeile 1: ")) && error.contains(name), qPrintable(error));
@@ -636,7 +637,7 @@ void SendModeTest::portThatWillNotOpen()
                            file(QStringLiteral("a.LED"), leds1And10File())});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QVERIFY2(error.contains(QStringLiteral("Schnittstelle nicht verfügbar"))
                  && error.contains(QStringLiteral("Das ist keine serielle Schnittstelle.")),
              qPrintable(error));
@@ -658,7 +659,7 @@ void SendModeTest::portLostOnTheWay()
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QVERIFY2(error.contains(QStringLiteral("weggefallen")), qPrintable(error));
 }
 
@@ -677,7 +678,7 @@ void SendModeTest::lineThatTakesNoDataEndsInFailure()
     // Dropping the stalled frame emptied the queue, so the second frame
     // went out; the list as a whole still was not sent.
     QCOMPARE(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
                                       "Muster wurde nicht übertragen.\n"));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
@@ -803,7 +804,7 @@ void SendModeTest::textScrollsInAsTheFrameRulesSay()
     const QByteArray received = line.receive(count * 24, 20000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
     QCOMPARE(received + line.receiveAll(100), received);
     QCOMPARE(received.size(), count * 24);
 
@@ -848,7 +849,7 @@ void SendModeTest::textLetterByLetterWithItsWarning()
     // 100 ms a frame by default for a text.
     const qint64 spanMs = (arrived.at(2).arrivalNs - arrived.at(0).arrivalNs) / 1'000'000;
     QVERIFY2(spanMs >= 150 && spanMs < 600, qPrintable(QString::number(spanMs)));
-    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+    QCOMPARE(QString::fromLocal8Bit(programErrors(program.readAllStandardError())),
              QStringLiteral("mustergenerator: Für diese Zeichen gibt es kein Bild: „✓“ (U+2713). Sie "
                             "werden als Kasten gezeigt.\n"));
 }
@@ -866,7 +867,7 @@ void SendModeTest::gifFramesArriveEachWithItsTime()
     const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(5, 24, 20000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
     QCOMPARE(arrived.size(), 5);
     QCOMPARE(arrived.at(0).bytes, sentFrame({1, 2}));
     for (int k = 0; k < 3; ++k)
@@ -909,7 +910,7 @@ void SendModeTest::pictureOptionWithoutAPictureIsAUsageError()
         startProgram(program, mode + QStringList{option, pattern});
         QVERIFY(waitForEnd(program));
         QCOMPARE(program.exitCode(), 2);
-        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
         QCOMPARE(error, QStringLiteral("mustergenerator: %1 gilt nur für Bilder, und unter den Dateien "
                                        "ist keines.\n„mustergenerator --help“ zeigt alle Optionen.\n")
                             .arg(option.section(QLatin1Char('='), 0, 0)));
@@ -948,7 +949,7 @@ void SendModeTest::outputWritesWhatWouldBeSent()
     QProcess program;
     startProgram(program, arguments);
     QVERIFY(waitForEnd(program));
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QVERIFY(!QFile::exists(output + QStringLiteral(".LEDA")));
@@ -1018,7 +1019,7 @@ void SendModeTest::outputTakesThePictureSettings()
     startProgram(program, QStringList{QStringLiteral("--output"), output} + options
                               + QStringList{file(QStringLiteral("bild"), pngOf(image))});
     QVERIFY(waitForEnd(program));
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(programErrors(program.readAllStandardError()), QByteArray());
     QCOMPARE(program.exitCode(), 0);
     const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(output));
     QVERIFY2(read.sequence, qPrintable(read.message));
@@ -1094,7 +1095,7 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     startProgram(program, QStringList{QStringLiteral("--output"), output} + inputs);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QVERIFY2(error.startsWith(QStringLiteral("mustergenerator: ")) && error.contains(complaint),
              qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
