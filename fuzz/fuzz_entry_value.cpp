@@ -31,8 +31,8 @@ bool isDigit(QChar c)
 // other character ends the number wherever it stands.
 bool canContinueNumber(QChar c)
 {
-    return isDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('+')
-        || c == QLatin1Char('-') || c == QLatin1Char('.');
+    return isDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('+') || c == QLatin1Char('-')
+           || c == QLatin1Char('.');
 }
 
 std::int16_t wrapTo16Bits(long long value)
@@ -73,7 +73,8 @@ std::int16_t referenceValue(QStringView text)
 
     if (wholeDigits + fractionDigits <= 15) {
         const std::string number = text.mid(numberStart, i - numberStart).toLatin1().toStdString();
-        return wrapTo16Bits(static_cast<long long>(std::floor(std::strtod(number.c_str(), nullptr))));
+        return wrapTo16Bits(
+            static_cast<long long>(std::floor(std::strtod(number.c_str(), nullptr))));
     }
 
     unsigned long long lastDigits = 0;

@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t next = 5;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x, next += 4) {
-            picture.setPixel(x, y, qRgba(byteAt(data, size, next), byteAt(data, size, next + 1),
-                                         byteAt(data, size, next + 2), byteAt(data, size, next + 3)));
+            picture.setPixel(x, y,
+                             qRgba(byteAt(data, size, next), byteAt(data, size, next + 1),
+                                   byteAt(data, size, next + 2), byteAt(data, size, next + 3)));
         }
     }
 
@@ -61,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // A cell's value is its mean, so value times cell area, added up,
         // is the brightness of every pixel on the board, here all of them.
         const double across = width / 12.0, down = height / 10.0;
-        const double cellArea = fit == PictureFit::Stretch ? across * down
-                                                           : std::pow(std::max(across, down), 2);
+        const double cellArea =
+            fit == PictureFit::Stretch ? across * down : std::pow(std::max(across, down), 2);
         const double onBoard = std::accumulate(values.begin(), values.end(), 0.0) * cellArea;
-        const double inPicture = std::accumulate(brightness.values.begin(), brightness.values.end(), 0.0);
+        const double inPicture =
+            std::accumulate(brightness.values.begin(), brightness.values.end(), 0.0);
         FUZZ_CHECK(std::abs(onBoard - inPicture) <= 1e-6 * (inPicture + 1));
     }
 

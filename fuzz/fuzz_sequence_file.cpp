@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(!sequence.frames.isEmpty());
     FUZZ_CHECK(sequence.frames.size() <= SequenceFile::MostFrames);
     for (const SequenceFrame &frame : sequence.frames)
-        FUZZ_CHECK(frame.timeMs >= SequenceFrame::ShortestTime && frame.timeMs <= SequenceFrame::LongestTime);
+        FUZZ_CHECK(frame.timeMs >= SequenceFrame::ShortestTime
+                   && frame.timeMs <= SequenceFrame::LongestTime);
     FUZZ_CHECK(FileKind::startsAsSequence(file));
 
     // What is read is written back as the writer writes it, and reads the same.

@@ -41,9 +41,10 @@ class Flood
 {
 public:
     explicit Flood(const QString &link)
-        : m_descriptor(::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+        : m_descriptor(
+            ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
     {
-        termios line {};
+        termios line{};
         if (m_descriptor >= 0 && ::tcgetattr(m_descriptor, &line) == 0) {
             cfmakeraw(&line);
             cfsetspeed(&line, B9600);
@@ -54,7 +55,8 @@ public:
             for (int i = 0; i < 170; ++i)
                 frames += boardFrame(patternOf({1 + i % 120, 120 - i % 120})).bytes();
             while (!m_stop.load()) {
-                const ssize_t written = ::write(m_descriptor, frames.constData(), size_t(frames.size()));
+                const ssize_t written =
+                    ::write(m_descriptor, frames.constData(), size_t(frames.size()));
                 if (written > 0) {
                     m_sent += written;
                     continue;
@@ -89,7 +91,8 @@ private:
 class LongestGap : public QObject
 {
 public:
-    LongestGap(QObject *watched, QEvent::Type type) : m_type(type)
+    LongestGap(QObject *watched, QEvent::Type type)
+        : m_type(type)
     {
         watched->installEventFilter(this);
         m_clock.start();
@@ -177,7 +180,8 @@ void BenchFloodedVirtualBoard::endUnderAFlood()
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
         const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        QStringList arguments{QStringLiteral(MUSTERGENERATOR_PROGRAM), QStringLiteral("--virtual-board")};
+        QStringList arguments{QStringLiteral(MUSTERGENERATOR_PROGRAM),
+                              QStringLiteral("--virtual-board")};
         if (printing)
             arguments << QStringLiteral("--print");
         ChildProgram board(arguments,
@@ -200,8 +204,8 @@ void BenchFloodedVirtualBoard::endUnderAFlood()
         endMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         QVERIFY(board.exitedWith(0));
     }
-    qInfo("RESULT SIGTERM to the end under a flood: median %.1f ms, slowest %.1f ms",
-          median(endMs), percentile(endMs, 1.0));
+    qInfo("RESULT SIGTERM to the end under a flood: median %.1f ms, slowest %.1f ms", median(endMs),
+          percentile(endMs, 1.0));
     QTest::setBenchmarkResult(median(endMs), QTest::WalltimeMilliseconds);
 }
 

@@ -66,9 +66,10 @@ void BenchIdleVirtualBoard::idleForTwoSeconds()
     QFETCH(QByteArray, platform);
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
-    ChildProgram board(QStringList{QStringLiteral(MUSTERGENERATOR_PROGRAM), QStringLiteral("--virtual-board")}
-                           + options,
-                       {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}, {"QT_QPA_PLATFORM", platform}});
+    ChildProgram board(
+        QStringList{QStringLiteral(MUSTERGENERATOR_PROGRAM), QStringLiteral("--virtual-board")}
+            + options,
+        {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}, {"QT_QPA_PLATFORM", platform}});
     QVERIFY(!board.readLine(10000).isEmpty());
     // Past the start-up and the window's first paint.
     QTest::qSleep(500);

@@ -146,8 +146,8 @@ void LiveSendingBench::idleWithLiveOn()
     QTimer::singleShot(5000, &idle, &QEventLoop::quit);
     idle.exec();
     const double used = cpuMs() - before;
-    qInfo("idle window with live sending on and a port open: %.2f msecs of CPU in %lld msecs",
-          used, qlonglong(clock.elapsed()));
+    qInfo("idle window with live sending on and a port open: %.2f msecs of CPU in %lld msecs", used,
+          qlonglong(clock.elapsed()));
     QCOMPARE(m_line->receiveAll(50), QByteArray()); // nothing sent while idle
 }
 

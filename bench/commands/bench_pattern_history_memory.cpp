@@ -45,9 +45,10 @@ int main(int argc, char *argv[])
     const int steps = history ? history->undoCount() : 0;
     if (steps != 2 * rounds)
         return 1;
-    std::printf("%d steps: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB, %.0f bytes a step), "
-                "history counts %.1f MB\n",
-                steps, static_cast<long long>(ms), before, after, after - before,
-                (after - before) * 1024 * 1024 / steps, history->heldBytes() / (1024.0 * 1024.0));
+    std::printf(
+        "%d steps: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB, %.0f bytes a step), "
+        "history counts %.1f MB\n",
+        steps, static_cast<long long>(ms), before, after, after - before,
+        (after - before) * 1024 * 1024 / steps, history->heldBytes() / (1024.0 * 1024.0));
     return 0;
 }

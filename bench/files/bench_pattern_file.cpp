@@ -128,7 +128,8 @@ QString PatternFileBench::longLineFile()
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)
-            || file.write(QByteArray(PatternFile::LargestLoadedFile, '7')) != PatternFile::LargestLoadedFile)
+            || file.write(QByteArray(PatternFile::LargestLoadedFile, '7'))
+                   != PatternFile::LargestLoadedFile)
             return QString();
     }
     return path;
@@ -162,7 +163,8 @@ void PatternFileBench::loadMostLines()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(QByteArray(PatternFile::LargestLoadedFile, '\n')), PatternFile::LargestLoadedFile);
+        QCOMPARE(file.write(QByteArray(PatternFile::LargestLoadedFile, '\n')),
+                 PatternFile::LargestLoadedFile);
     }
     QBENCHMARK {
         loadPatternFrom(form, path);

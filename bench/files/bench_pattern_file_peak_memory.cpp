@@ -50,9 +50,8 @@ int measureOne(qsizetype lines)
     if (!loaded || form.byteList()->rowCount() != lines)
         return 1;
     std::printf("%lld lines, %lld bytes: %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB)\n",
-                static_cast<long long>(lines),
-                static_cast<long long>(QFileInfo(path).size()), static_cast<long long>(ms), before,
-                after, after - before);
+                static_cast<long long>(lines), static_cast<long long>(QFileInfo(path).size()),
+                static_cast<long long>(ms), before, after, after - before);
     return 0;
 }
 
@@ -70,7 +69,8 @@ int main(int argc, char *argv[])
     for (const char *lines : {"10000", "100000", "1000000"}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QApplication::applicationFilePath(), {QStringLiteral("--lines"), QLatin1String(lines)});
+        child.start(QApplication::applicationFilePath(),
+                    {QStringLiteral("--lines"), QLatin1String(lines)});
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             ++failures;
     }

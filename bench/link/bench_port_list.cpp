@@ -81,7 +81,8 @@ void PortListBench::openTheList_data()
         QTest::addRow("%d ports, closed, narrowed to 1 before", count)
             << count << QStringLiteral("1") << false;
         QTest::addRow("%d ports, shown", count) << count << QString() << true;
-        QTest::addRow("%d ports, shown, narrowed to 1", count) << count << QStringLiteral("1") << true;
+        QTest::addRow("%d ports, shown, narrowed to 1", count)
+            << count << QStringLiteral("1") << true;
     }
 }
 

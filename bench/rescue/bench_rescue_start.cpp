@@ -46,7 +46,8 @@ RescueState largeState()
 {
     RescueState state = usualState();
     state.entries = QStringList(1000000, QStringLiteral(" 255"));
-    state.sequence->sequence.frames = QList<SequenceFrame>(10000, state.sequence->sequence.frames.first());
+    state.sequence->sequence.frames =
+        QList<SequenceFrame>(10000, state.sequence->sequence.frames.first());
     return state;
 }
 
@@ -62,7 +63,8 @@ private slots:
         QVERIFY(m_base.isValid());
         for (const char *kind : {"empty", "running", "usual", "large"}) {
             const QString name = QString::fromLatin1(kind);
-            RescueStore writer(folderOf(name), name == QLatin1String("running") ? Processes::self() : endedRun());
+            RescueStore writer(folderOf(name),
+                               name == QLatin1String("running") ? Processes::self() : endedRun());
             QVERIFY(writer.write(name == QLatin1String("large") ? largeState() : usualState()));
             qInfo("%s: a copy of %lld bytes", kind, QFile(writer.ownCopyPath()).size());
             if (name == QLatin1String("empty"))

@@ -22,15 +22,15 @@ private slots:
         QRandomGenerator random(10000);
         for (int k = 0; k < SequenceFile::MostFrames; ++k) {
             SequenceFrame frame;
-            frame.timeMs = random.bounded(SequenceFrame::ShortestTime, SequenceFrame::LongestTime + 1);
+            frame.timeMs =
+                random.bounded(SequenceFrame::ShortestTime, SequenceFrame::LongestTime + 1);
             for (auto &value : frame.bytes)
                 value = std::uint8_t(random.bounded(256));
             m_sequence.frames << frame;
         }
         m_path = m_folder.filePath(QStringLiteral("gross.LEDA"));
         QVERIFY(!SequenceFile::save(m_path, m_sequence));
-        qInfo("file of %d frames: %lld bytes", SequenceFile::MostFrames,
-              QFile(m_path).size());
+        qInfo("file of %d frames: %lld bytes", SequenceFile::MostFrames, QFile(m_path).size());
     }
 
     void load10000Frames()

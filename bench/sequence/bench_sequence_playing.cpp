@@ -24,10 +24,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -50,8 +50,7 @@ class FirstBytes
 public:
     explicit FirstBytes(int farEnd)
         : m_thread([this, farEnd] { read(farEnd); })
-    {
-    }
+    {}
     ~FirstBytes()
     {
         m_stop = true;
@@ -176,8 +175,8 @@ private slots:
         std::vector<double> lateMs;
         for (int k = 0; k < Frames; ++k) {
             const Clock::time_point planned = started + std::chrono::milliseconds(k * TimeMs);
-            lateMs.push_back(std::chrono::duration<double, std::milli>(arrivals[size_t(k)] - planned)
-                                 .count());
+            lateMs.push_back(
+                std::chrono::duration<double, std::milli>(arrivals[size_t(k)] - planned).count());
         }
         const double p50 = percentile(lateMs, 0.5);
         const double p99 = percentile(lateMs, 0.99);
@@ -187,7 +186,8 @@ private slots:
               "p99 %.2f ms, worst %.2f ms (goal: p99 within 3 ms)",
               Frames, TimeMs, p50, p99, worst);
         qInfo("the player's own call of each frame after its planned start: median %.2f ms, "
-              "p99 %.2f ms", percentile(dueLateMs, 0.5), percentile(dueLateMs, 0.99));
+              "p99 %.2f ms",
+              percentile(dueLateMs, 0.5), percentile(dueLateMs, 0.99));
         qInfo("drift of frame %d against frame 1: %.2f ms (goal: at most 2 ms)", Frames, drift);
     }
 

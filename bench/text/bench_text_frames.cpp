@@ -57,7 +57,8 @@ private slots:
             result = TextFrames::make(m_text, TextFrames::Mode::Scroll, 100);
         }
         QVERIFY2(result.refusal.isEmpty(), qPrintable(result.refusal));
-        const qsizetype width = TextFrames::stripOf(TextFrames::preparedText(m_text)).columns.size();
+        const qsizetype width =
+            TextFrames::stripOf(TextFrames::preparedText(m_text)).columns.size();
         QCOMPARE(result.frames.size(), width + 11);
     }
 

@@ -126,8 +126,9 @@ int main(int argc, char *argv[])
         for (int which = 0; which < 2; ++which) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QApplication::applicationFilePath(),
-                        {which == 0 ? QStringLiteral("--empty-view") : QStringLiteral("--byte-list")});
+            child.start(
+                QApplication::applicationFilePath(),
+                {which == 0 ? QStringLiteral("--empty-view") : QStringLiteral("--byte-list")});
             if (!child.waitForFinished(-1) || child.exitCode() != 0) {
                 std::fprintf(stderr, "a measurement failed\n");
                 return 1;
@@ -151,7 +152,8 @@ int main(int argc, char *argv[])
                 static_cast<long long>(Rows), Runs);
     std::printf("empty view: %.0f ms, +%.1f MiB\n", emptyMs, emptyMiB);
     std::printf("byte list:  %.0f ms, +%.1f MiB\n", listMs, listMiB);
-    std::printf("the byte list adds %.0f ms and %.1f MiB (the file: %.1f MiB; allowed: 50 ms and %.1f MiB)\n",
+    std::printf("the byte list adds %.0f ms and %.1f MiB (the file: %.1f MiB; allowed: 50 ms and "
+                "%.1f MiB)\n",
                 listMs - emptyMs, listMiB - emptyMiB, Rows / (1024.0 * 1024.0),
                 Rows / (1024.0 * 1024.0) + 1.0);
     return 0;

@@ -3,8 +3,8 @@
 
 // Starts the program as main() does, lets its window paint once, and exits.
 
-#include "app/program_start.h"
 #include "app/create_form1.h"
+#include "app/program_start.h"
 #include "quit_after_first_paint.h"
 #include "window/form1.h"
 

@@ -67,9 +67,8 @@ int main(int argc, char **argv)
             continue;
         }
         bool isNumber = false;
-        const QString digits = head.mid(2, head.indexOf(QLatin1Char(' ')) < 0
-                                               ? -1
-                                               : head.indexOf(QLatin1Char(' ')) - 2);
+        const QString digits = head.mid(
+            2, head.indexOf(QLatin1Char(' ')) < 0 ? -1 : head.indexOf(QLatin1Char(' ')) - 2);
         const uint codePoint = digits.toUInt(&isNumber, 16);
         if (!head.startsWith(QLatin1String("U+")) || digits.size() < 4 || !isNumber
             || codePoint > 0x10FFFF)
@@ -85,9 +84,9 @@ int main(int argc, char **argv)
                 return fail(tablePath, at, QStringLiteral("the glyph has fewer than ten rows"));
             const QString text = lines.at(at);
             if (text.isEmpty() || text.size() > WidestGlyph)
-                return fail(tablePath, at + 1,
-                            QStringLiteral("a row is 1 to %1 columns of '#' and '.'")
-                                .arg(WidestGlyph));
+                return fail(
+                    tablePath, at + 1,
+                    QStringLiteral("a row is 1 to %1 columns of '#' and '.'").arg(WidestGlyph));
             if (width < 0) {
                 width = int(text.size());
                 glyph.columns = QList<int>(width, 0);
@@ -99,13 +98,13 @@ int main(int argc, char **argv)
                 if (text.at(x) == QLatin1Char('#'))
                     glyph.columns[x] |= 1 << row;
                 else if (text.at(x) != QLatin1Char('.'))
-                    return fail(tablePath, at + 1,
-                                QStringLiteral("a row holds only '#' and '.'"));
+                    return fail(tablePath, at + 1, QStringLiteral("a row holds only '#' and '.'"));
             }
         }
         ++at;
         if (at < count && !lines.at(at).trimmed().isEmpty())
-            return fail(tablePath, at + 1, QStringLiteral("a glyph has ten rows, then a blank line"));
+            return fail(tablePath, at + 1,
+                        QStringLiteral("a glyph has ten rows, then a blank line"));
         glyphs[char32_t(codePoint)] = glyph;
     }
     if (glyphs.empty())

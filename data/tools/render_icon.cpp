@@ -55,8 +55,8 @@ int cannotWrite(const QString &path)
     return 1;
 }
 
-int writePngs(QSvgRenderer &renderer, const QString &svg, const QString &folder,
-              char **sizes, int sizeCount)
+int writePngs(QSvgRenderer &renderer, const QString &svg, const QString &folder, char **sizes,
+              int sizeCount)
 {
     const QString name = QFileInfo(svg).completeBaseName() + QStringLiteral(".png");
     for (int i = 0; i < sizeCount; ++i) {

@@ -50,7 +50,8 @@ int write(std::FILE *stream, const QString &text)
         return 0;
     const QByteArray bytes = text.toLocal8Bit();
     errno = 0;
-    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    const size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     // A full disk shows only when the buffer is flushed.
     if (std::fflush(stream) != 0 || written != static_cast<size_t>(bytes.size()))
         return errno != 0 ? errno : EIO;
@@ -75,9 +76,8 @@ QByteArray currentFolder()
 // QDir::cleanPath unchanged, which looks at '/' and '.' alone.
 QByteArray absoluteName(const QByteArray &name)
 {
-    const QByteArray absolute = QDir::isAbsolutePath(QString::fromLatin1(name))
-        ? name
-        : currentFolder() + '/' + name;
+    const QByteArray absolute =
+        QDir::isAbsolutePath(QString::fromLatin1(name)) ? name : currentFolder() + '/' + name;
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
@@ -156,7 +156,8 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
             } else if (i + 1 < arguments.size()) {
                 given.set(row->option, arguments.at(++i));
             } else {
-                return QStringLiteral("Nach „%1“ fehlt der Wert %2.").arg(dashed(*row), row->valueName);
+                return QStringLiteral("Nach „%1“ fehlt der Wert %2.")
+                    .arg(dashed(*row), row->valueName);
             }
             continue;
         }
@@ -226,13 +227,15 @@ QString checkCombination(const Given &given)
         if (!row.files || !given.has(row.option))
             continue;
         if (mode != nullptr)
-            return QStringLiteral("%1 und %2 gehen nicht zusammen.").arg(dashed(*mode), dashed(row));
+            return QStringLiteral("%1 und %2 gehen nicht zusammen.")
+                .arg(dashed(*mode), dashed(row));
         mode = &row;
     }
     const qsizetype count = given.files.size();
-    const auto insteadOfFiles = std::find_if(table.begin(), table.end(), [&given](const OptionRow &row) {
-        return row.insteadOfFiles && given.has(row.option);
-    });
+    const auto insteadOfFiles =
+        std::find_if(table.begin(), table.end(), [&given](const OptionRow &row) {
+            return row.insteadOfFiles && given.has(row.option);
+        });
     if (insteadOfFiles != table.end()) {
         if (count > 0)
             return QStringLiteral("%1 steht statt der Dateien; beides zusammen geht nicht.")
@@ -256,9 +259,9 @@ QString checkCombination(const Given &given)
     for (const OptionRow &row : table) {
         if (!given.has(row.option))
             continue;
-        const QString problem = row.checkValue ? row.checkValue(given.value(row.option))
-            : row.checkBytes                    ? row.checkBytes(given.bytes(row.option))
-                                                : QString();
+        const QString problem = row.checkValue   ? row.checkValue(given.value(row.option))
+                                : row.checkBytes ? row.checkBytes(given.bytes(row.option))
+                                                 : QString();
         if (!problem.isEmpty())
             return problem;
     }
@@ -387,7 +390,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
             request.pictures.fit = PictureFit::Fill;
         else if (fit == QLatin1String("stretch"))
             request.pictures.fit = PictureFit::Stretch;
-        if (given.has(Option::Threshold) && given.value(Option::Threshold) != QLatin1String("auto")) {
+        if (given.has(Option::Threshold)
+            && given.value(Option::Threshold) != QLatin1String("auto")) {
             request.pictures.automatic = false;
             request.pictures.threshold = *millisecondsOf(given.value(Option::Threshold), 0);
         }
@@ -399,7 +403,8 @@ CommandLine parseCommandLine(const QList<QByteArray> &arguments)
                 request.pictureOptions << dashed(row);
         }
         if (given.has(Option::Export))
-            commandLine.exportCode = ExportRequest{*exportFormNamed(given.value(Option::Export)), request};
+            commandLine.exportCode =
+                ExportRequest{*exportFormNamed(given.value(Option::Export)), request};
         else
             commandLine.send = request;
         return commandLine;

@@ -25,7 +25,8 @@ QString outputProblem(const QString &value)
 {
     if (!value.isEmpty())
         return QString();
-    return QStringLiteral("--output braucht den Namen der Datei, in die der Ablauf geschrieben wird.");
+    return QStringLiteral(
+        "--output braucht den Namen der Datei, in die der Ablauf geschrieben wird.");
 }
 
 QString textProblem(const QByteArray &value)
@@ -146,9 +147,8 @@ std::vector<OptionRow> rows()
                                  "einmal durch, Modus \"Einmal\", mit --loop \"Wiederholen\".");
     output.example = QStringLiteral("ablauf.LEDA");
     output.excludes = {Option::VirtualBoard};
-    output.files = FileCount{1, -1,
-                             QStringLiteral("--output braucht mindestens eine Datei oder --text."),
-                             QString()};
+    output.files = FileCount{
+        1, -1, QStringLiteral("--output braucht mindestens eine Datei oder --text."), QString()};
     output.checkValue = outputProblem;
     table.push_back(output);
 
@@ -208,8 +208,9 @@ std::vector<OptionRow> rows()
     text.option = Option::Text;
     text.name = QStringLiteral("text");
     text.valueName = QStringLiteral("TEXT");
-    text.help = QStringLiteral("Mit --send, --output oder --export: statt der Dateien die Bilder von TEXT "
-                               "in der Schrift der Platine (UTF-8, höchstens 2000 Zeichen).");
+    text.help =
+        QStringLiteral("Mit --send, --output oder --export: statt der Dateien die Bilder von TEXT "
+                       "in der Schrift der Platine (UTF-8, höchstens 2000 Zeichen).");
     text.example = QStringLiteral("Hallo");
     text.needsOneOf = {Option::Send, Option::Output, Option::Export};
     text.checkBytes = textProblem;
@@ -285,8 +286,8 @@ std::vector<OptionRow> rows()
         "dorthin gesendeten Muster im Fenster \"Virtuelle Platine\" zeigt. Gibt den Pfad aus, der "
         "als Schnittstelle zu öffnen ist (die Liste der Schnittstellen im Editor bietet ihn "
         "auch an), und läuft, bis sein Fenster geschlossen wird, Strg+C oder SIGTERM.");
-    virtualBoard.files = FileCount{0, 0, QString(),
-                                   QStringLiteral("--virtual-board öffnet keine Datei.")};
+    virtualBoard.files =
+        FileCount{0, 0, QString(), QStringLiteral("--virtual-board öffnet keine Datei.")};
     table.push_back(virtualBoard);
 
     OptionRow print;
@@ -347,13 +348,14 @@ QString helpIntroduction()
 
 QString helpFiles()
 {
-    return QStringLiteral("Eine Musterdatei (.LED), die geladen wird, sobald das Fenster offen "
-                          "ist, oder eine Ablaufdatei (.LEDA), die sich im Fenster \"Ablauf\" "
-                          "öffnet; mit --send, --output und --export die zu sendenden Dateien: Muster, "
-                          "Abläufe (mit ihren eigenen Zeiten, einmal durch) und Bilder (ein "
-                          "stehendes Bild für --interval, eine Animation einmal durch mit ihren "
-                          "eigenen Zeiten); mit --send auch - für die Muster von der "
-                          "Standardeingabe.");
+    return QStringLiteral(
+        "Eine Musterdatei (.LED), die geladen wird, sobald das Fenster offen "
+        "ist, oder eine Ablaufdatei (.LEDA), die sich im Fenster \"Ablauf\" "
+        "öffnet; mit --send, --output und --export die zu sendenden Dateien: Muster, "
+        "Abläufe (mit ihren eigenen Zeiten, einmal durch) und Bilder (ein "
+        "stehendes Bild für --interval, eine Animation einmal durch mit ihren "
+        "eigenen Zeiten); mit --send auch - für die Muster von der "
+        "Standardeingabe.");
 }
 
 std::optional<SourceForm> exportFormNamed(const QString &name)

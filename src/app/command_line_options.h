@@ -41,7 +41,7 @@ enum class Option {
 struct FileCount
 {
     int least = 0;
-    int most = -1; // -1: no bound
+    int most = -1;   // -1: no bound
     QString tooFew;  // the usage error when fewer are given
     QString tooMany; // the usage error when more are given
 };

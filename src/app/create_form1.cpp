@@ -5,12 +5,12 @@
 
 #include "app/ending_signals.h"
 #include "commands/close_question.h"
-#include "commands/rescue_copy_flow.h"
 #include "commands/grid_tool_menu.h"
 #include "commands/key_overview.h"
 #include "commands/live_sending.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/port_commands.h"
+#include "commands/rescue_copy_flow.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
 #include "commands/window_keys.h"
@@ -103,9 +103,8 @@ void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
     };
     auto *recentFiles = new RecentFilesMenu(window, openRecent, openRecent);
     addGridTools(*window, *history,
-                 QList<QAction *>{undo, redo} << moreGridEntries
-                                              << QList<QAction *>{nullptr,
-                                                                  recentFiles->menuAction()});
+                 QList<QAction *>{undo, redo}
+                     << moreGridEntries << QList<QAction *>{nullptr, recentFiles->menuAction()});
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -181,11 +180,10 @@ void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *clo
     if (sequences->existingWindow())
         watchPlayback();
     else
-        QObject::connect(sequences, &SequenceEditor::windowMade, keeper,
-                         [keeper, watchPlayback] {
-                             watchPlayback();
-                             keeper->changed();
-                         });
+        QObject::connect(sequences, &SequenceEditor::windowMade, keeper, [keeper, watchPlayback] {
+            watchPlayback();
+            keeper->changed();
+        });
     if (endingSignals)
         QObject::connect(endingSignals, &EndingSignals::endRequested, keeper,
                          &RescueKeeper::writeNow);
@@ -202,13 +200,11 @@ void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *clo
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    std::shared_ptr<PortListing> portListing,
-                                   const QByteArray &patternFile,
-                                   qsizetype historyMemoryBound)
+                                   const QByteArray &patternFile, qsizetype historyMemoryBound)
 {
     EditorStart start;
     start.patternFile = patternFile;
-    return createForm1(std::move(portLibrary), std::move(portListing), start,
-                       historyMemoryBound);
+    return createForm1(std::move(portLibrary), std::move(portListing), start, historyMemoryBound);
 }
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
@@ -245,9 +241,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     QObject::connect(window->command(Form1::Command::Transmit), &QPushButton::clicked, window,
                      [window, port] { transmitPattern(*window, *port); });
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, window,
-                     [window, port, portListing] {
-                         openPort(*window, *port, *portListing);
-                     });
+                     [window, port, portListing] { openPort(*window, *port, *portListing); });
     QObject::connect(window->command(Form1::Command::ClosePort), &QPushButton::clicked, window,
                      [window, port] { closePort(*window, *port); });
     QObject::connect(window->command(Form1::Command::Save), &QPushButton::clicked, window,

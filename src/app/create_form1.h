@@ -44,16 +44,15 @@ struct EditorStart
 // window's undo history; a file that cannot be loaded brings the load
 // command's message. The undo history keeps at most `historyMemoryBound`
 // bytes (PatternHistory).
-std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
-                                   std::shared_ptr<PortListing> portListing,
-                                   const QByteArray &patternFile = QByteArray(),
-                                   qsizetype historyMemoryBound = PatternHistory::DefaultMemoryBound);
+std::unique_ptr<Form1> createForm1(
+    std::shared_ptr<PortLibrary> portLibrary, std::shared_ptr<PortListing> portListing,
+    const QByteArray &patternFile = QByteArray(),
+    qsizetype historyMemoryBound = PatternHistory::DefaultMemoryBound);
 
 // The same with an emergency copy and a start port.
-std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
-                                   std::shared_ptr<PortListing> portListing,
-                                   const EditorStart &start,
-                                   qsizetype historyMemoryBound = PatternHistory::DefaultMemoryBound);
+std::unique_ptr<Form1> createForm1(
+    std::shared_ptr<PortLibrary> portLibrary, std::shared_ptr<PortListing> portListing,
+    const EditorStart &start, qsizetype historyMemoryBound = PatternHistory::DefaultMemoryBound);
 
 // As above, with the ports the system reports.
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary);

@@ -33,7 +33,9 @@ std::atomic<bool> boardsExitZero{false};
 // caught.
 [[noreturn]] void endByDefaultAction(int signalNumber)
 {
-    struct sigaction plain {};
+    struct sigaction plain
+    {
+    };
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     ::sigaction(signalNumber, &plain, nullptr);
@@ -66,7 +68,8 @@ void onEndingSignal(int signalNumber)
 
 } // namespace
 
-EndingSignals::EndingSignals(Further further, QObject *parent) : QObject(parent)
+EndingSignals::EndingSignals(Further further, QObject *parent)
+    : QObject(parent)
 {
     if (installed.exchange(true))
         qFatal("EndingSignals: only one at a time");
@@ -78,7 +81,9 @@ EndingSignals::EndingSignals(Further further, QObject *parent) : QObject(parent)
     m_wakeUp = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
     connect(m_wakeUp.get(), &QSocketNotifier::activated, this, &EndingSignals::takeWakeUp);
 
-    struct sigaction handling {};
+    struct sigaction handling
+    {
+    };
     handling.sa_handler = onEndingSignal;
     // One handler at a time; interrupted system calls carry on.
     sigemptyset(&handling.sa_mask);
@@ -122,8 +127,7 @@ void EndingSignals::endAsSignalled()
 void EndingSignals::takeWakeUp()
 {
     char wake[16];
-    while (::read(wakePipe[0], wake, sizeof wake) > 0) {
-    }
+    while (::read(wakePipe[0], wake, sizeof wake) > 0) {}
     // Once: a further signal is the handler's.
     m_wakeUp->setEnabled(false);
     emit endRequested(firstSignal.load());

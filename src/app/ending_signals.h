@@ -38,7 +38,9 @@ public:
     };
 
     // Catches the signals from now on; needs the application object.
-    explicit EndingSignals(QObject *parent = nullptr) : EndingSignals(Further::EndBySignal, parent) {}
+    explicit EndingSignals(QObject *parent = nullptr)
+        : EndingSignals(Further::EndBySignal, parent)
+    {}
     explicit EndingSignals(Further further, QObject *parent = nullptr);
     // Gives the signals back their earlier handling.
     ~EndingSignals() override;

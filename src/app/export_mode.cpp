@@ -24,7 +24,8 @@ void complain(const QString &line)
     // A message made for a box keeps its first paragraph: the rest tells
     // what a window keeps.
     const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(), stderr);
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
+               stderr);
     std::fflush(stderr);
 }
 

@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/command_line.h"
+#include "app/create_form1.h"
 #include "app/ending_signals.h"
 #include "app/export_mode.h"
 #include "app/program_start.h"
 #include "app/qt_arguments.h"
 #include "app/qt_notices.h"
 #include "app/send_mode.h"
-#include "rescue/rescue_store.h"
 #include "app/virtual_board_mode.h"
-#include "app/create_form1.h"
 #include "commands/picture_reading.h"
 #include "picture/picture_frames.h"
+#include "rescue/rescue_store.h"
 #include "window/form1.h"
 
 #include <QApplication>

@@ -15,8 +15,7 @@ public:
     // main()'s argc and argv; only argv[0] is handed on.
     QtArguments(int argc, char *argv[])
         : m_argv{argc > 0 ? argv[0] : m_fallbackName, nullptr}
-    {
-    }
+    {}
     QtArguments(const QtArguments &) = delete;
     QtArguments &operator=(const QtArguments &) = delete;
 

@@ -55,7 +55,8 @@ public:
         m_settled.setTimerType(Qt::PreciseTimer); // never before its time
         connect(&m_settled, &QTimer::timeout, this, &ScriptFrames::startReading);
         m_lastOutput.setSingleShot(true);
-        connect(&m_lastOutput, &QTimer::timeout, this, [this] { QCoreApplication::exit(m_status); });
+        connect(&m_lastOutput, &QTimer::timeout, this,
+                [this] { QCoreApplication::exit(m_status); });
     }
 
     ~ScriptFrames() override

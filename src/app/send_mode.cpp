@@ -8,13 +8,13 @@
 #include "app/qt_arguments.h"
 #include "app/script_frames.h"
 #include "app/sendable_files.h"
+#include "files/file_failure_text.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
-#include "files/file_failure_text.h"
 #include "sequence/sequence_file.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,8 @@ void complain(const QString &line)
     // A message made for a box keeps its first paragraph: the rest tells
     // what a window keeps.
     const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(), stderr);
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
+               stderr);
     std::fflush(stderr);
 }
 

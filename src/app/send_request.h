@@ -24,17 +24,17 @@ struct SendRequest
     // the frames run into each other.
     static constexpr int ShortestIntervalMs = 80;
 
-    QString port;             // in the port box's notation: "3", "USB0", a path
+    QString port; // in the port box's notation: "3", "USB0", a path
     // --output: the sequence file to write, as the file system spells its
     // name; none for --send.
     std::optional<QByteArray> output;
-    QList<QByteArray> files;  // as the file system spells their names
+    QList<QByteArray> files;     // as the file system spells their names
     std::optional<QString> text; // --text, in place of the files
     TextFrames::Mode textMode = TextFrames::Mode::Scroll;
-    bool fromStandardInput = false; // "-": a frame per line of stdin, no files
-    int settleMs = 0;         // quiet after the open, for boards that restart
+    bool fromStandardInput = false;     // "-": a frame per line of stdin, no files
+    int settleMs = 0;                   // quiet after the open, for boards that restart
     std::optional<int> givenIntervalMs; // --interval, when given
-    bool loop = false;        // the whole list again and again until a signal
+    bool loop = false;                  // the whole list again and again until a signal
     // How pictures among the files become frames (--fit, --threshold,
     // --invert, --dither); a still picture stands for intervalMs().
     PictureSettings pictures;

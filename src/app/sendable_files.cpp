@@ -47,8 +47,8 @@ std::optional<QString> readWhole(const QByteArray &name, QByteArray &bytes)
         bytes = contents.bytes;
         return std::nullopt;
     case RegularFile::Outcome::TooLarge:
-        return fileFailure(name,
-                           FileFailureText::whyTooLarge(contents.size, PatternFile::LargestLoadedFile));
+        return fileFailure(
+            name, FileFailureText::whyTooLarge(contents.size, PatternFile::LargestLoadedFile));
     case RegularFile::Outcome::NotRegular:
     case RegularFile::Outcome::Failed:
         break;
@@ -60,8 +60,8 @@ SendableFiles textFrames(const SendRequest &request)
 {
     // The text's frames are made with a time a sequence may hold; on the
     // line each stands for the interval as given.
-    const int timeMs = std::clamp(request.intervalMs(), SequenceFrame::ShortestTime,
-                                  SequenceFrame::LongestTime);
+    const int timeMs =
+        std::clamp(request.intervalMs(), SequenceFrame::ShortestTime, SequenceFrame::LongestTime);
     const TextFrames::Result made = TextFrames::make(*request.text, request.textMode, timeMs);
     if (!made.refusal.isEmpty())
         return failed(made.refusal);
@@ -121,8 +121,8 @@ SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimi
             if (reading.outcome != PictureFrames::Reading::Outcome::Read)
                 return failed(reading.refusal);
             for (const SequenceFrame &frame : pictureFrames(reading, request.pictures))
-                sendable.frames.append({frame.boardFrame(),
-                                        reading.animated ? frame.timeMs : request.intervalMs()});
+                sendable.frames.append(
+                    {frame.boardFrame(), reading.animated ? frame.timeMs : request.intervalMs()});
             break;
         }
         case InputKind::Kind::Pattern: {
@@ -136,7 +136,8 @@ SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimi
         }
         }
         if (withinFrameLimit) {
-            if (const std::optional<QString> tooMany = FrameLimit::refusal(0, sendable.frames.size()))
+            if (const std::optional<QString> tooMany =
+                    FrameLimit::refusal(0, sendable.frames.size()))
                 return failed(*tooMany);
         }
     }

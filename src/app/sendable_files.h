@@ -45,4 +45,3 @@ struct SendableFiles
 // each standing for the interval. With `withinFrameLimit` (for a sequence
 // file) more frames than a sequence holds are refused.
 SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimit);
-

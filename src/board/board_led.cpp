@@ -13,7 +13,8 @@ const QColor DarkColour(70, 30, 30);
 
 } // namespace
 
-BoardLed::BoardLed(int column, int row, QWidget *parent) : QAbstractButton(parent)
+BoardLed::BoardLed(int column, int row, QWidget *parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);

@@ -39,7 +39,9 @@ std::unique_ptr<BoardLine> BoardLine::open(QString *error)
 }
 
 BoardLine::BoardLine(int master, int slave, QString devicePath)
-    : m_master(master), m_slave(slave), m_devicePath(std::move(devicePath))
+    : m_master(master)
+    , m_slave(slave)
+    , m_devicePath(std::move(devicePath))
 {
     m_clock.start();
     m_arrival = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
@@ -113,7 +115,7 @@ void BoardLine::take(const QByteArray &bytes, FrameAssembler::Line line)
 {
     const qint64 arrivalNs = m_clock.nsecsElapsed();
     // The settings are those of the slave, as the sender left them.
-    termios settings {};
+    termios settings{};
     if (::tcgetattr(m_slave, &settings) == 0)
         emit lineSettingsRead(describeLineSettings(settings));
     emit bytesArrived(bytes);

@@ -10,7 +10,8 @@ FrameAssembler::Taken FrameAssembler::take(QByteArrayView bytes, qint64 arrivalN
     Taken taken;
     if (bytes.isEmpty())
         return taken;
-    if (!m_partial.isEmpty() && line == Line::FoundEmpty && arrivalNs - m_lastArrivalNs >= FramePauseNs) {
+    if (!m_partial.isEmpty() && line == Line::FoundEmpty
+        && arrivalNs - m_lastArrivalNs >= FramePauseNs) {
         m_partial.clear();
         ++taken.cutFrames;
     }

@@ -11,7 +11,8 @@ QByteArray frameText(const Pattern &pattern)
     text.reserve((Leds::ColumnCount + 1) * Leds::RowCount + 1);
     for (int row = 1; row <= Leds::RowCount; ++row) {
         for (int column = 1; column <= Leds::ColumnCount; ++column)
-            text.append(pattern[static_cast<std::size_t>(Leds::number(column, row) - 1)] ? '#' : '.');
+            text.append(pattern[static_cast<std::size_t>(Leds::number(column, row) - 1)] ? '#'
+                                                                                         : '.');
         text.append('\n');
     }
     text.append('\n');

@@ -13,10 +13,10 @@ constexpr int BoardBaud = 9600;
 int baudOf(speed_t speed)
 {
     static constexpr std::array<std::pair<speed_t, int>, 19> speeds{{
-        {B0, 0}, {B50, 50}, {B75, 75}, {B110, 110}, {B134, 134}, {B150, 150}, {B200, 200},
-        {B300, 300}, {B600, 600}, {B1200, 1200}, {B1800, 1800}, {B2400, 2400}, {B4800, 4800},
-        {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200},
-        {B230400, 230400},
+        {B0, 0},         {B50, 50},       {B75, 75},         {B110, 110},       {B134, 134},
+        {B150, 150},     {B200, 200},     {B300, 300},       {B600, 600},       {B1200, 1200},
+        {B1800, 1800},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200},
+        {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
     }};
     for (const auto &[code, baud] : speeds) {
         if (code == speed)
@@ -74,8 +74,12 @@ QStringList outputProcessing(const termios &settings)
     if (!(settings.c_oflag & OPOST))
         return flags;
     const std::array<std::pair<tcflag_t, const char *>, 6> mappings{{
-        {ONLCR, "ONLCR"}, {OCRNL, "OCRNL"}, {ONOCR, "ONOCR"}, {ONLRET, "ONLRET"},
-        {OLCUC, "OLCUC"}, {OFILL, "OFILL"},
+        {ONLCR, "ONLCR"},
+        {OCRNL, "OCRNL"},
+        {ONOCR, "ONOCR"},
+        {ONLRET, "ONLRET"},
+        {OLCUC, "OLCUC"},
+        {OFILL, "OFILL"},
     }};
     for (const auto &[flag, name] : mappings) {
         if (settings.c_oflag & flag)
@@ -103,7 +107,8 @@ LineSettings describeLineSettings(const termios &settings)
     const QChar parity = parityLetter(settings.c_cflag);
     const int stopBits = (settings.c_cflag & CSTOPB) ? 2 : 1;
     const QString baudText = baud >= 0 ? QString::number(baud) : QStringLiteral("?");
-    described.summary = QStringLiteral("%1 %2%3%4").arg(baudText).arg(dataBits).arg(parity).arg(stopBits);
+    described.summary =
+        QStringLiteral("%1 %2%3%4").arg(baudText).arg(dataBits).arg(parity).arg(stopBits);
 
     if (baud != BoardBaud)
         described.differences << QStringLiteral("%1 Baud statt 9600").arg(baudText);

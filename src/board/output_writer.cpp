@@ -28,11 +28,11 @@ struct OutputWriter::Shared
     int wake[2] = {-1, -1};
     std::mutex mutex;
     std::condition_variable ended;
-    QByteArray queue;          // what is still to be written
-    bool backedUp = false;     // told the board it is backed up
+    QByteArray queue;      // what is still to be written
+    bool backedUp = false; // told the board it is backed up
     bool stopping = false;
-    bool finished = false;     // the thread has returned
-    int error = 0;             // the write failed: nothing more goes
+    bool finished = false;           // the thread has returned
+    int error = 0;                   // the write failed: nothing more goes
     std::function<void(int)> failed; // cleared when the object goes
     std::function<void()> caughtUp;
 
@@ -53,8 +53,7 @@ struct OutputWriter::Shared
     void takeWakeUps() const
     {
         char bytes[64];
-        while (::read(wake[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(wake[0], bytes, sizeof bytes) > 0) {}
     }
 
     // Called with the mutex held.
@@ -138,7 +137,8 @@ void OutputWriter::Shared::run()
 }
 
 OutputWriter::OutputWriter(int descriptor, QObject *parent)
-    : QObject(parent), m_shared(std::make_shared<Shared>())
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
 {
     m_shared->descriptor = descriptor;
     if (::pipe2(m_shared->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -148,7 +148,8 @@ OutputWriter::OutputWriter(int descriptor, QObject *parent)
     }
     // Reports reach the object in its own thread, and only while it exists.
     m_shared->failed = [this](int error) {
-        QMetaObject::invokeMethod(this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
     };
     m_shared->caughtUp = [this] {
         QMetaObject::invokeMethod(this, &OutputWriter::caughtUp, Qt::QueuedConnection);

@@ -30,7 +30,9 @@ std::unique_ptr<VirtualBoard> VirtualBoard::start(Shown shown, QString *error)
 
 VirtualBoard::VirtualBoard(Shown shown, std::unique_ptr<BoardLine> line,
                            std::unique_ptr<VirtualBoardLink> link)
-    : m_shown(shown), m_line(std::move(line)), m_link(std::move(link))
+    : m_shown(shown)
+    , m_line(std::move(line))
+    , m_link(std::move(link))
 {
     m_stdout = std::make_unique<OutputWriter>(STDOUT_FILENO);
     m_stderr = std::make_unique<OutputWriter>(STDERR_FILENO);

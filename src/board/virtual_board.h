@@ -49,7 +49,8 @@ signals:
     void printingEnded(int status);
 
 private:
-    VirtualBoard(Shown shown, std::unique_ptr<BoardLine> line, std::unique_ptr<VirtualBoardLink> link);
+    VirtualBoard(Shown shown, std::unique_ptr<BoardLine> line,
+                 std::unique_ptr<VirtualBoardLink> link);
     void printFrame(const QByteArray &frame);
     void noteOnStderr(const QString &line);
     void outputFailed(int error);

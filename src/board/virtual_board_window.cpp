@@ -34,7 +34,9 @@ class FittedLabel : public QLabel
 {
 public:
     FittedLabel(const QString &startText, Qt::TextElideMode elide)
-        : QLabel(startText), m_startText(startText), m_elide(elide)
+        : QLabel(startText)
+        , m_startText(startText)
+        , m_elide(elide)
     {
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -65,7 +67,8 @@ protected:
         QPainter painter(this);
         const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
         style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(),
-                              fontMetrics().elidedText(text(), m_elide, room.width()), foregroundRole());
+                              fontMetrics().elidedText(text(), m_elide, room.width()),
+                              foregroundRole());
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -95,7 +98,8 @@ void setWholeText(QLabel *label, const QString &text)
 
 } // namespace
 
-VirtualBoardWindow::VirtualBoardWindow(const QString &linkPath, QWidget *parent) : QWidget(parent)
+VirtualBoardWindow::VirtualBoardWindow(const QString &linkPath, QWidget *parent)
+    : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Virtuelle Platine"));
 
@@ -180,7 +184,8 @@ void VirtualBoardWindow::showFrame(const QByteArray &frame)
 {
     const DecodedFrame decoded = decodeBoardFrame(boardFrameOfBytes(frame));
     for (int led = 1; led <= Leds::Count; ++led)
-        m_leds[static_cast<std::size_t>(led - 1)]->setChecked(decoded.pattern[static_cast<std::size_t>(led - 1)]);
+        m_leds[static_cast<std::size_t>(led - 1)]->setChecked(
+            decoded.pattern[static_cast<std::size_t>(led - 1)]);
     setWholeText(m_frameCount, QString::number(++m_frames));
     setWholeText(m_lastFrameTime, QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
     setWholeText(m_strayBits, strayBitsWarning(decoded.columnsWithStrayBits));

@@ -89,8 +89,8 @@ bool CloseQuestion::eventFilter(QObject *watched, QEvent *event)
         // One "Abbrechen" keeps everything: the later question is not
         // asked once the pattern's was cancelled. A quit that comes while a
         // question is open ends the program too.
-        const bool mayClose = mayDiscardPattern(m_form)
-                              && (m_quitting || !m_laterQuestion || m_laterQuestion());
+        const bool mayClose =
+            mayDiscardPattern(m_form) && (m_quitting || !m_laterQuestion || m_laterQuestion());
         if (!mayClose && !m_quitting) {
             event->ignore();
             return true;

@@ -112,9 +112,8 @@ void addGridTools(Form1 &form, PatternHistory &history, const QList<QAction *> &
                              menu->setObjectName(QStringLiteral("GridMenu"));
                              // The menu takes the mouse: a stroke still under
                              // way ends here, never to see its release.
-                             QObject::connect(menu, &QMenu::aboutToShow, window, [window] {
-                                 LedToggle::endStrokesIn(*window);
-                             });
+                             QObject::connect(menu, &QMenu::aboutToShow, window,
+                                              [window] { LedToggle::endStrokesIn(*window); });
                              for (QAction *action : entries) {
                                  if (action)
                                      menu->addAction(action);

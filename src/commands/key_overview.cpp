@@ -23,23 +23,33 @@ namespace {
 QList<KeyOverviewLine> gridAndFocusLines()
 {
     return {
-        {{}, QStringLiteral("Pfeiltasten"),
+        {{},
+         QStringLiteral("Pfeiltasten"),
          QStringLiteral("Im LED-Feld von LED zu LED, wie die Platine steht")},
-        {{}, QStringLiteral("Leertaste"), QStringLiteral("Schaltet die LED mit dem Fokus ein oder aus")},
-        {{}, QStringLiteral("Eingabetaste"), QStringLiteral("Drückt die Schaltfläche mit dem Fokus")},
-        {{}, QStringLiteral("Tab, Umschalt+Tab"), QStringLiteral("Zum nächsten, zum vorigen Element")},
+        {{},
+         QStringLiteral("Leertaste"),
+         QStringLiteral("Schaltet die LED mit dem Fokus ein oder aus")},
+        {{},
+         QStringLiteral("Eingabetaste"),
+         QStringLiteral("Drückt die Schaltfläche mit dem Fokus")},
+        {{},
+         QStringLiteral("Tab, Umschalt+Tab"),
+         QStringLiteral("Zum nächsten, zum vorigen Element")},
     };
 }
 
 QList<KeyOverviewLine> otherWindowLines()
 {
     return {
-        {{}, QStringLiteral("Alt+Pfeil runter"),
+        {{},
+         QStringLiteral("Alt+Pfeil runter"),
          QStringLiteral("Im Feld der Schnittstelle: die Liste der Schnittstellen; "
                         "Eingabetaste übernimmt, Escape schließt")},
-        {{}, QStringLiteral("Im Fenster „Ablauf“"),
+        {{},
+         QStringLiteral("Im Fenster „Ablauf“"),
          QStringLiteral("Einfg Aufnehmen, Strg+R Ersetzen, Strg+D Duplizieren, Entf Löschen, "
-                        "Strg+Pfeil links, rechts verschieben, Strg+T Text, Strg+B Bild, F5 Abspielen, Anhalten, Strg+O "
+                        "Strg+Pfeil links, rechts verschieben, Strg+T Text, Strg+B Bild, F5 "
+                        "Abspielen, Anhalten, Strg+O "
                         "Öffnen, Strg+S Speichern, Strg+Z, Strg+Umschalt+Z, Strg+Y Rückgängig, "
                         "Wiederherstellen")},
     };
@@ -112,12 +122,13 @@ QString keyOverviewText(const QWidget &window)
                 names << germanKeyText(sequence);
             keys = names.join(QStringLiteral(", "));
         }
-        rows += QStringLiteral("<tr><td style=\"padding-right: 12px\"><b>%1</b></td><td>%2</td></tr>")
-                    .arg(keys.toHtmlEscaped(), line.description.toHtmlEscaped());
+        rows +=
+            QStringLiteral("<tr><td style=\"padding-right: 12px\"><b>%1</b></td><td>%2</td></tr>")
+                .arg(keys.toHtmlEscaped(), line.description.toHtmlEscaped());
     }
     return QStringLiteral("<p>Die Tasten des Programms:</p><table>") + rows
-        + QStringLiteral("</table><p>Steht der Fokus in einem Textfeld, gehören ihm Strg+I, "
-                         "Strg mit den Pfeiltasten, Rückgängig und Wiederherstellen.</p>");
+           + QStringLiteral("</table><p>Steht der Fokus in einem Textfeld, gehören ihm Strg+I, "
+                            "Strg mit den Pfeiltasten, Rückgängig und Wiederherstellen.</p>");
 }
 
 void showKeyOverview(QWidget &window)

@@ -41,7 +41,9 @@ void openInPatternFolder(CommonDialog &dialog)
 // that replaces it at the end.
 bool writesInPlace(const QSaveFile &file, const QString &path)
 {
-    struct stat open {};
+    struct stat open
+    {
+    };
     const auto target = statusOf(path);
     return ::fstat(file.handle(), &open) == 0 && target && open.st_dev == target->st_dev
            && open.st_ino == target->st_ino;
@@ -162,9 +164,9 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
     case RegularFile::Outcome::Read:
         break;
     case RegularFile::Outcome::TooLarge:
-        QMessageBox::warning(&form, LoadTitle,
-                             FileFailureText::tooLargeMessage(path, contents.size,
-                                                          PatternFile::LargestLoadedFile));
+        QMessageBox::warning(
+            &form, LoadTitle,
+            FileFailureText::tooLargeMessage(path, contents.size, PatternFile::LargestLoadedFile));
         return false;
     case RegularFile::Outcome::NotRegular:
     case RegularFile::Outcome::Failed:
@@ -172,8 +174,7 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
                              FileFailureText::loadMessage(nativeName, contents.systemMessage));
         return false;
     }
-    form.document().load(EntryList::fromFileBytes(contents.bytes),
-                         QDir::toNativeSeparators(path));
+    form.document().load(EntryList::fromFileBytes(contents.bytes), QDir::toNativeSeparators(path));
     RecentFiles::remember(nativeName);
     return true;
 }

@@ -4,10 +4,10 @@
 #include "commands/picture_insertion.h"
 
 #include "commands/picture_reading.h"
+#include "editor/sequence_document.h"
 #include "files/file_failure_text.h"
 #include "files/pattern_folder.h"
 #include "window/common_dialog.h"
-#include "editor/sequence_document.h"
 #include "window/sequence_window.h"
 
 #include <QFile>
@@ -89,7 +89,7 @@ void PictureInsertion::insertFrom(SequenceWindow &window, const QByteArray &nati
         m_settings = dialog->settings();
         if (shown) {
             shown->document()->insertFrames(shown->selectedRows(), dialog->frames(),
-                                         PictureDialog::stepName());
+                                            PictureDialog::stepName());
         }
     });
     // Window-modal: the sequence stands still while the dialog is open.

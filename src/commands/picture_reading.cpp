@@ -42,9 +42,8 @@ void forget(QThread *thread)
 PictureFrames::Reading run(QWidget *parent, Work work)
 {
     auto shared = std::make_shared<Shared>();
-    QThread *thread = QThread::create([shared, work = std::move(work)] {
-        shared->result = work(&shared->cancelled);
-    });
+    QThread *thread = QThread::create(
+        [shared, work = std::move(work)] { shared->result = work(&shared->cancelled); });
     {
         QMutexLocker lock(&runningLock);
         running.push_back(thread);

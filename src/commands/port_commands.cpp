@@ -3,13 +3,13 @@
 
 #include "commands/port_commands.h"
 
+#include "editor/pattern_document.h"
 #include "link/last_port.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
 #include "link/port_library.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
-#include "editor/pattern_document.h"
 #include "pattern/board_frame.h"
 #include "window/form1.h"
 #include "window/path_message_box.h"

@@ -12,9 +12,9 @@
 #include "editor/sequence_document.h"
 #include "window/form1.h"
 #include "window/frame_strip.h"
-#include "window/text_box_keys.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
+#include "window/text_box_keys.h"
 #include "window/text_dialog.h"
 
 #include <QAction>
@@ -47,17 +47,16 @@ SequenceEditor::SequenceEditor(Form1 &form, SequenceDocument &document, PatternH
     form.addAction(m_openWindow);
     connect(m_openWindow, &QAction::triggered, this, &SequenceEditor::showWindow);
 
-    closeQuestion.askAfterwards(
-        [this] { return !m_window || mayDiscardSequence(*m_window); },
-        [this] {
-            if (!m_window)
-                return;
-            if (m_playback)
-                m_playback->stop();
-            m_closingWithEditor = true;
-            m_window->close();
-            m_closingWithEditor = false;
-        });
+    closeQuestion.askAfterwards([this] { return !m_window || mayDiscardSequence(*m_window); },
+                                [this] {
+                                    if (!m_window)
+                                        return;
+                                    if (m_playback)
+                                        m_playback->stop();
+                                    m_closingWithEditor = true;
+                                    m_window->close();
+                                    m_closingWithEditor = false;
+                                });
 }
 
 SequenceEditor::~SequenceEditor()
@@ -114,8 +113,8 @@ void SequenceEditor::wire(SequenceWindow &window)
     SequenceDocument *model = window.document();
     SequenceWindow *shown = &window;
     Form1 *form = &m_form;
-    m_playback = new SequencePlayback(m_form.document(), m_document, m_history, m_port, m_live,
-                                      &window);
+    m_playback =
+        new SequencePlayback(m_form.document(), m_document, m_history, m_port, m_live, &window);
     // The window shows what the player does.
     connect(m_playback, &SequencePlayback::playingChanged, &window, &SequenceWindow::setPlaying);
     connect(m_playback, &SequencePlayback::playingRowChanged, window.strip(),

@@ -41,8 +41,7 @@ public:
     // Playing sends through `port` beside `live` sending; all of them
     // belong to the window and outlive this.
     SequenceEditor(Form1 &form, SequenceDocument &document, PatternHistory &history,
-                   CloseQuestion &closeQuestion,
-                   PortThread &port, LiveSending &live);
+                   CloseQuestion &closeQuestion, PortThread &port, LiveSending &live);
     // The sequence window goes first: it shows the document.
     ~SequenceEditor() override;
 

@@ -177,8 +177,9 @@ bool saveSequenceTo(SequenceWindow &window, const QString &chosenName)
 {
     const QString path = SequenceFile::savePath(chosenName);
     if (window.document()->frameCount() == 0) {
-        QMessageBox::warning(&window, SaveTitle,
-                             QStringLiteral("Ein Ablauf ohne Bilder kann nicht gespeichert werden."));
+        QMessageBox::warning(
+            &window, SaveTitle,
+            QStringLiteral("Ein Ablauf ohne Bilder kann nicht gespeichert werden."));
         return false;
     }
     if (const auto why = SequenceFile::save(path, window.document()->sequence())) {
@@ -238,8 +239,8 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
     const Sequence &sequence = window.document()->sequence();
     const QStringList paths =
         framePatternPaths(withoutPatternExtension(chosenName), int(sequence.frames.size()));
-    const auto existing = std::count_if(paths.begin(), paths.end(),
-                                        [](const QString &path) { return QFileInfo::exists(path); });
+    const auto existing = std::count_if(
+        paths.begin(), paths.end(), [](const QString &path) { return QFileInfo::exists(path); });
     if (existing > 0) {
         QMessageBox box(QMessageBox::Question, FramesTitle,
                         replaceFramesQuestion(int(existing), paths),
@@ -254,15 +255,16 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
         const QByteArray bytes = PatternFile::bytesFromEntries(entriesOf(sequence.frames.at(k)));
         const QFileInfo target(paths.at(k));
         const std::optional<QString> why =
-            target.exists() && !target.isFile()
-                ? std::optional<QString>(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
-                : RegularFile::writeWhole(paths.at(k), bytes);
+            target.exists() && !target.isFile() ? std::optional<QString>(
+                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
+                                                : RegularFile::writeWhole(paths.at(k), bytes);
         if (why) {
-            QMessageBox::warning(&window, FramesTitle,
-                                 QStringLiteral("Bild %1 kann nicht als „%2“ gespeichert werden.\n\n"
-                                                "%3\n\nDie Bilder davor sind gespeichert.")
-                                     .arg(k + 1)
-                                     .arg(shown(paths.at(k)), *why));
+            QMessageBox::warning(
+                &window, FramesTitle,
+                QStringLiteral("Bild %1 kann nicht als „%2“ gespeichert werden.\n\n"
+                               "%3\n\nDie Bilder davor sind gespeichert.")
+                    .arg(k + 1)
+                    .arg(shown(paths.at(k)), *why));
             return false;
         }
     }
@@ -281,8 +283,7 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
             openSequenceFrom(window, nativeNames.first(), file.contents);
             return;
         }
-        if (openPicture
-            && InputKind::ofFile(nativeNames.first()) == InputKind::Kind::Picture) {
+        if (openPicture && InputKind::ofFile(nativeNames.first()) == InputKind::Kind::Picture) {
             openPicture(nativeNames.first());
             return;
         }
@@ -307,10 +308,11 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
                 contents.outcome == RegularFile::Outcome::TooLarge
                     ? QStringLiteral("Sie ist größer als 8 MiB; eine Musterdatei ist nie so groß.")
                     : FileFailureText::whyLoadFailed(name);
-            QMessageBox::warning(&window, AddTitle,
-                                 QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.\n\n%2\n\n"
-                                                "Es wurde kein Bild hinzugefügt.")
-                                     .arg(FileFailureText::shownName(name), why));
+            QMessageBox::warning(
+                &window, AddTitle,
+                QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.\n\n%2\n\n"
+                               "Es wurde kein Bild hinzugefügt.")
+                    .arg(FileFailureText::shownName(name), why));
             return;
         }
         // A sequence among several files is no frame: it opens only alone.
@@ -324,16 +326,17 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
         }
         // Nor is a picture: it is taken alone, in the dialog "Bild übernehmen".
         if (openPicture && InputKind::of(name, contents.bytes) == InputKind::Kind::Picture) {
-            QMessageBox::warning(&window, AddTitle,
-                                 QStringLiteral("Die Datei „%1“ ist ein Bild, kein Muster; ein "
-                                                "Bild wird allein abgelegt und dann im Dialog „Bild "
-                                                "übernehmen“ übernommen.\n\n"
-                                                "Es wurde kein Bild hinzugefügt.")
-                                     .arg(FileFailureText::shownName(name)));
+            QMessageBox::warning(
+                &window, AddTitle,
+                QStringLiteral("Die Datei „%1“ ist ein Bild, kein Muster; ein "
+                               "Bild wird allein abgelegt und dann im Dialog „Bild "
+                               "übernehmen“ übernommen.\n\n"
+                               "Es wurde kein Bild hinzugefügt.")
+                    .arg(FileFailureText::shownName(name)));
             return;
         }
-        const Pattern pattern = patternFromEntries(
-            EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
+        const Pattern pattern =
+            patternFromEntries(EntryList::fromFileBytes(contents.bytes).leading(ByteListLength));
         frames << frameOf(pattern);
     }
     window.document()->appendFrames(window.selectedRows(), frames);
@@ -404,14 +407,15 @@ bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceFor
     const QByteArray code = sourceCode(sequence, sourceIdentifier(path), form);
     const QFileInfo target(path);
     const std::optional<QString> why =
-        target.exists() && !target.isFile()
-            ? std::optional<QString>(QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
-            : RegularFile::writeWhole(path, code);
+        target.exists() && !target.isFile() ? std::optional<QString>(
+            QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
+                                            : RegularFile::writeWhole(path, code);
     if (why) {
-        QMessageBox::warning(&window, SourceTitle,
-                             QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.\n\n"
-                                            "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
-                                 .arg(shown(path), *why));
+        QMessageBox::warning(
+            &window, SourceTitle,
+            QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.\n\n"
+                           "%2\n\nEine Datei dieses Namens bleibt, wie sie war.")
+                .arg(shown(path), *why));
         return false;
     }
     return true;

@@ -23,8 +23,7 @@
 // unchanged; `shown` what of a snapshot the document itself holds while
 // it shows it. The history that owns this engine sets the document from the
 // snapshots that undo() and redo() return.
-template<typename Snapshot>
-class BoundedHistory
+template<typename Snapshot> class BoundedHistory
 {
 public:
     using Measure = std::function<qsizetype(Snapshot &snapshot, const Snapshot *before)>;

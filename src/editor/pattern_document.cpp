@@ -10,8 +10,7 @@
 
 PatternDocument::PatternDocument(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void PatternDocument::setGrid(const Pattern &grid)
 {

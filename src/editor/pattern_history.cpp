@@ -69,8 +69,8 @@ bool PatternHistory::record(const QString &name, const std::function<void()> &ch
 
 bool PatternHistory::recordJoining(const QString &name, const std::function<void()> &change)
 {
-    const bool joins = m_joinable && !m_openStep && m_steps.canUndo() && !canRedo()
-                       && m_steps.undoName() == name;
+    const bool joins =
+        m_joinable && !m_openStep && m_steps.canUndo() && !canRedo() && m_steps.undoName() == name;
     if (!joins) {
         const bool recorded = record(name, change);
         m_joinable = recorded;

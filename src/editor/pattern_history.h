@@ -26,8 +26,7 @@ class PatternHistory : public QObject
 public:
     static constexpr qsizetype DefaultMemoryBound = qsizetype(64) * 1024 * 1024;
 
-    explicit PatternHistory(PatternDocument &document,
-                            qsizetype memoryBound = DefaultMemoryBound,
+    explicit PatternHistory(PatternDocument &document, qsizetype memoryBound = DefaultMemoryBound,
                             QObject *parent = nullptr);
 
     // Runs `change` as one step named `name`: the document before and after

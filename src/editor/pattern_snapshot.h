@@ -30,8 +30,8 @@ struct PatternSnapshot
     // lines are shown.
     bool sameContents(const PatternSnapshot &other) const
     {
-        return leds == other.leds && entries == other.entries
-            && programLines == other.programLines && lastFile == other.lastFile;
+        return leds == other.leds && entries == other.entries && programLines == other.programLines
+               && lastFile == other.lastFile;
     }
 };
 

@@ -18,8 +18,7 @@ constexpr qsizetype blockBytes(qsizetype payload)
     return (payload + 8 + 15) / 16 * 16;
 }
 
-template<typename T>
-qsizetype heapBytes(const QList<T> &list)
+template<typename T> qsizetype heapBytes(const QList<T> &list)
 {
     return list.isEmpty() ? 0 : blockBytes(16 + list.capacity() * qsizetype(sizeof(T)));
 }
@@ -65,8 +64,7 @@ SequenceDocument::SequenceDocument(qsizetype memoryBound, QObject *parent)
     : QObject(parent)
     , m_memoryBound(memoryBound)
     , m_history(freshHistory(memoryBound))
-{
-}
+{}
 
 void SequenceDocument::markSaved()
 {
@@ -96,7 +94,8 @@ void SequenceDocument::change(const QString &name, const Sequence &after,
     if (after == m_sequence)
         return;
     m_history.discardRedo();
-    const bool joins = mergeId != -1 && m_history.canUndo() && m_history.current().mergeId == mergeId
+    const bool joins = mergeId != -1 && m_history.canUndo()
+                       && m_history.current().mergeId == mergeId
                        && m_history.current().selectedAfter == selectedBefore;
     if (joins) {
         if (after == m_history.beforeCurrent().sequence) {
@@ -237,8 +236,8 @@ QList<int> SequenceDocument::moveBy(const QList<int> &selected, int by)
             moved.prepend(rows.at(i) + 1);
         }
     }
-    change(by < 0 ? QStringLiteral("Nach links") : QStringLiteral("Nach rechts"), after,
-           selected, moved);
+    change(by < 0 ? QStringLiteral("Nach links") : QStringLiteral("Nach rechts"), after, selected,
+           moved);
     return moved;
 }
 
@@ -277,7 +276,8 @@ QList<int> SequenceDocument::appendFrames(const QList<int> &selected,
 }
 
 QList<int> SequenceDocument::insertFrames(const QList<int> &selected,
-                                          const QList<SequenceFrame> &frames, const QString &stepName)
+                                          const QList<SequenceFrame> &frames,
+                                          const QString &stepName)
 {
     if (frames.isEmpty() || !hasRoomFor(stepName, frames.size()))
         return selected;

@@ -81,18 +81,30 @@ QString cArrays(const Sequence &sequence, const QString &name)
     const QString upper = name.toUpper();
     const qsizetype count = sequence.frames.size();
     QString text;
-    text += QStringLiteral("#ifdef __AVR__\n#include <avr/pgmspace.h>\n#define %1_SPEICHER PROGMEM\n#else\n#define %1_SPEICHER\n#endif\n").arg(upper);
+    text += QStringLiteral("#ifdef __AVR__\n#include <avr/pgmspace.h>\n#define %1_SPEICHER "
+                           "PROGMEM\n#else\n#define %1_SPEICHER\n#endif\n")
+                .arg(upper);
     // A program that includes the header but uses only part of it is not
     // warned about the rest.
-    text += QStringLiteral("#if defined(__GNUC__)\n#define %1_VIELLEICHT_UNBENUTZT __attribute__((unused))\n#else\n#define %1_VIELLEICHT_UNBENUTZT\n#endif\n\n").arg(upper);
+    text += QStringLiteral(
+                "#if defined(__GNUC__)\n#define %1_VIELLEICHT_UNBENUTZT "
+                "__attribute__((unused))\n#else\n#define %1_VIELLEICHT_UNBENUTZT\n#endif\n\n")
+                .arg(upper);
     text += QStringLiteral("#define %1_BILDER %2\n").arg(upper).arg(count);
-    text += QStringLiteral("#define %1_MODUS %2 /* %3 */\n\n").arg(upper).arg(modeNumber(sequence.mode)).arg(SequenceFile::modeName(sequence.mode));
-    text += QStringLiteral("static const uint16_t %1_spalten[%2_BILDER][12] %2_SPEICHER %2_VIELLEICHT_UNBENUTZT = {\n").arg(name, upper);
+    text += QStringLiteral("#define %1_MODUS %2 /* %3 */\n\n")
+                .arg(upper)
+                .arg(modeNumber(sequence.mode))
+                .arg(SequenceFile::modeName(sequence.mode));
+    text += QStringLiteral("static const uint16_t %1_spalten[%2_BILDER][12] %2_SPEICHER "
+                           "%2_VIELLEICHT_UNBENUTZT = {\n")
+                .arg(name, upper);
     for (const SequenceFrame &frame : sequence.frames)
         text += QStringLiteral("    {%1},\n").arg(wordsOf(frame));
     text += QStringLiteral("};\n\n");
     text += QStringLiteral("/* How long each frame stands, in ms. */\n");
-    text += QStringLiteral("static const uint16_t %1_zeiten_ms[%2_BILDER] %2_SPEICHER %2_VIELLEICHT_UNBENUTZT = {\n").arg(name, upper);
+    text += QStringLiteral("static const uint16_t %1_zeiten_ms[%2_BILDER] %2_SPEICHER "
+                           "%2_VIELLEICHT_UNBENUTZT = {\n")
+                .arg(name, upper);
     QStringList times;
     for (const SequenceFrame &frame : sequence.frames)
         times << QString::number(frame.timeMs);
@@ -106,7 +118,8 @@ QString cHeader(const Sequence &sequence, const QString &name)
 {
     const QString guard = name.toUpper() + QStringLiteral("_H");
     QString text;
-    text += QStringLiteral("/* %1.h: frames for the LED board of 12 columns of 10 LEDs.\n *\n").arg(name);
+    text += QStringLiteral("/* %1.h: frames for the LED board of 12 columns of 10 LEDs.\n *\n")
+                .arg(name);
     text += commented(layoutLines() + QStringList{QString()} + modeLines(), QStringLiteral(" * "));
     text += QStringLiteral(" */\n\n");
     text += QStringLiteral("#ifndef %1\n#define %1\n\n#include <stdint.h>\n\n").arg(guard);
@@ -119,10 +132,13 @@ QString arduinoSketch(const Sequence &sequence, const QString &name)
 {
     const QString upper = name.toUpper();
     QString text;
-    text += QStringLiteral("// %1.ino: plays frames on the LED board of 12 columns of 10 LEDs.\n//\n").arg(name);
+    text +=
+        QStringLiteral("// %1.ino: plays frames on the LED board of 12 columns of 10 LEDs.\n//\n")
+            .arg(name);
     text += commented(layoutLines() + QStringList{QString()} + modeLines(), QStringLiteral("// "));
-    text += QStringLiteral("//\n// loop() shows each frame for its time, planned from millis() so that a late\n"
-                           "// call never shifts the frames after it, in the mode's order.\n\n");
+    text += QStringLiteral(
+        "//\n// loop() shows each frame for its time, planned from millis() so that a late\n"
+        "// call never shifts the frames after it, in the mode's order.\n\n");
     text += QStringLiteral("#include <stdint.h>\n\n");
     text += cArrays(sequence, name);
     text += QStringLiteral(R"(
@@ -201,20 +217,26 @@ __attribute__((weak)) void zeigeSpalten(const uint16_t spalten[12])
 {
     (void)spalten;
 }
-)").arg(name, upper).replace(QStringLiteral("%%"), QStringLiteral("%"));
+)")
+                .arg(name, upper)
+                .replace(QStringLiteral("%%"), QStringLiteral("%"));
     return text;
 }
 
 QString microPython(const Sequence &sequence, const QString &name)
 {
     QString text;
-    text += QStringLiteral("# %1.py: frames for the LED board of 12 columns of 10 LEDs.\n#\n").arg(name);
+    text += QStringLiteral("# %1.py: frames for the LED board of 12 columns of 10 LEDs.\n#\n")
+                .arg(name);
     text += commented(layoutLines() + QStringList{QString()} + modeLines(), QStringLiteral("# "));
-    text += QStringLiteral("#\n# play(zeige) shows each frame for its time, planned from time.ticks_ms() so\n"
-                           "# that a late wake-up never shifts the frames after it, in the mode's order.\n"
-                           "# zeige(spalten) gets a frame's 12 column words, column 1 first.\n\n");
+    text += QStringLiteral(
+        "#\n# play(zeige) shows each frame for its time, planned from time.ticks_ms() so\n"
+        "# that a late wake-up never shifts the frames after it, in the mode's order.\n"
+        "# zeige(spalten) gets a frame's 12 column words, column 1 first.\n\n");
     text += QStringLiteral("import time\n\n");
-    text += QStringLiteral("MODUS = %1  # %2\n\n").arg(modeNumber(sequence.mode)).arg(SequenceFile::modeName(sequence.mode));
+    text += QStringLiteral("MODUS = %1  # %2\n\n")
+                .arg(modeNumber(sequence.mode))
+                .arg(SequenceFile::modeName(sequence.mode));
     text += QStringLiteral("SPALTEN = (\n");
     for (const SequenceFrame &frame : sequence.frames)
         text += QStringLiteral("    (%1),\n").arg(wordsOf(frame));

@@ -16,18 +16,15 @@ constexpr qsizetype blockBytes(qsizetype payload)
     return (payload + 8 + 15) / 16 * 16;
 }
 
-
 } // namespace
 
 EntryList::EntryList()
     : m_data(std::make_shared<const Data>())
-{
-}
+{}
 
 EntryList::EntryList(std::shared_ptr<const Data> data)
     : m_data(std::move(data))
-{
-}
+{}
 
 EntryList EntryList::fromFileBytes(const QByteArray &bytes)
 {
@@ -140,7 +137,6 @@ qsizetype EntryList::heapBytes() const
 {
     if (isEmpty())
         return 0;
-    return blockBytes(qsizetype(sizeof(Data)))
-           + blockBytes(16 + m_data->bytes.capacity() + 1)
+    return blockBytes(qsizetype(sizeof(Data))) + blockBytes(16 + m_data->bytes.capacity() + 1)
            + blockBytes(qsizetype(m_data->checkpoints.capacity() * sizeof(qsizetype)));
 }

@@ -64,7 +64,9 @@ int lookUp(const QByteArray &name, Kind *kind = nullptr)
 // no link.
 QByteArray linkTarget(const QByteArray &name)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
         return QByteArray();
     QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
@@ -184,9 +186,10 @@ QString whySaveFailed(const QString &path, bool writtenInPlace, const QString &s
         return loopReason(shown(path));
     const QString target = savedFile(path);
     // A link whose end is missing or unusable: the reason is about that end.
-    const QString via = target == QDir::cleanPath(path)
-        ? QString()
-        : QStringLiteral("„%1“ verweist auf „%2“. ").arg(shown(path), shown(target));
+    const QString via =
+        target == QDir::cleanPath(path)
+            ? QString()
+            : QStringLiteral("„%1“ verweist auf „%2“. ").arg(shown(path), shown(target));
 
     const QFileInfo file(target);
     const QString folderPath = file.absolutePath();
@@ -211,10 +214,11 @@ QString whySaveFailed(const QString &path, bool writtenInPlace, const QString &s
     if (exists && !file.isWritable())
         return via + QStringLiteral("Die Datei ist schreibgeschützt.");
     if (!QFileInfo(folderPath).isWritable() && !writtenInPlace)
-        return via + QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden "
-                                    "(keine Schreibberechtigung oder schreibgeschützter "
-                                    "Datenträger).")
-                         .arg(shown(folderPath));
+        return via
+               + QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden "
+                                "(keine Schreibberechtigung oder schreibgeschützter "
+                                "Datenträger).")
+                     .arg(shown(folderPath));
     // Nothing on the way explains it: the system's own reason does (the
     // message names it below). A full disk is named only where the system
     // says so, or says nothing at all.
@@ -253,11 +257,12 @@ QString whyLoadFailed(const QByteArray &nativeName)
 
 QString saveMessage(const QString &path, const QString &systemMessage, bool writtenInPlace)
 {
-    const QString oldFile = writtenInPlace
-        ? QStringLiteral("Im Ordner durfte keine neue Datei angelegt werden, darum wurde die "
-                         "vorhandene Datei direkt überschrieben; sie ist jetzt womöglich "
-                         "unvollständig.")
-        : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
+    const QString oldFile =
+        writtenInPlace
+            ? QStringLiteral("Im Ordner durfte keine neue Datei angelegt werden, darum wurde die "
+                             "vorhandene Datei direkt überschrieben; sie ist jetzt womöglich "
+                             "unvollständig.")
+            : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
     return QStringLiteral("Das Muster konnte nicht in die Datei\n%1\ngespeichert werden.\n\n%2\n\n"
                           "%3%4")
         .arg(shown(path), whySaveFailed(path, writtenInPlace, systemMessage), oldFile,

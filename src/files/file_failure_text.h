@@ -31,7 +31,10 @@ QString whySaveFailed(const QString &path, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
-inline QString whyLoadFailed(const QString &path) { return whyLoadFailed(QFile::encodeName(path)); }
+inline QString whyLoadFailed(const QString &path)
+{
+    return whyLoadFailed(QFile::encodeName(path));
+}
 
 // Whether the name leads round in a circle of links (or through more links
 // than the system follows): nothing can be written or read under it.
@@ -40,8 +43,7 @@ bool isLinkLoop(const QString &path);
 // The whole message for a save that failed: names the path and the reason
 // and tells that an existing file is left as it was, or, when it was being
 // written in place, that it may now be incomplete.
-QString saveMessage(const QString &path, const QString &systemMessage,
-                    bool writtenInPlace = false);
+QString saveMessage(const QString &path, const QString &systemMessage, bool writtenInPlace = false);
 // The whole message for a load that failed: names the file and the reason
 // and tells that the list and the pattern are left as they were.
 QString loadMessage(const QByteArray &nativeName, const QString &systemMessage);

@@ -18,9 +18,8 @@ bool hasSequenceName(const QByteArray &nativeName)
 
 bool startsAsSequence(const QByteArray &start)
 {
-    const QByteArrayView text = start.startsWith("\xEF\xBB\xBF")
-                                    ? QByteArrayView(start).sliced(3)
-                                    : QByteArrayView(start);
+    const QByteArrayView text =
+        start.startsWith("\xEF\xBB\xBF") ? QByteArrayView(start).sliced(3) : QByteArrayView(start);
     return text.startsWith(SequenceMark);
 }
 

@@ -32,7 +32,8 @@ bool writeAll(int descriptor, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t written =
+            ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -44,7 +45,8 @@ bool writeAll(int descriptor, const QByteArray &bytes)
 
 } // namespace
 
-LineWriter::LineWriter(int descriptor) : m_shared(std::make_shared<Shared>())
+LineWriter::LineWriter(int descriptor)
+    : m_shared(std::make_shared<Shared>())
 {
     m_shared->descriptor = descriptor;
     // The thread holds the shared state itself: it may outlive this object.

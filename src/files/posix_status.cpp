@@ -7,7 +7,9 @@
 
 std::optional<struct stat> statusOf(const QByteArray &name)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(name.constData(), &status) != 0)
         return std::nullopt;
     return status;

@@ -59,8 +59,8 @@ void remember(const QByteArray &name)
 {
     // The menu may open in another folder.
     const QByteArray nativeName = QDir::isAbsolutePath(QString::fromLatin1(name))
-        ? name
-        : QFile::encodeName(QDir::currentPath()) + '/' + name;
+                                      ? name
+                                      : QFile::encodeName(QDir::currentPath()) + '/' + name;
     SettingsFile::use([&nativeName](QSettings &settings) {
         QList<QByteArray> names = rememberedNames(settings);
         names.removeAll(nativeName);

@@ -89,7 +89,9 @@ std::optional<Contents> openRegular(const QByteArray &name, qint64 sizeLimit, QF
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return refused(Outcome::Failed, 0, qt_error_string(errno));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return refused(Outcome::NotRegular);

@@ -13,7 +13,7 @@ QString path()
 {
     // Looked up on each use, as QStandardPaths reads XDG_CONFIG_HOME afresh.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/mustergenerator/mustergenerator.conf");
+           + QStringLiteral("/mustergenerator/mustergenerator.conf");
 }
 
 void use(const std::function<void(QSettings &)> &use)

@@ -59,7 +59,9 @@ bool isOwnTerminal(dev_t device)
     if (device == controllingTerminal())
         return true;
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::isatty(descriptor) && ::fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode)
             && status.st_rdev == device)
             return true;

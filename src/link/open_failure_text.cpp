@@ -20,7 +20,8 @@ QString deviceText(const OpenFailure &failure, Layout layout)
     if (failure.reason == OpenFailureReason::None)
         return QString();
     if (failure.reason == OpenFailureReason::NoDevice || failure.device.isEmpty())
-        return QStringLiteral("Gerät: keines – aus der Angabe im Feld ergibt sich kein Gerätename.");
+        return QStringLiteral(
+            "Gerät: keines – aus der Angabe im Feld ergibt sich kein Gerätename.");
     return (layout == Layout::Box ? QStringLiteral("Gerät:\n%1") : QStringLiteral("Gerät: %1"))
         .arg(failure.device);
 }
@@ -39,10 +40,11 @@ QString reasonText(const OpenFailure &failure)
     case OpenFailureReason::NoPermission:
         if (failure.deviceGroup.isEmpty())
             return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen.");
-        return QStringLiteral("Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
-                              "„%1“. In die Gruppe aufnehmen mit: sudo usermod -aG %1 $USER – "
-                              "danach ab- und wieder anmelden; die Gruppe gilt erst ab der "
-                              "nächsten Anmeldung.")
+        return QStringLiteral(
+                   "Grund: Keine Berechtigung, das Gerät zu öffnen. Es gehört der Gruppe "
+                   "„%1“. In die Gruppe aufnehmen mit: sudo usermod -aG %1 $USER – "
+                   "danach ab- und wieder anmelden; die Gruppe gilt erst ab der "
+                   "nächsten Anmeldung.")
             .arg(failure.deviceGroup);
     case OpenFailureReason::InUse:
         return QStringLiteral("Grund: Das Gerät ist von einem anderen Programm belegt.");
@@ -94,13 +96,15 @@ QStringList parts(const OpenFailure &failure, const QList<FoundPort> &found, Por
 
 } // namespace
 
-QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+QString openFailureText(const OpenFailure &failure, const QList<FoundPort> &found,
+                        PortNaming naming)
 {
     return parts(failure, found, naming, Layout::Box).join(QLatin1Char('\n'));
 }
 
-QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found, PortNaming naming)
+QString openFailureLine(const OpenFailure &failure, const QList<FoundPort> &found,
+                        PortNaming naming)
 {
     return QStringLiteral("Schnittstelle nicht verfügbar. ")
-        + parts(failure, found, naming, Layout::Line).join(QLatin1Char(' '));
+           + parts(failure, found, naming, Layout::Line).join(QLatin1Char(' '));
 }

@@ -73,29 +73,47 @@ std::optional<QSerialPort::Parity> parityFor(QByteArrayView text)
     if (text.size() != 1)
         return std::nullopt;
     switch (text.front()) {
-    case 'N': case 'n': return QSerialPort::NoParity;
-    case 'E': case 'e': return QSerialPort::EvenParity;
-    case 'O': case 'o': return QSerialPort::OddParity;
-    case 'M': case 'm': return QSerialPort::MarkParity;
-    case 'S': case 's': return QSerialPort::SpaceParity;
-    default: return std::nullopt;
+    case 'N':
+    case 'n':
+        return QSerialPort::NoParity;
+    case 'E':
+    case 'e':
+        return QSerialPort::EvenParity;
+    case 'O':
+    case 'o':
+        return QSerialPort::OddParity;
+    case 'M':
+    case 'm':
+        return QSerialPort::MarkParity;
+    case 'S':
+    case 's':
+        return QSerialPort::SpaceParity;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<QSerialPort::DataBits> dataBitsFor(QByteArrayView text)
 {
-    if (text == "5") return QSerialPort::Data5;
-    if (text == "6") return QSerialPort::Data6;
-    if (text == "7") return QSerialPort::Data7;
-    if (text == "8") return QSerialPort::Data8;
+    if (text == "5")
+        return QSerialPort::Data5;
+    if (text == "6")
+        return QSerialPort::Data6;
+    if (text == "7")
+        return QSerialPort::Data7;
+    if (text == "8")
+        return QSerialPort::Data8;
     return std::nullopt;
 }
 
 std::optional<QSerialPort::StopBits> stopBitsFor(QByteArrayView text)
 {
-    if (text == "1") return QSerialPort::OneStop;
-    if (text == "1.5") return QSerialPort::OneAndHalfStop;
-    if (text == "2") return QSerialPort::TwoStop;
+    if (text == "1")
+        return QSerialPort::OneStop;
+    if (text == "1.5")
+        return QSerialPort::OneAndHalfStop;
+    if (text == "2")
+        return QSerialPort::TwoStop;
     return std::nullopt;
 }
 

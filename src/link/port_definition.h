@@ -29,7 +29,7 @@ struct PortDefinition
     friend bool operator==(const PortDefinition &a, const PortDefinition &b)
     {
         return a.device == b.device && a.baudRate == b.baudRate && a.parity == b.parity
-            && a.dataBits == b.dataBits && a.stopBits == b.stopBits;
+               && a.dataBits == b.dataBits && a.stopBits == b.stopBits;
     }
 };
 

@@ -60,8 +60,8 @@ QString linkLeadingTo(const QString &device, const QString &folder)
         return QString();
     // Sorted by name, so that a device with several links always gets the
     // same one.
-    const QFileInfoList links = QDir(folder).entryInfoList(
-        QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList links =
+        QDir(folder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &link : links) {
         if (link.isSymLink() && link.canonicalFilePath() == target)
             return link.absoluteFilePath();

@@ -19,7 +19,7 @@ struct FoundPort
     QString description;  // e.g. "FT232R USB UART"
     QString manufacturer; // e.g. "FTDI"
     QString serialNumber;
-    std::optional<quint16> vendorId;  // USB ids, where the port is on USB
+    std::optional<quint16> vendorId; // USB ids, where the port is on USB
     std::optional<quint16> productId;
 };
 

@@ -62,8 +62,7 @@ public:
     explicit LineBefore(const QString &device)
         : m_descriptor(::open(QFile::encodeName(device).constData(),
                               O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
+    {}
     ~LineBefore()
     {
         if (m_descriptor >= 0)
@@ -74,14 +73,19 @@ public:
 
     int descriptor() const { return m_descriptor; }
     // Read once the device is known to be the right one.
-    void readSettings() { m_known = m_descriptor >= 0 && ::tcgetattr(m_descriptor, &m_settings) == 0; }
+    void readSettings()
+    {
+        m_known = m_descriptor >= 0 && ::tcgetattr(m_descriptor, &m_settings) == 0;
+    }
     const termios *settings() const { return m_known ? &m_settings : nullptr; }
 
     // The descriptor leads to the character device `device` (a board's
     // line, as its lock file names it); otherwise it is closed.
     bool isDevice(quint64 device)
     {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0 && S_ISCHR(status.st_mode)
             && quint64(status.st_rdev) == device)
             return true;
@@ -105,6 +109,7 @@ public:
             return QString();
         return opened;
     }
+
 private:
     int m_descriptor;
     bool m_known = false;

@@ -65,7 +65,8 @@ QList<PortSuggestion> suggestPorts(const QList<FoundPort> &ports, PortNaming nam
     for (const FoundPort &port : ordered) {
         suggestions << PortSuggestion{portBoxName(port.device, naming), portDetails(port, naming)};
         if (!port.byIdPath.isEmpty())
-            suggestions << PortSuggestion{port.byIdPath, QStringLiteral("Verweis auf ") + port.device};
+            suggestions << PortSuggestion{port.byIdPath,
+                                          QStringLiteral("Verweis auf ") + port.device};
     }
     return suggestions;
 }

@@ -53,7 +53,9 @@ constexpr int BusyNameTries = 500;
 
 bool takeLock(int descriptor, off_t which)
 {
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = which;
@@ -64,7 +66,9 @@ bool takeLock(int descriptor, off_t which)
 // Asks without taking: someone else holds the lock.
 bool isLocked(int descriptor, off_t which)
 {
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = which;
@@ -76,16 +80,20 @@ bool isLocked(int descriptor, off_t which)
 // it since it was opened.
 bool stillAt(int descriptor, const QByteArray &path)
 {
-    struct stat opened {};
-    struct stat there {};
+    struct stat opened
+    {
+    };
+    struct stat there
+    {
+    };
     return ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &there) == 0
            && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
 }
 
 QByteArray deviceNumberText(quint64 device)
 {
-    return QByteArray::number(::major(dev_t(device))) + ':' + QByteArray::number(::minor(dev_t(device)))
-           + '\n';
+    return QByteArray::number(::major(dev_t(device))) + ':'
+           + QByteArray::number(::minor(dev_t(device))) + '\n';
 }
 
 std::optional<quint64> parseDeviceNumber(const QByteArray &text)
@@ -157,7 +165,9 @@ void withdraw(int number)
 
 bool isLink(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
@@ -172,14 +182,17 @@ QString privateTemporaryFolder(QString *error, FolderUse use)
             *error = QStringLiteral("%1: %2").arg(folder, systemError(errno));
         return QString();
     }
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
         || status.st_uid != ::getuid()) {
         if (error)
             *error = QStringLiteral("%1 is no folder of this user's").arg(folder);
         return QString();
     }
-    if (use == FolderUse::Make && (status.st_mode & 0777) != 0700 && ::chmod(encoded.constData(), 0700) != 0) {
+    if (use == FolderUse::Make && (status.st_mode & 0777) != 0700
+        && ::chmod(encoded.constData(), 0700) != 0) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(folder, systemError(errno));
         return QString();
@@ -202,7 +215,8 @@ QString virtualBoardFolder(QString *error, FolderUse use)
     return privateTemporaryFolder(error, use);
 }
 
-std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &devicePath, QString *error)
+std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &devicePath,
+                                                           QString *error)
 {
     const QString folder = virtualBoardFolder(error, FolderUse::Make);
     if (folder.isEmpty())
@@ -279,7 +293,8 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
             return nullptr;
         }
         const int signalRecord = SignalRecords::record(encodedPath, lockPath);
-        return std::unique_ptr<VirtualBoardLink>(new VirtualBoardLink(path, descriptor, signalRecord));
+        return std::unique_ptr<VirtualBoardLink>(
+            new VirtualBoardLink(path, descriptor, signalRecord));
     }
     if (error)
         *error = QStringLiteral("%1 holds %2 running boards already").arg(folder).arg(MostBoards);
@@ -287,9 +302,10 @@ std::unique_ptr<VirtualBoardLink> VirtualBoardLink::create(const QString &device
 }
 
 VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor, int signalRecord)
-    : m_path(std::move(path)), m_lockDescriptor(lockDescriptor), m_signalRecord(signalRecord)
-{
-}
+    : m_path(std::move(path))
+    , m_lockDescriptor(lockDescriptor)
+    , m_signalRecord(signalRecord)
+{}
 
 VirtualBoardLink::~VirtualBoardLink()
 {
@@ -335,7 +351,9 @@ QString boardLinkOnTheWay(const QString &path)
 
 std::optional<quint64> deviceNumberOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     if (!S_ISCHR(status.st_mode)) {
@@ -367,7 +385,9 @@ std::optional<quint64> runningBoardDevice(const QString &linkPath)
 void removeLeftOverBoardLink(const QString &linkPath)
 {
     const QByteArray encodedLink = QFile::encodeName(linkPath);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(encodedLink.constData(), &status) != 0 || !S_ISLNK(status.st_mode)
         || status.st_uid != ::getuid())
         return;

@@ -31,7 +31,10 @@ struct BoardFrame
     // The 24 bytes on the line.
     QByteArray bytes() const;
 
-    friend bool operator==(const BoardFrame &a, const BoardFrame &b) { return a.values == b.values; }
+    friend bool operator==(const BoardFrame &a, const BoardFrame &b)
+    {
+        return a.values == b.values;
+    }
     friend bool operator!=(const BoardFrame &a, const BoardFrame &b) { return !(a == b); }
 };
 

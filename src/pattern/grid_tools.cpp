@@ -16,8 +16,7 @@ bool isOn(const Pattern &pattern, int column, int row)
 
 // The new pattern's LED at (column, row) is the old one's at the place
 // that source(column, row) gives as {column, row}.
-template<typename Source>
-Pattern rearranged(const Pattern &pattern, Source source)
+template<typename Source> Pattern rearranged(const Pattern &pattern, Source source)
 {
     Pattern result{};
     for (int column = 1; column <= Leds::ColumnCount; ++column) {
@@ -58,10 +57,22 @@ Pattern inverted(const Pattern &pattern)
     return result;
 }
 
-Pattern shiftedLeft(const Pattern &pattern) { return movedBy(pattern, +1, 0); }
-Pattern shiftedRight(const Pattern &pattern) { return movedBy(pattern, -1, 0); }
-Pattern shiftedUp(const Pattern &pattern) { return movedBy(pattern, 0, +1); }
-Pattern shiftedDown(const Pattern &pattern) { return movedBy(pattern, 0, -1); }
+Pattern shiftedLeft(const Pattern &pattern)
+{
+    return movedBy(pattern, +1, 0);
+}
+Pattern shiftedRight(const Pattern &pattern)
+{
+    return movedBy(pattern, -1, 0);
+}
+Pattern shiftedUp(const Pattern &pattern)
+{
+    return movedBy(pattern, 0, +1);
+}
+Pattern shiftedDown(const Pattern &pattern)
+{
+    return movedBy(pattern, 0, -1);
+}
 
 Pattern mirroredLeftRight(const Pattern &pattern)
 {
@@ -77,7 +88,13 @@ Pattern mirroredTopBottom(const Pattern &pattern)
     });
 }
 
-Pattern allOn(const Pattern &) { return filled(true); }
-Pattern allOff(const Pattern &) { return filled(false); }
+Pattern allOn(const Pattern &)
+{
+    return filled(true);
+}
+Pattern allOff(const Pattern &)
+{
+    return filled(false);
+}
 
 } // namespace GridTools

@@ -21,7 +21,8 @@ LedBit ledBit(int led)
 QString ledBitText(int led)
 {
     const LedBit bit = ledBit(led);
-    return QStringLiteral("LED %1: Spalte %2, Reihe %3 – Eintrag %4 (Spalte %2, %5), Bit %6, Wert %7")
+    return QStringLiteral(
+               "LED %1: Spalte %2, Reihe %3 – Eintrag %4 (Spalte %2, %5), Bit %6, Wert %7")
         .arg(bit.led)
         .arg(bit.column)
         .arg(bit.row)

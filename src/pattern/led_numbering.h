@@ -14,9 +14,18 @@ constexpr int ColumnCount = 12;
 constexpr int RowCount = 10;
 constexpr int Count = ColumnCount * RowCount;
 
-constexpr int columnOf(int led) { return (led - 1) / RowCount + 1; }
-constexpr int rowOf(int led) { return (led - 1) % RowCount + 1; }
-constexpr int number(int column, int row) { return (column - 1) * RowCount + row; }
+constexpr int columnOf(int led)
+{
+    return (led - 1) / RowCount + 1;
+}
+constexpr int rowOf(int led)
+{
+    return (led - 1) % RowCount + 1;
+}
+constexpr int number(int column, int row)
+{
+    return (column - 1) * RowCount + row;
+}
 
 } // namespace Leds
 

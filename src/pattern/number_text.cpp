@@ -38,7 +38,8 @@ std::int16_t entryValue(QStringView text)
     std::uint16_t whole = 0;
     bool anyDigit = false;
     while (i < length && isDigit(text[i])) {
-        whole = static_cast<std::uint16_t>(whole * 10u + static_cast<unsigned>(text[i].unicode() - '0'));
+        whole = static_cast<std::uint16_t>(whole * 10u
+                                           + static_cast<unsigned>(text[i].unicode() - '0'));
         anyDigit = true;
         ++i;
     }

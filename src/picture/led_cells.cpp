@@ -32,7 +32,8 @@ Overlap overlapOf(int cell, double size, double margin, int pixels)
     overlap.first = static_cast<int>(std::floor(from));
     const int last = std::min(pixels - 1, static_cast<int>(std::ceil(to)) - 1);
     for (int pixel = overlap.first; pixel <= last; ++pixel) {
-        const double length = std::min(to, pixel + 1.0) - std::max(from, static_cast<double>(pixel));
+        const double length =
+            std::min(to, pixel + 1.0) - std::max(from, static_cast<double>(pixel));
         overlap.lengths.push_back(std::max(length, 0.0));
     }
     return overlap;

@@ -14,7 +14,10 @@ namespace {
 // 400 pixels is 0.000006), so values this close count as equal.
 constexpr double RoundingSlack = 1e-9;
 
-bool above(double value, double threshold) { return value > threshold + RoundingSlack; }
+bool above(double value, double threshold)
+{
+    return value > threshold + RoundingSlack;
+}
 
 } // namespace
 

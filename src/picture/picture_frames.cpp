@@ -46,7 +46,10 @@ QString readerReason(QImageReader::ImageReaderError error)
     }
 }
 
-QString readerReason(const QImageReader &reader) { return readerReason(reader.error()); }
+QString readerReason(const QImageReader &reader)
+{
+    return readerReason(reader.error());
+}
 
 Frame frameOf(const QImage &image, int timeMs)
 {
@@ -54,10 +57,10 @@ Frame frameOf(const QImage &image, int timeMs)
     const BrightnessImage brightness = brightnessOf(image);
     for (PictureFit fit : {PictureFit::Fit, PictureFit::Fill, PictureFit::Stretch})
         frame.cells[static_cast<int>(fit)] = cellValues(brightness, fit);
-    frame.preview = image.width() > PreviewSide || image.height() > PreviewSide
-                        ? image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation)
-                        : image;
+    frame.preview =
+        image.width() > PreviewSide || image.height() > PreviewSide
+            ? image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image;
     frame.preview = frame.preview.convertToFormat(QImage::Format_ARGB32);
     frame.timeMs = timeMs;
     return frame;
@@ -81,8 +84,8 @@ int frameTime(int reportedDelayMs)
     return std::clamp(reportedDelayMs, ShortestTime, LongestTime);
 }
 
-Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int framesAlready,
-                  const std::atomic_bool *cancelled)
+Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs,
+                  int framesAlready, const std::atomic_bool *cancelled)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -126,8 +129,8 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
         }
         if (image.width() > SideLimit || image.height() > SideLimit)
             return refused(shownName, sideLimitText());
-        if (const std::optional<QString> tooMany =
-                FrameLimit::refusal(framesAlready, std::max<qsizetype>(announced, reading.frames.size() + 1))) {
+        if (const std::optional<QString> tooMany = FrameLimit::refusal(
+                framesAlready, std::max<qsizetype>(announced, reading.frames.size() + 1))) {
             return refused(shownName, *tooMany);
         }
         reading.frames.append(frameOf(image, stillTimeMs));

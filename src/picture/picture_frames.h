@@ -59,8 +59,8 @@ Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
              const std::atomic_bool *cancelled = nullptr);
 
 // The same for bytes already read; `shownName` names the file in a refusal.
-Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs, int framesAlready,
-                  const std::atomic_bool *cancelled = nullptr);
+Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs,
+                  int framesAlready, const std::atomic_bool *cancelled = nullptr);
 
 // Sets the most memory Qt's image readers may take for one image, a
 // backstop behind the size check: a picture of 4,096 x 4,096 pixels takes

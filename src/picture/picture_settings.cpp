@@ -3,7 +3,8 @@
 
 #include "picture/picture_settings.h"
 
-QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading, const PictureSettings &settings)
+QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading,
+                                   const PictureSettings &settings)
 {
     QList<SequenceFrame> frames;
     frames.reserve(reading.frames.size());

@@ -25,10 +25,12 @@ struct PictureSettings
 
     LightingChoice lighting() const
     {
-        return LightingChoice{automatic ? std::nullopt : std::optional<int>(threshold), invert, dither};
+        return LightingChoice{automatic ? std::nullopt : std::optional<int>(threshold), invert,
+                              dither};
     }
 };
 
 // The frames a reading gives under `settings`: each frame's LEDs, and its
 // own time for an animation or the still time for a picture.
-QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading, const PictureSettings &settings);
+QList<SequenceFrame> pictureFrames(const PictureFrames::Reading &reading,
+                                   const PictureSettings &settings);

@@ -23,7 +23,8 @@ QByteArray procFile(const QByteArray &name)
 
 bool isBootId(const QByteArray &text)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     return form.match(QString::fromLatin1(text)).hasMatch();
 }
 

@@ -81,8 +81,8 @@ QByteArray assembled(const RescueState &state, const QDateTime &written, bool wi
         addBlock(bytes, entriesLabel().constData(), entries);
     if (state.sequence) {
         addBlock(bytes, "Ablaufdatei", sequenceName);
-        addLine(bytes, state.sequence->saved ? "Ablaufstand: gespeichert"
-                                             : "Ablaufstand: ungespeichert");
+        addLine(bytes,
+                state.sequence->saved ? "Ablaufstand: gespeichert" : "Ablaufstand: ungespeichert");
         addBlock(bytes, "Ablauf", sequenceBytes);
     }
     addLine(bytes, "Ende");
@@ -96,8 +96,7 @@ class Reader
 public:
     explicit Reader(const QByteArray &bytes)
         : m_bytes(bytes)
-    {
-    }
+    {}
 
     bool failed() const { return !m_problem.isEmpty(); }
     const QString &problem() const { return m_problem; }
@@ -140,7 +139,8 @@ public:
                             .arg(QString::fromUtf8(name)));
         const QByteArray block = m_bytes.mid(m_pos, *count);
         m_pos += *count;
-        if (m_bytes.size() - m_pos < 2 && QByteArrayView(LineEnd).startsWith(QByteArrayView(m_bytes).sliced(m_pos)))
+        if (m_bytes.size() - m_pos < 2
+            && QByteArrayView(LineEnd).startsWith(QByteArrayView(m_bytes).sliced(m_pos)))
             return cutShort();
         if (m_bytes.mid(m_pos, 2) != LineEnd)
             return fail(QStringLiteral("Block „%1“ endet nicht mit seiner Zeile")
@@ -256,8 +256,8 @@ ReadResult read(const QByteArray &bytes)
     }
 
     RescueState state;
-    const QDateTime written = QDateTime::fromString(QString::fromLatin1(writtenText),
-                                                    Qt::ISODateWithMs);
+    const QDateTime written =
+        QDateTime::fromString(QString::fromLatin1(writtenText), Qt::ISODateWithMs);
     if (!written.isValid() || RescueCopy::writtenText(written) != writtenText)
         reader.fail(QStringLiteral("Zeitpunkt falsch"));
     const std::optional<Pattern> grid = gridOf(gridText);
@@ -270,8 +270,8 @@ ReadResult read(const QByteArray &bytes)
         || state.savedEntriesDigest.toHex() != digestText)
         reader.fail(QStringLiteral("Prüfsumme der gespeicherten Einträge falsch"));
     const bool entriesLeftOut = entriesText == "ausgelassen";
-    const std::optional<qint64> entryCount = entriesLeftOut ? std::optional<qint64>(0)
-                                                            : Reader::numberOf(entriesText);
+    const std::optional<qint64> entryCount =
+        entriesLeftOut ? std::optional<qint64>(0) : Reader::numberOf(entriesText);
     if (!entryCount)
         reader.fail(QStringLiteral("Zahl der Einträge falsch"));
     if (sequenceText != "ja" && sequenceText != "nein")
@@ -284,7 +284,8 @@ ReadResult read(const QByteArray &bytes)
         const QByteArray entryBytes = reader.block(entriesLabel());
         state.entries = PatternFile::entriesFromBytes(entryBytes);
         if (!reader.failed()
-            && (state.entries.size() != *entryCount || Rescue::entryBytes(state.entries) != entryBytes))
+            && (state.entries.size() != *entryCount
+                || Rescue::entryBytes(state.entries) != entryBytes))
             reader.fail(QStringLiteral("Einträge passen nicht zu ihrer Zahl"));
     }
     if (sequenceText == "ja") {

@@ -23,8 +23,9 @@ QString discardButton()
 QString question(const QDateTime &written)
 {
     const QDateTime local = written.toLocalTime();
-    return QStringLiteral("Beim letzten Mal wurde das Programm beendet, bevor alles gespeichert war. "
-                          "Soll der Stand vom %1, %2 Uhr wiederhergestellt werden?")
+    return QStringLiteral(
+               "Beim letzten Mal wurde das Programm beendet, bevor alles gespeichert war. "
+               "Soll der Stand vom %1, %2 Uhr wiederhergestellt werden?")
         .arg(local.toString(QStringLiteral("dd.MM.yyyy")), local.toString(QStringLiteral("hh:mm")));
 }
 

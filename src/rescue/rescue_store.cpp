@@ -32,8 +32,11 @@ QString systemError(int error)
 
 bool ownedFolder(const QByteArray &name, bool followLink)
 {
-    struct stat status {};
-    const int got = followLink ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
+    struct stat status
+    {
+    };
+    const int got =
+        followLink ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
     return got == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 }
 
@@ -64,8 +67,7 @@ QString RescueStore::folderFromEnvironment()
 RescueStore::RescueStore(const QString &folder, std::optional<ProcessIdentity> self)
     : m_folder(folder)
     , m_self(std::move(self))
-{
-}
+{}
 
 QString RescueStore::ownCopyPath() const
 {
@@ -90,13 +92,16 @@ bool RescueStore::usableFolder(bool create)
         return false;
     };
     if (m_folder.isEmpty())
-        return create ? refuse(QStringLiteral("Weder XDG_STATE_HOME noch HOME nennen einen Ordner."))
-                      : false;
+        return create
+                   ? refuse(QStringLiteral("Weder XDG_STATE_HOME noch HOME nennen einen Ordner."))
+                   : false;
     const QByteArray folder = QFile::encodeName(m_folder);
     const QString parentPath = QFileInfo(m_folder).path();
     const QByteArray parent = QFile::encodeName(parentPath);
 
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::lstat(folder.constData(), &status) != 0) {
         if (errno != ENOENT || !create)
             return false;
@@ -112,14 +117,16 @@ bool RescueStore::usableFolder(bool create)
             existing = up;
         }
         if (!ownedFolder(QFile::encodeName(existing), true))
-            return refuse(QStringLiteral("Der Ordner „%1“ gehört nicht diesem Benutzer.").arg(existing));
+            return refuse(
+                QStringLiteral("Der Ordner „%1“ gehört nicht diesem Benutzer.").arg(existing));
         missing.append(m_folder);
         for (const QString &path : std::as_const(missing)) {
             if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) {
                 const int error = errno;
                 if (!m_saidWrite)
-                    say(QStringLiteral("Die Notkopie kann nicht geschrieben werden: Der Ordner „%1“ "
-                                       "lässt sich nicht anlegen: %2")
+                    say(QStringLiteral(
+                            "Die Notkopie kann nicht geschrieben werden: Der Ordner „%1“ "
+                            "lässt sich nicht anlegen: %2")
                             .arg(path, systemError(error)));
                 m_saidWrite = true;
                 return false;
@@ -131,7 +138,8 @@ bool RescueStore::usableFolder(bool create)
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
         return refuse(QStringLiteral("„%1“ ist kein Ordner dieses Benutzers.").arg(m_folder));
     if (!ownedFolder(parent, true))
-        return refuse(QStringLiteral("Der Ordner „%1“ gehört nicht diesem Benutzer.").arg(parentPath));
+        return refuse(
+            QStringLiteral("Der Ordner „%1“ gehört nicht diesem Benutzer.").arg(parentPath));
     if ((status.st_mode & 07777) != 0700 && ::chmod(folder.constData(), 0700) != 0)
         return refuse(QStringLiteral("Der Ordner „%1“ lässt sich nicht auf 0700 setzen: %2")
                           .arg(m_folder, systemError(errno)));
@@ -142,7 +150,8 @@ bool RescueStore::write(const RescueState &state, const QDateTime &now)
 {
     if (!m_self) {
         if (!m_saidFolder)
-            say(QStringLiteral("Es wird keine Notkopie angelegt: /proc nennt diesen Prozess nicht."));
+            say(QStringLiteral(
+                "Es wird keine Notkopie angelegt: /proc nennt diesen Prozess nicht."));
         m_saidFolder = true;
         return false;
     }
@@ -178,8 +187,9 @@ void RescueStore::moveAside(const QString &name, const QString &why)
     const QString path = m_folder + QLatin1Char('/') + name;
     const QString aside = path + QLatin1String(AsideSuffix);
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-        say(QStringLiteral("Die Notkopie „%1“ kann nicht gelesen werden (%2); sie liegt jetzt als „%3“ "
-                           "beiseite.")
+        say(QStringLiteral(
+                "Die Notkopie „%1“ kann nicht gelesen werden (%2); sie liegt jetzt als „%3“ "
+                "beiseite.")
                 .arg(path, why, aside));
     else
         say(QStringLiteral("Die Notkopie „%1“ kann nicht gelesen werden (%2) und lässt sich nicht "
@@ -208,7 +218,8 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
             if (run == m_self || Processes::stillRuns(*run))
                 continue;
             Candidate candidate{name, {}};
-            if (::fstatat(::dirfd(listing), entry->d_name, &candidate.status, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fstatat(::dirfd(listing), entry->d_name, &candidate.status, AT_SYMLINK_NOFOLLOW)
+                == 0)
                 candidates.append(candidate);
         } else if (const std::optional<ProcessIdentity> writer = temporaryFileOf(name)) {
             // Never a folder: unlinkat() without AT_REMOVEDIR leaves those.
@@ -237,8 +248,8 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
             continue;
         }
         const QString path = m_folder + QLatin1Char('/') + candidate.name;
-        const RegularFile::Contents contents = RegularFile::read(QFile::encodeName(path),
-                                                                 RescueCopy::LargestCopy);
+        const RegularFile::Contents contents =
+            RegularFile::read(QFile::encodeName(path), RescueCopy::LargestCopy);
         switch (contents.outcome) {
         case RegularFile::Outcome::Read:
             break;

@@ -16,7 +16,8 @@ std::optional<QString> refusal(qsizetype present, qsizetype adding)
     const QString total = german.toString(present + adding);
     const QString why =
         present <= 0
-            ? QStringLiteral("Ein Ablauf hält höchstens %1 Bilder, hier wären es %2.").arg(most, total)
+            ? QStringLiteral("Ein Ablauf hält höchstens %1 Bilder, hier wären es %2.")
+                  .arg(most, total)
             : QStringLiteral("Ein Ablauf hält höchstens %1 Bilder; er hat schon %2, mit %3 wären "
                              "es %4.")
                   .arg(most, german.toString(present),

@@ -6,8 +6,7 @@
 PlayOrder::PlayOrder(PlayMode mode, int frameCount)
     : m_mode(mode)
     , m_count(frameCount)
-{
-}
+{}
 
 int PlayOrder::next()
 {

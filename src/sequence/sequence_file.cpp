@@ -41,12 +41,14 @@ std::optional<int> numberAt(const QByteArray &text, qsizetype &pos, int lowest, 
     const QByteArray digits = text.mid(start, pos - start);
     if (digits.isEmpty()) {
         why = start < text.size()
-                  ? QStringLiteral("Statt „%1“ steht dort ein Zeichen, das keine Ziffer ist.").arg(what)
+                  ? QStringLiteral("Statt „%1“ steht dort ein Zeichen, das keine Ziffer ist.")
+                        .arg(what)
                   : QStringLiteral("%1 fehlt.").arg(what);
         return std::nullopt;
     }
     if (digits.size() > 1 && digits.front() == '0') {
-        why = QStringLiteral("%1 „%2“ hat eine führende Null.").arg(what, QString::fromLatin1(digits));
+        why = QStringLiteral("%1 „%2“ hat eine führende Null.")
+                  .arg(what, QString::fromLatin1(digits));
         return std::nullopt;
     }
     // More than six digits is out of every range here, and would overflow.
@@ -189,15 +191,14 @@ ReadResult read(const QByteArray &fileBytes)
         return refused(1, QStringLiteral("Nach „%1“ muss die Zeile enden, mit CR LF oder LF.")
                               .arg(QLatin1String(HeaderLine)));
     if (lines.value(0) != HeaderLine)
-        return refused(1, QStringLiteral("Die erste Zeile muss „%1“ lauten.")
-                              .arg(QLatin1String(HeaderLine)));
+        return refused(
+            1, QStringLiteral("Die erste Zeile muss „%1“ lauten.").arg(QLatin1String(HeaderLine)));
     if (lines.size() < 2)
         return refused(2, QStringLiteral("Die Zeile mit dem Modus fehlt."));
     const QByteArray modeLine = lines.at(1);
-    const std::optional<PlayMode> mode =
-        modeLine.startsWith("Modus: ")
-            ? modeNamed(QString::fromUtf8(modeLine.mid(7)))
-            : std::nullopt;
+    const std::optional<PlayMode> mode = modeLine.startsWith("Modus: ")
+                                             ? modeNamed(QString::fromUtf8(modeLine.mid(7)))
+                                             : std::nullopt;
     // fromUtf8 makes a wrong byte a replacement character, which no mode
     // name holds: a mode line that is no UTF-8 is refused here.
     if (!mode)
@@ -206,8 +207,9 @@ ReadResult read(const QByteArray &fileBytes)
     if (lines.size() < 3)
         return refused(3, QStringLiteral("Die Datei enthält kein Bild."));
     if (lines.size() - 2 > MostFrames)
-        return refused(MostFrames + 3, QStringLiteral("Eine Datei hält höchstens %1 Bilder.")
-                                           .arg(grouped(MostFrames)));
+        return refused(
+            MostFrames + 3,
+            QStringLiteral("Eine Datei hält höchstens %1 Bilder.").arg(grouped(MostFrames)));
 
     Sequence sequence;
     sequence.mode = *mode;
@@ -232,9 +234,9 @@ ReadResult load(const QByteArray &nativeName)
 ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Contents &contents)
 {
     ReadResult result;
-    const bool tooLarge = contents.outcome == RegularFile::Outcome::TooLarge
-                          || (contents.outcome == RegularFile::Outcome::Read
-                              && contents.bytes.size() > LargestFile);
+    const bool tooLarge =
+        contents.outcome == RegularFile::Outcome::TooLarge
+        || (contents.outcome == RegularFile::Outcome::Read && contents.bytes.size() > LargestFile);
     if (tooLarge) {
         result.message = QStringLiteral("Die Datei ist %1 Bytes groß; ein Ablauf hat höchstens "
                                         "%2 Bytes (1 MiB).")

@@ -49,7 +49,7 @@ private:
     QElapsedTimer m_clock;
     QList<int> m_timesMs;
     std::optional<PlayOrder> m_order;
-    int m_due = -1;             // the frame that starts at m_plannedStartNs; -1: the end
+    int m_due = -1;              // the frame that starts at m_plannedStartNs; -1: the end
     qint64 m_plannedStartNs = 0; // of the frame due next
     qint64 m_shownStartNs = 0;   // of the frame shown last
     int m_run = 0;               // counts the calls of play()

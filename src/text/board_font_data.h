@@ -13,7 +13,7 @@ namespace BoardFontData {
 struct GlyphEntry
 {
     char32_t codePoint;
-    std::uint8_t width;       // columns
+    std::uint8_t width;        // columns
     std::uint16_t firstColumn; // its first column in Columns
 };
 

@@ -19,8 +19,8 @@ QString grouped(qsizetype number)
 
 bool isLineEnd(char32_t c)
 {
-    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085'
-           || c == U'\u2028' || c == U'\u2029';
+    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085' || c == U'\u2028'
+           || c == U'\u2029';
 }
 
 void append(QList<BoardFont::Column> &strip, const BoardFont::Column *columns, int width)
@@ -180,9 +180,9 @@ Result make(const QString &text, Mode mode, int timeMs, int framesAlready)
 {
     Result result;
     if (timeMs < SequenceFrame::ShortestTime || timeMs > SequenceFrame::LongestTime) {
-        result.refusal = QStringLiteral("Die Zeit eines Bildes liegt zwischen %1 und %2 ms.")
-                             .arg(grouped(SequenceFrame::ShortestTime),
-                                  grouped(SequenceFrame::LongestTime));
+        result.refusal =
+            QStringLiteral("Die Zeit eines Bildes liegt zwischen %1 und %2 ms.")
+                .arg(grouped(SequenceFrame::ShortestTime), grouped(SequenceFrame::LongestTime));
         return result;
     }
     const QList<char32_t> characters = preparedText(text);

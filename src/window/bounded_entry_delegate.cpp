@@ -7,8 +7,7 @@
 
 BoundedEntryDelegate::BoundedEntryDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{}
 
 QString BoundedEntryDelegate::shownText(const QString &text)
 {

@@ -15,9 +15,8 @@
 void ButtonCaption::paint(QPainter &painter, const QPushButton &button, const QRect &area,
                           const QRect &focusArea, const QColor &focusColour)
 {
-    painter.setPen(button.palette().color(button.isEnabled() ? QPalette::Active
-                                                             : QPalette::Disabled,
-                                          QPalette::ButtonText));
+    painter.setPen(button.palette().color(
+        button.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     if (m_lines == Lines::One) {
         QTextOption oneLine(Qt::AlignCenter);
         oneLine.setWrapMode(QTextOption::NoWrap);

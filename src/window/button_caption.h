@@ -28,7 +28,9 @@ class ButtonCaption
 public:
     enum class Lines { One, Wrapped };
 
-    explicit ButtonCaption(Lines lines) : m_lines(lines) {}
+    explicit ButtonCaption(Lines lines)
+        : m_lines(lines)
+    {}
 
     void paint(QPainter &painter, const QPushButton &button, const QRect &area,
                const QRect &focusArea, const QColor &focusColour);

@@ -12,8 +12,7 @@
 CommonDialog::CommonDialog(QWidget *owner)
     : QObject(owner)
     , m_owner(owner)
-{
-}
+{}
 
 QString CommonDialog::showSave(const QString &commandTitle, const NameCompletion &completeName)
 {

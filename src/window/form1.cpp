@@ -26,8 +26,7 @@ namespace {
 
 // Gives a control its object name, place and font from the controls' table;
 // one in the window's own font inherits it.
-template<typename Widget>
-Widget *place(Widget *widget, const Form1Controls::Control &control)
+template<typename Widget> Widget *place(Widget *widget, const Form1Controls::Control &control)
 {
     widget->setObjectName(QLatin1String(control.objectName));
     widget->setGeometry(control.place.toPixels());
@@ -181,8 +180,8 @@ void Form1::buildControls()
         m_stepNames[i] = command.stepName.toString();
     }
 
-    m_programLinesToggle = place(
-        new WrappingPushButton(Controls::Check121.text.toString(), this), Controls::Check121);
+    m_programLinesToggle =
+        place(new WrappingPushButton(Controls::Check121.text.toString(), this), Controls::Check121);
     m_programLinesToggle->setCheckable(true);
     m_programLinesToggle->setAutoDefault(false);
 
@@ -252,10 +251,22 @@ QPushButton *Form1::command(Command which) const
     return m_commands[static_cast<std::size_t>(n - 1)];
 }
 
-QLineEdit *Form1::portBox() const { return m_portBox; }
-QLineEdit *Form1::folderBox() const { return m_folderBox; }
-QPlainTextEdit *Form1::programLinesBox() const { return m_programLinesBox; }
-QLabel *Form1::portStatusLabel() const { return m_portStatusLabel; }
+QLineEdit *Form1::portBox() const
+{
+    return m_portBox;
+}
+QLineEdit *Form1::folderBox() const
+{
+    return m_folderBox;
+}
+QPlainTextEdit *Form1::programLinesBox() const
+{
+    return m_programLinesBox;
+}
+QLabel *Form1::portStatusLabel() const
+{
+    return m_portStatusLabel;
+}
 
 void Form1::setPortStatus(const QString &status)
 {
@@ -266,18 +277,32 @@ void Form1::setPortStatus(const QString &status)
     m_portStatusLabel->setToolTip(status);
     m_portStatusLabel->setAccessibleName(status);
 }
-QLabel *Form1::lastFileLabel() const { return m_lastFileLabel; }
-QLabel *Form1::titleLabel() const { return m_titleLabel; }
-QListView *Form1::byteListBox() const { return m_byteListBox; }
-CommonDialog *Form1::cmDialog1() const { return m_cmDialog1; }
-ByteListModel *Form1::byteList() const { return m_byteList; }
+QLabel *Form1::lastFileLabel() const
+{
+    return m_lastFileLabel;
+}
+QLabel *Form1::titleLabel() const
+{
+    return m_titleLabel;
+}
+QListView *Form1::byteListBox() const
+{
+    return m_byteListBox;
+}
+CommonDialog *Form1::cmDialog1() const
+{
+    return m_cmDialog1;
+}
+ByteListModel *Form1::byteList() const
+{
+    return m_byteList;
+}
 
 QString Form1::programLines() const
 {
     // The text box keeps lines as paragraphs; the program's lines end in CR LF.
     return m_programLinesBox->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
-
 
 void Form1::nameControlsForScreenReaders()
 {

@@ -67,9 +67,9 @@ public:
     // name, so that a long port name can be read; where the text is too
     // wide, the label elides the name in the middle as it paints.
     void setPortStatus(const QString &status);
-    QLabel *lastFileLabel() const;           // Label2: path of the last file saved or loaded
-    QLabel *titleLabel() const;              // Label3: title
-    QListView *byteListBox() const;          // List1: the byte list box
+    QLabel *lastFileLabel() const;  // Label2: path of the last file saved or loaded
+    QLabel *titleLabel() const;     // Label3: title
+    QListView *byteListBox() const; // List1: the byte list box
     CommonDialog *cmDialog1() const;
 
     // List1's rows: the document's entries.

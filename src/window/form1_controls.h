@@ -49,37 +49,56 @@ struct Control
 };
 
 constexpr Control List1{"List1", "byteListBox", Kind::List, Form1Layout::List1, u"", WindowFont};
-constexpr Control Text3{"Text3", "programLinesBox", Kind::TextBox, Form1Layout::Text3, u"",
-                        WindowFont};
-constexpr Control Text2{"Text2", "folderBox", Kind::LineEdit, Form1Layout::Text2, u"C:\\LEDs\\",
-                        BoldFont};
-constexpr Control Text1{"Text1", "portBox", Kind::LineEdit, Form1Layout::Text1, u"3",
-                        Font{12, true}};
-constexpr Control Command1{"Command1", "takeOver", Kind::PushButton, Form1Layout::Command1,
-                           u"Werte für Muster  in Liste  übern.", BoldFont,
+constexpr Control Text3{"Text3", "programLinesBox", Kind::TextBox, Form1Layout::Text3,
+                        u"",     WindowFont};
+constexpr Control Text2{"Text2",       "folderBox", Kind::LineEdit, Form1Layout::Text2,
+                        u"C:\\LEDs\\", BoldFont};
+constexpr Control Text1{"Text1", "portBox",     Kind::LineEdit, Form1Layout::Text1,
+                        u"3",    Font{12, true}};
+constexpr Control Command1{"Command1",
+                           "takeOver",
+                           Kind::PushButton,
+                           Form1Layout::Command1,
+                           u"Werte für Muster  in Liste  übern.",
+                           BoldFont,
                            u"Werte übernehmen"};
-constexpr Control Command2{"Command2", "clear", Kind::PushButton, Form1Layout::Command2,
-                           u"Bytes und Muster löschen", BoldFont,
+constexpr Control Command2{"Command2",
+                           "clear",
+                           Kind::PushButton,
+                           Form1Layout::Command2,
+                           u"Bytes und Muster löschen",
+                           BoldFont,
                            u"Bytes und Muster löschen"};
-constexpr Control Command3{"Command3", "transmit", Kind::PushButton, Form1Layout::Command3,
-                           u"Muster an Controller übertragen", BoldFont};
-constexpr Control Command4{"Command4", "openPort", Kind::PushButton, Form1Layout::Command4,
+constexpr Control Command3{"Command3",
+                           "transmit",
+                           Kind::PushButton,
+                           Form1Layout::Command3,
+                           u"Muster an Controller übertragen",
+                           BoldFont};
+constexpr Control Command4{"Command4",   "openPort", Kind::PushButton, Form1Layout::Command4,
                            u"OPEN  COM", BoldFont};
-constexpr Control Command5{"Command5", "closePort", Kind::PushButton, Form1Layout::Command5,
+constexpr Control Command5{"Command5",   "closePort", Kind::PushButton, Form1Layout::Command5,
                            u"CLOSE COM", BoldFont};
-constexpr Control Command6{"Command6", "save", Kind::PushButton, Form1Layout::Command6,
+constexpr Control Command6{"Command6",          "save",  Kind::PushButton, Form1Layout::Command6,
                            u"Muster speichern", BoldFont};
-constexpr Control Command7{"Command7", "load", Kind::PushButton, Form1Layout::Command7,
+constexpr Control Command7{"Command7",      "load",   Kind::PushButton, Form1Layout::Command7,
                            u"Muster laden", BoldFont, u"Muster laden"};
-constexpr Control Check121{"Check121", "programLinesToggle", Kind::Toggle, Form1Layout::Check121,
-                           u"Programmzeilen für neues Muster aneigen", BoldFont};
-constexpr Control Label3{"Label3", "titleLabel", Kind::Label, Form1Layout::Label3,
+constexpr Control Check121{"Check121",
+                           "programLinesToggle",
+                           Kind::Toggle,
+                           Form1Layout::Check121,
+                           u"Programmzeilen für neues Muster aneigen",
+                           BoldFont};
+constexpr Control Label3{"Label3",
+                         "titleLabel",
+                         Kind::Label,
+                         Form1Layout::Label3,
                          u"Mustergenerator für die Leuchtdioden der Velkor-Platine",
                          Font{9.75, true}};
-constexpr Control Label2{"Label2", "lastFileLabel", Kind::Label, Form1Layout::Label2,
+constexpr Control Label2{"Label2",      "lastFileLabel", Kind::Label, Form1Layout::Label2,
                          u"C:\\LEDs\\", BoldFont};
-constexpr Control Label1{"Label1", "portStatusLabel", Kind::Label, Form1Layout::Label1, u"COM",
-                         BoldFont};
+constexpr Control Label1{"Label1", "portStatusLabel", Kind::Label, Form1Layout::Label1,
+                         u"COM",   BoldFont};
 
 // Command1 to Command7, in the order of Form1::Command.
 constexpr std::array<Control, 7> Commands{Command1, Command2, Command3, Command4,

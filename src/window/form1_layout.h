@@ -20,8 +20,8 @@ struct Twips
 
     QRect toPixels() const
     {
-        return QRect(left / TwipsPerPixel, top / TwipsPerPixel,
-                     width / TwipsPerPixel, height / TwipsPerPixel);
+        return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                     height / TwipsPerPixel);
     }
 };
 
@@ -53,8 +53,8 @@ constexpr int LedSize = 375;
 
 constexpr Twips ledToggle(int column, int row)
 {
-    return Twips{LedGridLeft + LedPitch * (column - 1), LedGridTop + LedPitch * (row - 1),
-                 LedSize, LedSize};
+    return Twips{LedGridLeft + LedPitch * (column - 1), LedGridTop + LedPitch * (row - 1), LedSize,
+                 LedSize};
 }
 
 } // namespace Form1Layout

@@ -34,5 +34,5 @@ QPixmap framePicture(const SequenceFrame &frame)
 {
     // One pixel per LED, scaled up without smoothing: sharp LED squares.
     return QPixmap::fromImage(frameImage(frame).scaled(framePictureSize(), Qt::IgnoreAspectRatio,
-                                           Qt::FastTransformation));
+                                                       Qt::FastTransformation));
 }

@@ -32,9 +32,8 @@ FramePreview::FramePreview(QWidget *parent)
     setMinimumSize(Leds::ColumnCount * 4, Leds::RowCount * 4);
     m_next.setSingleShot(true);
     m_next.setTimerType(Qt::PreciseTimer);
-    connect(&m_next, &QTimer::timeout, this, [this] {
-        showFrame(m_shown + 1 < m_frames.size() ? m_shown + 1 : 0);
-    });
+    connect(&m_next, &QTimer::timeout, this,
+            [this] { showFrame(m_shown + 1 < m_frames.size() ? m_shown + 1 : 0); });
 }
 
 QSize FramePreview::sizeHint() const
@@ -76,5 +75,6 @@ void FramePreview::paintEvent(QPaintEvent *)
     const QSize size(Leds::ColumnCount * led, Leds::RowCount * led);
     const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     QPainter painter(this);
-    painter.drawImage(place, frameImage(frame).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.drawImage(
+        place, frameImage(frame).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }

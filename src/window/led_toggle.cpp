@@ -224,10 +224,18 @@ void LedToggle::keyPressEvent(QKeyEvent *event)
     int columnStep = 0;
     int rowStep = 0;
     switch (event->key()) {
-    case Qt::Key_Left: columnStep = -1; break;
-    case Qt::Key_Right: columnStep = 1; break;
-    case Qt::Key_Up: rowStep = -1; break;
-    case Qt::Key_Down: rowStep = 1; break;
+    case Qt::Key_Left:
+        columnStep = -1;
+        break;
+    case Qt::Key_Right:
+        columnStep = 1;
+        break;
+    case Qt::Key_Up:
+        rowStep = -1;
+        break;
+    case Qt::Key_Down:
+        rowStep = 1;
+        break;
     default:
         QPushButton::keyPressEvent(event);
         return;

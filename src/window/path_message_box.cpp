@@ -128,7 +128,8 @@ bool PathMessageBox::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);
         QMenu choices;
-        QAction *copy = choices.addAction(QStringLiteral("Kopieren"), this, [this] { copySelection(); });
+        QAction *copy =
+            choices.addAction(QStringLiteral("Kopieren"), this, [this] { copySelection(); });
         copy->setEnabled(m_label->hasSelectedText());
         choices.addAction(QStringLiteral("Alles auswählen"), this,
                           [this] { m_label->setSelection(0, int(m_lines.shown.size())); });

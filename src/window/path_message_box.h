@@ -15,7 +15,7 @@ class QLabel;
 // "/", never inside a name. Other lines are left to the label's wrapping.
 struct PathLines
 {
-    QString shown;                   // the text with the line ends put in
+    QString shown;                  // the text with the line ends put in
     QList<qsizetype> addedLineEnds; // their places in `shown`, in order
 
     // The part of the original text that `shown.mid(from, length)` shows,

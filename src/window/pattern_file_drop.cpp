@@ -48,7 +48,8 @@ QByteArray patternFileOf(const QMimeData *mimeData)
     const bool onThisMachine = url.host().isEmpty() || url.host() == QLatin1String("localhost");
     if (!url.isLocalFile() || !onThisMachine)
         return QByteArray();
-    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray name =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (!isRegularFile(name))
         return QByteArray();
     return name;

@@ -150,7 +150,8 @@ void PictureDialog::refresh()
     std::optional<int> shownThreshold = now.threshold;
     if (now.automatic && !m_reading.frames.isEmpty())
         shownThreshold = automaticThreshold(m_reading.frames.at(0).cellsFor(now.fit));
-    m_thresholdValue->setText(shownThreshold ? QString::number(*shownThreshold) : QStringLiteral("–"));
+    m_thresholdValue->setText(shownThreshold ? QString::number(*shownThreshold)
+                                             : QStringLiteral("–"));
     // The slider stands where the automatic threshold is, so that setting
     // it by hand starts from there.
     if (now.automatic && shownThreshold) {

@@ -181,7 +181,8 @@ void PortSuggestions::readPorts()
         } else {
             name->setText(suggestion.name);
             m_nameWidth = std::max(m_nameWidth, metrics.horizontalAdvance(suggestion.name));
-            m_detailsWidth = std::max(m_detailsWidth, metrics.horizontalAdvance(suggestion.details));
+            m_detailsWidth =
+                std::max(m_detailsWidth, metrics.horizontalAdvance(suggestion.details));
         }
         for (QStandardItem *item : {name, details})
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -214,7 +215,7 @@ void PortSuggestions::openList(const QString &prefix)
     view->header()->resizeSection(0, nameColumn);
     int width = std::max(nameColumn + (m_detailsWidth > 0 ? m_detailsWidth + padding : 0),
                          m_lineWidth + padding)
-        + 2 * view->frameWidth();
+                + 2 * view->frameWidth();
     if (m_completer->completionCount() > m_completer->maxVisibleItems())
         width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     if (const QScreen *screen = m_box.screen())

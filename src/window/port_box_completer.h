@@ -40,8 +40,7 @@ public:
 
     // Attaches to `box` and lives as long as it does.
     PortSuggestions(QLineEdit &box, std::shared_ptr<PortListing> listing,
-                    PortNaming naming = platformPortNaming(),
-                    RememberedPort rememberedPort = {});
+                    PortNaming naming = platformPortNaming(), RememberedPort rememberedPort = {});
 
     // Made on first use.
     QCompleter *completer();

@@ -18,8 +18,8 @@ QString elidePortStatus(const QString &text, const QFontMetrics &metrics, int wi
     const QString start = text.left(nameStart);
     const QString state = text.mid(stateStart);
     const int room = width - metrics.horizontalAdvance(start) - metrics.horizontalAdvance(state);
-    QString name = metrics.elidedText(text.mid(nameStart, stateStart - nameStart), Qt::ElideMiddle,
-                                      room);
+    QString name =
+        metrics.elidedText(text.mid(nameStart, stateStart - nameStart), Qt::ElideMiddle, room);
     // Too narrow even for the ellipsis: it stands all the same, and the
     // state still shows.
     if (name.isEmpty())

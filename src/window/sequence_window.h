@@ -31,22 +31,22 @@ class SequenceWindow : public QWidget
 public:
     // Each with its button and key, in the order of the buttons.
     enum class Action {
-        Record,     // "Aufnehmen", Insert
-        Replace,    // "Ersetzen", Ctrl+R
-        Duplicate,  // "Duplizieren", Ctrl+D
-        Remove,     // "Löschen", Delete
-        MoveLeft,   // "Nach links", Ctrl+Left
-        MoveRight,  // "Nach rechts", Ctrl+Right
-        InsertText, // "Text …", Ctrl+T
+        Record,        // "Aufnehmen", Insert
+        Replace,       // "Ersetzen", Ctrl+R
+        Duplicate,     // "Duplizieren", Ctrl+D
+        Remove,        // "Löschen", Delete
+        MoveLeft,      // "Nach links", Ctrl+Left
+        MoveRight,     // "Nach rechts", Ctrl+Right
+        InsertText,    // "Text …", Ctrl+T
         InsertPicture, // "Bild …", Ctrl+B
-        Play,       // "Abspielen" / "Anhalten", F5
-        Open,       // "Öffnen …", Ctrl+O
-        Save,       // "Speichern …", Ctrl+S
-        SaveFrames, // "Einzelbilder als .LED speichern"
-        CopyLines,  // "Als Programmzeilen kopieren"
-        SaveSource, // "Als Quelltext speichern …"
-        Undo,       // Ctrl+Z
-        Redo,       // Ctrl+Shift+Z, Ctrl+Y
+        Play,          // "Abspielen" / "Anhalten", F5
+        Open,          // "Öffnen …", Ctrl+O
+        Save,          // "Speichern …", Ctrl+S
+        SaveFrames,    // "Einzelbilder als .LED speichern"
+        CopyLines,     // "Als Programmzeilen kopieren"
+        SaveSource,    // "Als Quelltext speichern …"
+        Undo,          // Ctrl+Z
+        Redo,          // Ctrl+Shift+Z, Ctrl+Y
     };
     static constexpr int ActionCount = 16;
 

@@ -17,7 +17,7 @@ bool isRedoKey(const QKeyEvent &key)
 {
     const QKeySequence pressed(key.keyCombination());
     return pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)
-        || pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+           || pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-
 TextDialog::TextDialog(int framesAlready, QWidget *parent)
     : QDialog(parent)
     , m_framesAlready(framesAlready)

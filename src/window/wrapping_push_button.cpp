@@ -14,8 +14,7 @@
 WrappingPushButton::WrappingPushButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
     , m_caption(std::make_unique<ButtonCaption>(ButtonCaption::Lines::Wrapped))
-{
-}
+{}
 
 WrappingPushButton::~WrappingPushButton() = default;
 

@@ -37,7 +37,8 @@ void CommandLineTest::opensTheWindow_data()
     const QByteArray here = QFile::encodeName(QDir::currentPath());
     QTest::newRow("no argument") << QList<QByteArray>() << QByteArray();
     QTest::newRow("empty argument") << QList<QByteArray>{QByteArray("")} << QByteArray();
-    QTest::newRow("absolute path") << QList<QByteArray>{"/tmp/muster.LED"} << QByteArray("/tmp/muster.LED");
+    QTest::newRow("absolute path")
+        << QList<QByteArray>{"/tmp/muster.LED"} << QByteArray("/tmp/muster.LED");
     QTest::newRow("relative path is made absolute")
         << QList<QByteArray>{"muster.LED"} << here + "/muster.LED";
     QTest::newRow("dot segments are resolved")
@@ -53,7 +54,8 @@ void CommandLineTest::opensTheWindow_data()
     QTest::newRow("a lone dash is a name") << QList<QByteArray>{"-"} << here + "/-";
     // After "--" a name that starts with a dash is a file, not an option.
     QTest::newRow("file after --") << QList<QByteArray>{"--", "-x.LED"} << here + "/-x.LED";
-    QTest::newRow("a second -- after -- is the file") << QList<QByteArray>{"--", "--"} << here + "/--";
+    QTest::newRow("a second -- after -- is the file")
+        << QList<QByteArray>{"--", "--"} << here + "/--";
     // The file need not exist here: the load command says why it cannot
     // be read, in the window.
     QTest::newRow("missing file") << QList<QByteArray>{"/nowhere/muster.LED"}
@@ -86,14 +88,14 @@ void CommandLineTest::exitsBeforeTheWindow_data()
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
     QTest::newRow("--help wins over a file")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("--help")} << 0 << usage
-                                             << QString();
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
+        << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version
+                               << QString();
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
 
     const QString tryHelp = QStringLiteral("\n„mustergenerator --help“ zeigt alle Optionen.\n");
-    QTest::newRow("unknown long option")
-        << QStringList{QStringLiteral("--bogus")} << 2 << QString()
-        << QStringLiteral("Unbekannte Option „--bogus“.");
+    QTest::newRow("unknown long option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                                         << QStringLiteral("Unbekannte Option „--bogus“.");
     QTest::newRow("unknown short option")
         << QStringList{QStringLiteral("-x"), QStringLiteral("a.LED")} << 2 << QString()
         << QStringLiteral("Unbekannte Option „-x“.");
@@ -101,11 +103,10 @@ void CommandLineTest::exitsBeforeTheWindow_data()
         << QStringList{QStringLiteral("--version=2")} << 2 << QString()
         << QStringLiteral("„--version“ nimmt keinen Wert.");
     QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
-        << QString()
-                               << "Es kann nur eine Datei auf einmal geöffnet werden.";
+                               << QString() << "Es kann nur eine Datei auf einmal geöffnet werden.";
     QTest::newRow("two files, no hint lost")
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2 << QString()
-                                             << tryHelp;
+        << tryHelp;
     QTest::newRow("--port without a name")
         << QStringList{QStringLiteral("--port")} << 2 << QString()
         << QStringLiteral("Nach „--port“ fehlt der Wert NAME.");
@@ -120,24 +121,28 @@ void CommandLineTest::exitsBeforeTheWindow_data()
         << QStringList{QStringLiteral("a.LED"), QStringLiteral("--print")} << 2 << QString()
         << QStringLiteral("--print geht nur zusammen mit --virtual-board.");
     QTest::newRow("--send with --virtual-board")
-        << QStringList{QStringLiteral("--send"), QStringLiteral("3"), QStringLiteral("--virtual-board")}
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("--virtual-board")}
         << 2 << QString() << QStringLiteral("--send und --virtual-board gehen nicht zusammen.");
     QTest::newRow("--send with --virtual-board and a file")
-        << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--send"), QStringLiteral("3"),
-                       QStringLiteral("a.LED")}
+        << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--send"),
+                       QStringLiteral("3"), QStringLiteral("a.LED")}
         << 2 << QString() << QStringLiteral("--send und --virtual-board gehen nicht zusammen.");
     QTest::newRow("--port with --virtual-board")
-        << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"), QStringLiteral("--virtual-board")}
+        << QStringList{QStringLiteral("--port"), QStringLiteral("USB0"),
+                       QStringLiteral("--virtual-board")}
         << 2 << QString() << QStringLiteral("--port und --virtual-board gehen nicht zusammen.");
     QTest::newRow("an unknown option among short ones")
-        << QStringList{QStringLiteral("-hx")} << 2 << QString() << QStringLiteral("Unbekannte Option „-x“.");
+        << QStringList{QStringLiteral("-hx")} << 2 << QString()
+        << QStringLiteral("Unbekannte Option „-x“.");
     QTest::newRow("an unknown option with a value")
         << QStringList{QStringLiteral("--bogus=3")} << 2 << QString()
         << QStringLiteral("Unbekannte Option „--bogus“.");
     QTest::newRow("a value for a switch")
         << QStringList{QStringLiteral("--virtual-board=1")} << 2 << QString()
         << QStringLiteral("„--virtual-board“ nimmt keinen Wert.");
-    QTest::newRow("short options in one") << QStringList{QStringLiteral("-vh")} << 0 << usage << QString();
+    QTest::newRow("short options in one")
+        << QStringList{QStringLiteral("-vh")} << 0 << usage << QString();
     QTest::newRow("--virtual-board with a file")
         << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("a.LED")} << 2 << QString()
         << QStringLiteral("--virtual-board öffnet keine Datei.");
@@ -171,7 +176,8 @@ void CommandLineTest::virtualBoardRunsInsteadOfTheWindow_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("printFrames");
     QTest::newRow("in its window") << QStringList{QStringLiteral("--virtual-board")} << false;
-    QTest::newRow("printing") << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--print")}
+    QTest::newRow("printing") << QStringList{QStringLiteral("--virtual-board"),
+                                             QStringLiteral("--print")}
                               << true;
     QTest::newRow("printing, options in either order")
         << QStringList{QStringLiteral("--print"), QStringLiteral("--virtual-board")} << true;
@@ -193,13 +199,14 @@ void CommandLineTest::virtualBoardRunsInsteadOfTheWindow()
 // option of the table with its value, wrapped to 79 columns.
 void CommandLineTest::helpNamesTheProgramAndItsArgument()
 {
-    const QString help = parseCommandLine({QStringLiteral("mustergenerator"),
-                                           QStringLiteral("--help")}).output;
-    QVERIFY2(help.startsWith(QLatin1String("Aufruf: mustergenerator [Optionen] [Datei]\n")), qPrintable(help));
-    for (const char *entry : {"\n  -h, --help ", "\n  -v, --version ", "\n  --port <NAME> ",
-                              "\n  --send <PORT> ", "\n  --settle <MS> ", "\n  --interval <MS> ",
-                              "\n  --loop ", "\n  --virtual-board ", "\n  --print ",
-                              "\nOptionen:\n", "\nArgumente:\n  Datei "})
+    const QString help =
+        parseCommandLine({QStringLiteral("mustergenerator"), QStringLiteral("--help")}).output;
+    QVERIFY2(help.startsWith(QLatin1String("Aufruf: mustergenerator [Optionen] [Datei]\n")),
+             qPrintable(help));
+    for (const char *entry :
+         {"\n  -h, --help ", "\n  -v, --version ", "\n  --port <NAME> ", "\n  --send <PORT> ",
+          "\n  --settle <MS> ", "\n  --interval <MS> ", "\n  --loop ", "\n  --virtual-board ",
+          "\n  --print ", "\nOptionen:\n", "\nArgumente:\n  Datei "})
         QVERIFY2(help.contains(QString::fromUtf8(entry)), entry);
     QVERIFY2(help.contains(QLatin1String("Zeigt diese Hilfe und endet.")), qPrintable(help));
     QVERIFY2(help.contains(QLatin1String(".LEDA")), qPrintable(help));
@@ -226,7 +233,8 @@ void CommandLineTest::everyRowOfTheTableIsTaken()
         }
         QVERIFY2(!row.help.isEmpty(), qPrintable(row.name));
 
-        QVERIFY2(!(row.checkValue || row.checkBytes) || !row.valueName.isEmpty(), qPrintable(row.name));
+        QVERIFY2(!(row.checkValue || row.checkBytes) || !row.valueName.isEmpty(),
+                 qPrintable(row.name));
         QVERIFY2(row.valueName.isEmpty() == row.example.isEmpty(), qPrintable(row.name));
 
         // The option, what it needs (the first of each choice), and the
@@ -320,8 +328,8 @@ void CommandLineTest::portOptionNamesTheStartPort_data()
         << QByteArray("/tmp/bad\xff.LED");
     QTest::newRow("the last --port counts") << QList<QByteArray>{"--port", "1", "--port", "2"}
                                             << true << QStringLiteral("2") << QByteArray();
-    QTest::newRow("after --, --port is a file") << QList<QByteArray>{"--", "--port"} << false
-                                                << QString() << here + "/--port";
+    QTest::newRow("after --, --port is a file")
+        << QList<QByteArray>{"--", "--port"} << false << QString() << here + "/--port";
 }
 
 void CommandLineTest::portOptionNamesTheStartPort()

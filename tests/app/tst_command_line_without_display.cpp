@@ -73,12 +73,12 @@ void CommandLineWithoutDisplayTest::answersWithoutDisplay_data()
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
                             << "Aufruf: mustergenerator [Optionen] [Datei]" << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                               << "mustergenerator " MUSTER_VERSION "\n" << QString();
+                               << "mustergenerator " MUSTER_VERSION "\n"
+                               << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
                                     << "mustergenerator: Unbekannte Option „--bogus“.";
     QTest::newRow("two files") << QStringList{QStringLiteral("a.LED"), QStringLiteral("b.LED")} << 2
-        << QString()
-                               << "mustergenerator: Es kann nur eine Datei auf einmal";
+                               << QString() << "mustergenerator: Es kann nur eine Datei auf einmal";
 }
 
 void CommandLineWithoutDisplayTest::answersWithoutDisplay()
@@ -118,8 +118,10 @@ void CommandLineWithoutDisplayTest::outputThatCannotBeWrittenFails()
 
     const Run run = runWithoutDisplay({option}, QStringLiteral("/dev/full"));
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
-    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("status %1, stderr: %2").arg(run.exitCode).arg(run.error)));
-    QVERIFY2(run.error.startsWith(QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben werden: ")),
+    QVERIFY2(run.exitCode == 1,
+             qPrintable(QStringLiteral("status %1, stderr: %2").arg(run.exitCode).arg(run.error)));
+    QVERIFY2(run.error.startsWith(
+                 QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben werden: ")),
              qPrintable(run.error));
     QCOMPARE(run.error.count(QLatin1Char('\n')), 1);
     QVERIFY(run.error.endsWith(QLatin1Char('\n')));

@@ -48,7 +48,9 @@ bool catchesEndingSignals(pid_t pid)
             continue;
         bool ok = false;
         const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
-        const auto has = [caught](int signalNumber) { return caught & (1ULL << (signalNumber - 1)); };
+        const auto has = [caught](int signalNumber) {
+            return caught & (1ULL << (signalNumber - 1));
+        };
         return ok && has(SIGTERM) && has(SIGHUP) && has(SIGINT);
     }
     return false;
@@ -57,9 +59,8 @@ bool catchesEndingSignals(pid_t pid)
 bool sameLine(const termios &a, const termios &b)
 {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag
-        && a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b)
-        && cfgetospeed(&a) == cfgetospeed(&b)
-        && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+           && a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b)
+           && cfgetospeed(&a) == cfgetospeed(&b) && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 // Limits for a child's start and end, generous for a loaded machine and

@@ -7,8 +7,8 @@
 
 #include "app/command_line.h"
 #include "export/source_code.h"
-#include "sequence/sequence_file.h"
 #include "sample_patterns.h"
+#include "sequence/sequence_file.h"
 #include "test_files.h"
 
 #include <QProcess>
@@ -62,15 +62,16 @@ SequenceFrame frameWith(std::initializer_list<int> bytes, int timeMs)
 // (high bytes above 3 too), and the sequence it holds.
 const Sequence &sampleSequence()
 {
-    static const Sequence sequence{PlayMode::BackAndForth,
-                                   {frameWith({1, 255}, 80), frameWith({0, 0, 7}, 250),
-                                    frameWith({9, 9, 9, 200}, 60000)}};
+    static const Sequence sequence{
+        PlayMode::BackAndForth,
+        {frameWith({1, 255}, 80), frameWith({0, 0, 7}, 250), frameWith({9, 9, 9, 200}, 60000)}};
     return sequence;
 }
 
 QByteArray sequenceFileBytes(const Sequence &sequence)
 {
-    QByteArray bytes = "Mustergenerator-Ablauf 1\r\nModus: Hin und zur\xC3\xBC" "ck\r\n";
+    QByteArray bytes = "Mustergenerator-Ablauf 1\r\nModus: Hin und zur\xC3\xBC"
+                       "ck\r\n";
     for (const SequenceFrame &frame : sequence.frames) {
         bytes += QByteArray::number(frame.timeMs) + ':';
         for (std::uint8_t value : frame.bytes)
@@ -129,19 +130,29 @@ void ExportModeTest::usageErrors_data()
 {
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("complaint");
-    QTest::newRow("no file") << "--export c" << "--export braucht mindestens eine Datei oder --text.";
-    QTest::newRow("no form") << "--export" << "Nach „--export“ fehlt der Wert FORM.";
-    QTest::newRow("unknown form") << "--export java a.LED" << "--export nimmt c, arduino oder micropython.";
-    QTest::newRow("form in capitals") << "--export C a.LED" << "--export nimmt c, arduino oder micropython.";
-    QTest::newRow("with --send") << "--send 3 --export c a.LED" << "--send und --export gehen nicht zusammen.";
-    QTest::newRow("with --settle") << "--export c --settle 5 a.LED" << "--settle geht nur zusammen mit --send.";
-    QTest::newRow("with --port") << "--port USB0 --export c a.LED" << "--port und --export gehen nicht zusammen.";
-    QTest::newRow("with --virtual-board") << "--virtual-board --export c" << "gehen nicht zusammen.";
+    QTest::newRow("no file") << "--export c"
+                             << "--export braucht mindestens eine Datei oder --text.";
+    QTest::newRow("no form") << "--export"
+                             << "Nach „--export“ fehlt der Wert FORM.";
+    QTest::newRow("unknown form") << "--export java a.LED"
+                                  << "--export nimmt c, arduino oder micropython.";
+    QTest::newRow("form in capitals") << "--export C a.LED"
+                                      << "--export nimmt c, arduino oder micropython.";
+    QTest::newRow("with --send") << "--send 3 --export c a.LED"
+                                 << "--send und --export gehen nicht zusammen.";
+    QTest::newRow("with --settle") << "--export c --settle 5 a.LED"
+                                   << "--settle geht nur zusammen mit --send.";
+    QTest::newRow("with --port") << "--port USB0 --export c a.LED"
+                                 << "--port und --export gehen nicht zusammen.";
+    QTest::newRow("with --virtual-board") << "--virtual-board --export c"
+                                          << "gehen nicht zusammen.";
     QTest::newRow("--interval beyond a frame's time")
         << "--export c --interval 60001 a.LED"
         << "Mit --export nimmt --interval höchstens 60000 Millisekunden";
-    QTest::newRow("--interval below 80") << "--export c --interval 79 a.LED" << "mindestens 80";
-    QTest::newRow("--text with a file") << "--export c --text Hallo a.LED" << "--text steht statt der Dateien";
+    QTest::newRow("--interval below 80") << "--export c --interval 79 a.LED"
+                                         << "mindestens 80";
+    QTest::newRow("--text with a file") << "--export c --text Hallo a.LED"
+                                        << "--text steht statt der Dateien";
 }
 
 void ExportModeTest::usageErrors()
@@ -159,7 +170,8 @@ void ExportModeTest::usageErrors()
 void ExportModeTest::takesItsInputsAsSendDoes()
 {
     const CommandLine commandLine = parseCommandLine(
-        QString::fromLatin1("mustergenerator --export=micropython a.LED --interval 60000 b.LEDA --loop")
+        QString::fromLatin1(
+            "mustergenerator --export=micropython a.LED --interval 60000 b.LEDA --loop")
             .split(u' '));
     QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
     QVERIFY(commandLine.exportCode);
@@ -204,7 +216,8 @@ void ExportModeTest::oneSequenceFileKeepsItsFramesAndMode_data()
     QTest::addColumn<bool>("loop");
     QTest::addColumn<PlayMode>("exported");
     QTest::newRow("Hin und zurück") << "Hin und zur\u00FCck" << false << PlayMode::BackAndForth;
-    QTest::newRow("Hin und zurück, --loop") << "Hin und zur\u00FCck" << true << PlayMode::BackAndForth;
+    QTest::newRow("Hin und zurück, --loop")
+        << "Hin und zur\u00FCck" << true << PlayMode::BackAndForth;
     QTest::newRow("Einmal") << "Einmal" << false << PlayMode::Once;
     // As --send --loop repeats it.
     QTest::newRow("Einmal, --loop") << "Einmal" << true << PlayMode::Repeat;
@@ -216,7 +229,9 @@ void ExportModeTest::oneSequenceFileKeepsItsFramesAndMode()
     QFETCH(bool, loop);
     QFETCH(PlayMode, exported);
     QByteArray bytes = sequenceFileBytes(sampleSequence());
-    bytes.replace(QByteArray("Hin und zur\xC3\xBC" "ck"), mode.toUtf8());
+    bytes.replace(QByteArray("Hin und zur\xC3\xBC"
+                             "ck"),
+                  mode.toUtf8());
     // No name needs ".LEDA": the first line says what it is.
     QStringList arguments{QStringLiteral("--export"), QStringLiteral("c"),
                           file(QStringLiteral("lauf.txt"), bytes)};
@@ -239,8 +254,10 @@ void ExportModeTest::severalInputsInSendsOrder_data()
 void ExportModeTest::severalInputsInSendsOrder()
 {
     QFETCH(bool, loop);
-    QStringList arguments{QStringLiteral("--export"), QStringLiteral("arduino"),
-                          QStringLiteral("--interval"), QStringLiteral("200"),
+    QStringList arguments{QStringLiteral("--export"),
+                          QStringLiteral("arduino"),
+                          QStringLiteral("--interval"),
+                          QStringLiteral("200"),
                           file(QStringLiteral("2erst.LED"), leds1And10File()),
                           file(QStringLiteral("lauf.LEDA"), sequenceFileBytes(sampleSequence())),
                           file(QStringLiteral("b.LED"), " 9\r\n")};
@@ -260,31 +277,34 @@ void ExportModeTest::theOutputCompilesAsC()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
         QSKIP("gcc is not installed");
-    const Run run = runProgram({QStringLiteral("--export"), QStringLiteral("c"),
-                                file(QStringLiteral("lauf.LEDA"), sequenceFileBytes(sampleSequence())),
-                                file(QStringLiteral("a.LED"), leds1And10File())});
+    const Run run =
+        runProgram({QStringLiteral("--export"), QStringLiteral("c"),
+                    file(QStringLiteral("lauf.LEDA"), sequenceFileBytes(sampleSequence())),
+                    file(QStringLiteral("a.LED"), leds1And10File())});
     QCOMPARE(run.exitCode, 0);
     file(QStringLiteral("lauf.h"), run.output);
-    file(QStringLiteral("main.c"), "#include \"lauf.h\"\n#include <stdio.h>\n"
-                                   "int main(void)\n{\n"
-                                   "    for (int i = 0; i < LAUF_BILDER; ++i)\n"
-                                   "        printf(\"%u %u %u\\n\", (unsigned)lauf_zeiten_ms[i],\n"
-                                   "               (unsigned)lauf_spalten[i][0], (unsigned)lauf_spalten[i][1]);\n"
-                                   "    printf(\"%d\\n\", LAUF_MODUS);\n    return 0;\n}\n");
+    file(QStringLiteral("main.c"),
+         "#include \"lauf.h\"\n#include <stdio.h>\n"
+         "int main(void)\n{\n"
+         "    for (int i = 0; i < LAUF_BILDER; ++i)\n"
+         "        printf(\"%u %u %u\\n\", (unsigned)lauf_zeiten_ms[i],\n"
+         "               (unsigned)lauf_spalten[i][0], (unsigned)lauf_spalten[i][1]);\n"
+         "    printf(\"%d\\n\", LAUF_MODUS);\n    return 0;\n}\n");
     QProcess compiler;
     compiler.setWorkingDirectory(m_folder->path());
     compiler.setProcessChannelMode(QProcess::MergedChannels);
-    compiler.start(QStringLiteral("gcc"), {QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
-                                           QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
-                                           QStringLiteral("main.c"), QStringLiteral("-o"),
-                                           QStringLiteral("reader")});
+    compiler.start(QStringLiteral("gcc"),
+                   {QStringLiteral("-std=c99"), QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                    QStringLiteral("-Werror"), QStringLiteral("main.c"), QStringLiteral("-o"),
+                    QStringLiteral("reader")});
     QVERIFY(compiler.waitForFinished(60000));
     QVERIFY2(compiler.exitCode() == 0, compiler.readAll().constData());
     QProcess reader;
     reader.start(m_folder->filePath(QStringLiteral("reader")), {});
     QVERIFY(reader.waitForFinished(10000));
     QCOMPARE(QString::fromLatin1(reader.readAllStandardOutput()),
-             QStringLiteral("80 65281 0\n250 0 7\n60000 2313 51209\n250 0 7\n80 65281 0\n1000 513 0\n0\n"));
+             QStringLiteral(
+                 "80 65281 0\n250 0 7\n60000 2313 51209\n250 0 7\n80 65281 0\n1000 513 0\n0\n"));
 }
 
 // --text comes in as --send and --output take it: the same frames that
@@ -295,9 +315,9 @@ void ExportModeTest::aTextGivesTheFramesOutputWrites_data()
     QTest::addColumn<QStringList>("inputs");
     QTest::newRow("scrolling text, --loop")
         << QStringList{QStringLiteral("--text"), QStringLiteral("Hallo"), QStringLiteral("--loop")};
-    QTest::newRow("letters, --interval")
-        << QStringList{QStringLiteral("--text"), QStringLiteral("Ab"), QStringLiteral("--text-mode"),
-                       QStringLiteral("letters"), QStringLiteral("--interval"), QStringLiteral("300")};
+    QTest::newRow("letters, --interval") << QStringList{
+        QStringLiteral("--text"),  QStringLiteral("Ab"),         QStringLiteral("--text-mode"),
+        QStringLiteral("letters"), QStringLiteral("--interval"), QStringLiteral("300")};
 }
 
 void ExportModeTest::aTextGivesTheFramesOutputWrites()
@@ -308,9 +328,11 @@ void ExportModeTest::aTextGivesTheFramesOutputWrites()
     QCOMPARE(output.exitCode, 0);
     const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(written));
     QVERIFY2(read.sequence, qPrintable(read.message));
-    const Run run = runProgram(QStringList{QStringLiteral("--export"), QStringLiteral("micropython")} + inputs);
+    const Run run =
+        runProgram(QStringList{QStringLiteral("--export"), QStringLiteral("micropython")} + inputs);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.output, sourceCode(*read.sequence, QStringLiteral("muster"), SourceForm::MicroPython));
+    QCOMPARE(run.output,
+             sourceCode(*read.sequence, QStringLiteral("muster"), SourceForm::MicroPython));
 }
 
 void ExportModeTest::sameInputSameBytes()
@@ -346,9 +368,10 @@ void ExportModeTest::aFileThatCannotBeReadWritesNothing()
     QVERIFY2(error.contains(QStringLiteral("Die Datei gibt es nicht.")), qPrintable(error));
     QCOMPARE(error.count(u'\n'), 1);
 
-    const Run broken = runProgram({QStringLiteral("--export"), QStringLiteral("c"),
-                                   file(QStringLiteral("kaputt.LEDA"),
-                                        "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2\r\n")});
+    const Run broken =
+        runProgram({QStringLiteral("--export"), QStringLiteral("c"),
+                    file(QStringLiteral("kaputt.LEDA"),
+                         "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2\r\n")});
     QCOMPARE(broken.exitCode, 1);
     QCOMPARE(broken.output, QByteArray());
     QVERIFY2(broken.errors.contains("Zeile 3: "), broken.errors.constData());
@@ -363,9 +386,10 @@ void ExportModeTest::outputThatCannotBeWrittenFails()
                                QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 1);
     const QString error = QString::fromLocal8Bit(run.errors);
-    QVERIFY2(error.startsWith(QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben "
-                                             "werden: ")),
-             qPrintable(error));
+    QVERIFY2(
+        error.startsWith(QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben "
+                                        "werden: ")),
+        qPrintable(error));
     QCOMPARE(error.count(u'\n'), 1);
 }
 

@@ -26,8 +26,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <optional>
@@ -43,8 +43,8 @@ namespace {
 
 // The pattern with LEDs 1, 10 and 120 on: column 1 is 1 + 512, column 12
 // holds LED 120 in its top bit.
-const QByteArray PatternFile = QByteArray(" 1\r\n 2\r\n") + QByteArray(" 0\r\n").repeated(20)
-                               + QByteArray(" 0\r\n 2\r\n");
+const QByteArray PatternFile =
+    QByteArray(" 1\r\n 2\r\n") + QByteArray(" 0\r\n").repeated(20) + QByteArray(" 0\r\n 2\r\n");
 const QList<int> PatternLeds{1, 10, 120};
 
 // Everything a load changes.
@@ -54,8 +54,8 @@ QString stateOf(const Form1 &form)
     for (int led : ledsOn(form))
         leds << QString::number(led);
     return QStringLiteral("entries [%1] leds [%2] lines [%3] Label2 [%4]")
-        .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')),
-             form.programLines(), form.lastFileLabel()->text());
+        .arg(entries(form).join(QLatin1Char('|')), leds.join(QLatin1Char(' ')), form.programLines(),
+             form.lastFileLabel()->text());
 }
 
 void dropFile(Form1 &form, const QString &path)
@@ -159,8 +159,8 @@ void OpenPatternFileTest::argumentIsLoaded()
     const QString oldFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_folder->path()));
     argument.replace(QLatin1String("%1"), m_folder->path());
-    const CommandLine commandLine = parseCommandLine(
-        QStringList{QStringLiteral("mustergenerator")} + argument.split(QLatin1Char('|')));
+    const CommandLine commandLine = parseCommandLine(QStringList{QStringLiteral("mustergenerator")}
+                                                     + argument.split(QLatin1Char('|')));
     QVERIFY(QDir::setCurrent(oldFolder));
     QVERIFY(!commandLine.exits);
 
@@ -189,7 +189,8 @@ void OpenPatternFileTest::unreadableArgumentLeavesTheStartState()
     QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.LED")), QFileDevice::WriteOwner));
     QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
 
-    const CommandLine commandLine = parseCommandLine({QStringLiteral("mustergenerator"), path(name)});
+    const CommandLine commandLine =
+        parseCommandLine({QStringLiteral("mustergenerator"), path(name)});
     QVERIFY(!commandLine.exits);
     const auto form = shownForm1();
     m_answerer->clickMessageBox(QMessageBox::Ok);
@@ -200,8 +201,8 @@ void OpenPatternFileTest::unreadableArgumentLeavesTheStartState()
     QVERIFY(!loadPatternFrom(*form, commandLine.patternFile));
     checkRefused(*form, path(name));
     if (needsPermissions)
-        QVERIFY2(m_answerer->seen().constFirst().text.contains(
-                     QStringLiteral("Die Datei darf nicht gelesen werden (keine Leseberechtigung).")),
+        QVERIFY2(m_answerer->seen().constFirst().text.contains(QStringLiteral(
+                     "Die Datei darf nicht gelesen werden (keine Leseberechtigung).")),
                  qPrintable(m_answerer->seen().constFirst().text));
 }
 
@@ -219,7 +220,8 @@ void OpenPatternFileTest::droppedFileIsLoaded()
 {
     const auto form = shownForm1();
     dropFile(*form, path(QStringLiteral("muster.LED")));
-    QTRY_COMPARE(form->lastFileLabel()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    QTRY_COMPARE(form->lastFileLabel()->text(),
+                 QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
     checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
@@ -230,7 +232,8 @@ void OpenPatternFileTest::droppedFileReplacesTheShownPattern()
     click(form->command(Form1::Command::TakeOver)); // take over
     QCOMPARE(ledsOn(*form), (QList<int>{5, 6, 7}));
     dropFile(*form, path(QStringLiteral("muster.LED")));
-    QTRY_COMPARE(form->lastFileLabel()->text(), QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
+    QTRY_COMPARE(form->lastFileLabel()->text(),
+                 QDir::toNativeSeparators(path(QStringLiteral("muster.LED"))));
     checkLoaded(*form, path(QStringLiteral("muster.LED")));
 }
 
@@ -279,10 +282,12 @@ void OpenPatternFileTest::nameThatIsNoUtf8IsOpened()
     const auto form = shownForm1();
     if (how == QLatin1String("dropped")) {
         QMimeData mime;
-        mime.setData(QStringLiteral("text/uri-list"), "file://" + file.name().toPercentEncoding("/") + "\r\n");
+        mime.setData(QStringLiteral("text/uri-list"),
+                     "file://" + file.name().toPercentEncoding("/") + "\r\n");
         QCOMPARE(mime.data(QStringLiteral("text/uri-list")).count("%FF"), 1);
         const QPointF where = QPointF(form->led(57)->geometry().center());
-        QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(form.get(), &enter);
         QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.get(), &drop);
@@ -292,8 +297,8 @@ void OpenPatternFileTest::nameThatIsNoUtf8IsOpened()
         const bool relative = how == QLatin1String("relative");
         if (relative)
             QVERIFY(::chdir(folder.constData()) == 0);
-        const CommandLine commandLine = parseCommandLine(
-            QList<QByteArray>{"mustergenerator", relative ? QByteArray("bad\xff.LED") : file.name()});
+        const CommandLine commandLine = parseCommandLine(QList<QByteArray>{
+            "mustergenerator", relative ? QByteArray("bad\xff.LED") : file.name()});
         QVERIFY(::chdir(oldFolder.constData()) == 0);
         QVERIFY(!commandLine.exits);
         QCOMPARE(commandLine.patternFile, file.name());
@@ -313,7 +318,8 @@ void OpenPatternFileTest::missingNameThatIsNoUtf8IsReported()
     QCOMPARE(m_answerer->seen().size(), 1);
     const SeenDialog &box = m_answerer->seen().constFirst();
     // The name as far as it can be shown, the byte that is no character as "\uFFFD".
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_folder->path()) + QStringLiteral("/weg\uFFFD.LED")),
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_folder->path())
+                               + QStringLiteral("/weg\uFFFD.LED")),
              qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("Die Datei gibt es nicht.")), qPrintable(box.text));
     QCOMPARE(stateOf(*form), m_startState);

@@ -49,7 +49,8 @@ void QtNoticesTest::onlyTheRuntimeFolderNoticeIsIt_data()
     QTest::newRow("as Qt prints it for root") << int(QtWarningMsg) << Notice << true;
     QTest::newRow("for another user")
         << int(QtWarningMsg)
-        << QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-anna'")
+        << QStringLiteral(
+               "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-anna'")
         << true;
     QTest::newRow("as a debug message") << int(QtDebugMsg) << Notice << false;
     QTest::newRow("as a critical one") << int(QtCriticalMsg) << Notice << false;
@@ -60,20 +61,23 @@ void QtNoticesTest::onlyTheRuntimeFolderNoticeIsIt_data()
         << false;
     QTest::newRow("the folder's permissions")
         << int(QtWarningMsg)
-        << QStringLiteral("QStandardPaths: wrong permissions on runtime directory /tmp/runtime-root, "
-                          "0755 instead of 0700")
+        << QStringLiteral(
+               "QStandardPaths: wrong permissions on runtime directory /tmp/runtime-root, "
+               "0755 instead of 0700")
         << false;
     QTest::newRow("the words alone")
         << int(QtWarningMsg) << QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set") << false;
-    QTest::newRow("something before it") << int(QtWarningMsg) << QStringLiteral("x ") + Notice << false;
-    QTest::newRow("something after it") << int(QtWarningMsg) << Notice + QStringLiteral(" and more") << false;
+    QTest::newRow("something before it")
+        << int(QtWarningMsg) << QStringLiteral("x ") + Notice << false;
+    QTest::newRow("something after it")
+        << int(QtWarningMsg) << Notice + QStringLiteral(" and more") << false;
     QTest::newRow("a second line")
         << int(QtWarningMsg)
         << QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/a'\nnext '")
         << false;
-    QTest::newRow("no folder")
-        << int(QtWarningMsg) << QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to ''")
-        << false;
+    QTest::newRow("no folder") << int(
+        QtWarningMsg) << QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to ''")
+                               << false;
 }
 
 void QtNoticesTest::onlyTheRuntimeFolderNoticeIsIt()
@@ -118,7 +122,8 @@ void QtNoticesTest::theProgramStartsWithoutTheNotice()
     QVERIFY(window.started());
     QByteArray errors;
     QDeadlineTimer deadline(20000);
-    while (!errors.contains("qt.accessibility.cache") && !deadline.hasExpired() && window.isRunning())
+    while (!errors.contains("qt.accessibility.cache") && !deadline.hasExpired()
+           && window.isRunning())
         errors += window.readErrors(100);
     QVERIFY(::kill(window.pid(), SIGTERM) == 0);
     QVERIFY2(window.waitForEnd(10000), qPrintable(window.howItEnded()));

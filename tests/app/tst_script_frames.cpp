@@ -93,7 +93,8 @@ QMap<int, QString> outcomesOf(const QByteArray &output, QString &wrong)
         const int number = (bad ? match.captured(3) : match.captured(2)).toInt();
         if (outcomes.contains(number))
             wrong += QStringLiteral("%1 twice; ").arg(number);
-        outcomes[number] = bad ? QStringLiteral("fehlerhaft: ") + match.captured(4) : match.captured(1);
+        outcomes[number] =
+            bad ? QStringLiteral("fehlerhaft: ") + match.captured(4) : match.captured(1);
     }
     return outcomes;
 }
@@ -127,8 +128,7 @@ struct PrintingBoard
                    {"WAYLAND_DISPLAY", QByteArray()},
                    {"QT_QPA_PLATFORM", QByteArray()}})
         , link(QFile::decodeName(program.readLine(Limit)))
-    {
-    }
+    {}
 
     ChildProgram program;
     QString link;
@@ -189,7 +189,8 @@ void ScriptFramesTest::aFastWriterWaitsOnlyForTheNewestFrame()
     QCOMPARE(sent.size() + numbersTold(outcomes, QStringLiteral("verworfen")).size(), Lines);
     QVERIFY(!sent.isEmpty());
     QCOMPARE(sent.constLast(), Lines);
-    QVERIFY2(sent.size() < Lines / 2, qPrintable(QStringLiteral("%1 of %2 sent").arg(sent.size()).arg(Lines)));
+    QVERIFY2(sent.size() < Lines / 2,
+             qPrintable(QStringLiteral("%1 of %2 sent").arg(sent.size()).arg(Lines)));
 
     QByteArray expected;
     for (int k : sent)
@@ -231,9 +232,9 @@ void ScriptFramesTest::aSlowWriterHasEveryFrameSent()
 void ScriptFramesTest::badLinesAreToldAndSkipped_data()
 {
     QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<Reasons>("bad"); // line → the start of its reason
-    QTest::addColumn<int>("lastGood");             // its line, 0: none
-    QTest::addColumn<int>("lastFrame");            // frameNumbered() of it
+    QTest::addColumn<Reasons>("bad");   // line → the start of its reason
+    QTest::addColumn<int>("lastGood");  // its line, 0: none
+    QTest::addColumn<int>("lastFrame"); // frameNumbered() of it
     QTest::addColumn<int>("status");
 
     const QByteArray good1 = lineOf(frameNumbered(1));
@@ -241,30 +242,35 @@ void ScriptFramesTest::badLinesAreToldAndSkipped_data()
     const QByteArray three = "1 2 3";
     QTest::newRow("nothing at all") << QByteArray() << Reasons{} << 0 << 0 << 0;
     QTest::newRow("one line, CR LF") << good1 + "\r\n" << Reasons{} << 1 << 1 << 0;
-    QTest::newRow("a last line without its line end") << good1 + "\n" + good2 << Reasons{} << 2 << 2 << 0;
+    QTest::newRow("a last line without its line end")
+        << good1 + "\n" + good2 << Reasons{} << 2 << 2 << 0;
     QTest::newRow("too few values")
-        << good1 + "\n" + three + "\n" << Reasons{{2, QStringLiteral("Es stehen nur 3 statt 24 Werte")}}
-        << 1 << 1 << 1;
+        << good1 + "\n" + three + "\n"
+        << Reasons{{2, QStringLiteral("Es stehen nur 3 statt 24 Werte")}} << 1 << 1 << 1;
     QTest::newRow("a value above 255")
         << "1 2 3 4 256" + good1.mid(good1.indexOf(' ', 8)) + "\n" + good2 + "\n"
-        << Reasons{{1, QStringLiteral("Wert 5 „256“ liegt nicht zwischen 0 und 255.")}} << 2 << 2 << 1;
+        << Reasons{{1, QStringLiteral("Wert 5 „256“ liegt nicht zwischen 0 und 255.")}} << 2 << 2
+        << 1;
     QTest::newRow("25 values") << good1 + " 0\n"
                                << Reasons{{1, QStringLiteral("Nach dem 24. Wert steht noch etwas")}}
                                << 0 << 0 << 1;
     QTest::newRow("a tab between values")
-        << QByteArray(good1).replace(' ', '\t') + "\n" << Reasons{{1, QStringLiteral("Nach Wert 1 muss ein Leerzeichen")}}
-        << 0 << 0 << 1;
+        << QByteArray(good1).replace(' ', '\t') + "\n"
+        << Reasons{{1, QStringLiteral("Nach Wert 1 muss ein Leerzeichen")}} << 0 << 0 << 1;
     QTest::newRow("a frame line of a sequence file")
-        << "500: " + good1 + "\n" << Reasons{{1, QStringLiteral("Wert 1 „500“ liegt nicht")}} << 0 << 0 << 1;
+        << "500: " + good1 + "\n"
+        << Reasons{{1, QStringLiteral("Wert 1 „500“ liegt nicht")}} << 0 << 0 << 1;
     QTest::newRow("an empty line between frames")
-        << good1 + "\n\n" + good2 + "\n" << Reasons{{2, QStringLiteral("Wert 1 fehlt.")}} << 3 << 2 << 1;
+        << good1 + "\n\n" + good2 + "\n"
+        << Reasons{{2, QStringLiteral("Wert 1 fehlt.")}} << 3 << 2 << 1;
     QTest::newRow("a CR alone is no line end")
-        << good1 + "\r" + good2 + "\n" << Reasons{{1, QStringLiteral("Nach dem 24. Wert")}} << 0 << 0 << 1;
+        << good1 + "\r" + good2 + "\n"
+        << Reasons{{1, QStringLiteral("Nach dem 24. Wert")}} << 0 << 0 << 1;
     QTest::newRow("a line far too long")
         << QByteArray(100000, '7') + "\n" + good2 + "\n"
         << Reasons{{1, QStringLiteral("Die Zeile ist länger als 4096 Zeichen.")}} << 2 << 2 << 1;
-    QTest::newRow("the last line bad") << good1 + "\n" + three
-                                       << Reasons{{2, QStringLiteral("Es stehen nur 3")}} << 1 << 1 << 1;
+    QTest::newRow("the last line bad")
+        << good1 + "\n" + three << Reasons{{2, QStringLiteral("Es stehen nur 3")}} << 1 << 1 << 1;
 }
 
 // Every line is told: a bad one with its reason, skipped; the last good
@@ -294,7 +300,8 @@ void ScriptFramesTest::badLinesAreToldAndSkipped()
     QCOMPARE(outcomes.keys(), oneTo(lines));
     for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it) {
         const bool toldBad = it.value().startsWith(QLatin1String("fehlerhaft: "));
-        QVERIFY2(toldBad == bad.contains(it.key()), qPrintable(QString::number(it.key()) + it.value()));
+        QVERIFY2(toldBad == bad.contains(it.key()),
+                 qPrintable(QString::number(it.key()) + it.value()));
         if (toldBad)
             QVERIFY2(it.value().mid(12).startsWith(bad.value(it.key())), qPrintable(it.value()));
     }
@@ -385,7 +392,8 @@ void ScriptFramesTest::sigtermEndsWhileStdoutIsNotRead()
         sender.waitForBytesWritten(10);
         ::ioctl(output[0], FIONREAD, &queued);
     }
-    QVERIFY2(queued >= capacity - 32, qPrintable(QStringLiteral("%1 of %2 bytes").arg(queued).arg(capacity)));
+    QVERIFY2(queued >= capacity - 32,
+             qPrintable(QStringLiteral("%1 of %2 bytes").arg(queued).arg(capacity)));
 
     sender.terminate();
     const bool ended = waitForEnd(sender, 5000);

@@ -8,9 +8,9 @@
 #include "app/command_line.h"
 #include "board/frame_text.h"
 #include "child_program.h"
-#include "program_errors.h"
 #include "gif_writer.h"
 #include "pattern/board_frame.h"
+#include "program_errors.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
 #include "test_files.h"
@@ -119,7 +119,8 @@ QByteArray threeFrameGif()
                              GifWriter::Frame{onePixel(12, 10), 9, {}, {}}});
 }
 
-const QList<QPair<Pattern, int>> GifFrames{{oneLed(1, 1), 120}, {oneLed(6, 5), 300}, {oneLed(12, 10), 90}};
+const QList<QPair<Pattern, int>> GifFrames{
+    {oneLed(1, 1), 120}, {oneLed(6, 5), 300}, {oneLed(12, 10), 90}};
 
 // Board column `column` (from 1) of a frame as it arrived: its two bytes.
 QByteArray columnOf(const QByteArray &frame, int column)
@@ -204,12 +205,18 @@ void SendModeTest::usageErrors_data()
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("complaint");
 
-    QTest::newRow("--send without a file") << "--send 3" << "--send braucht mindestens eine Datei";
-    QTest::newRow("--loop without --send") << "--loop a.LED" << "--loop geht nur zusammen mit --send, --output oder --export.";
-    QTest::newRow("--interval without --send") << "--interval 100 a.LED"
-                                               << "--interval geht nur zusammen mit --send, --output oder --export.";
-    QTest::newRow("--settle without --send") << "--settle 10 a.LED" << "--settle geht nur zusammen mit --send.";
-    const QString interval = QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
+    QTest::newRow("--send without a file") << "--send 3"
+                                           << "--send braucht mindestens eine Datei";
+    QTest::newRow("--loop without --send")
+        << "--loop a.LED"
+        << "--loop geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--interval without --send")
+        << "--interval 100 a.LED"
+        << "--interval geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--settle without --send") << "--settle 10 a.LED"
+                                             << "--settle geht nur zusammen mit --send.";
+    const QString interval =
+        QStringLiteral("--interval nimmt eine ganze Zahl von Millisekunden, mindestens 80");
     QTest::newRow("--interval below 80") << "--send 3 --interval 79 a.LED" << interval;
     QTest::newRow("--interval 0") << "--send 3 --interval 0 a.LED" << interval;
     QTest::newRow("--interval not a number") << "--send 3 --interval abc a.LED" << interval;
@@ -218,15 +225,18 @@ void SendModeTest::usageErrors_data()
     // Only ASCII digits: no blank, no sign, no leading zero, no digits of
     // another script, nothing beyond the whole numbers the program holds.
     // "␣" stands for a blank inside an argument.
-    QTest::newRow("--interval with a leading blank") << "--send 3 --interval=␣100 a.LED" << interval;
-    QTest::newRow("--interval with a trailing tab") << "--send 3 --interval=100\t a.LED" << interval;
+    QTest::newRow("--interval with a leading blank")
+        << "--send 3 --interval=␣100 a.LED" << interval;
+    QTest::newRow("--interval with a trailing tab")
+        << "--send 3 --interval=100\t a.LED" << interval;
     QTest::newRow("--interval with a plus sign") << "--send 3 --interval +100 a.LED" << interval;
     QTest::newRow("--interval with a leading zero") << "--send 3 --interval 0100 a.LED" << interval;
     QTest::newRow("--interval in Arabic-Indic digits")
         << QStringLiteral("--send 3 --interval \u0661\u0660\u0660 a.LED") << interval;
     QTest::newRow("--interval in full-width digits")
         << QStringLiteral("--send 3 --interval \uFF11\uFF10\uFF10 a.LED") << interval;
-    QTest::newRow("--interval beyond a whole number") << "--send 3 --interval 2147483648 a.LED" << interval;
+    QTest::newRow("--interval beyond a whole number")
+        << "--send 3 --interval 2147483648 a.LED" << interval;
     QTest::newRow("--interval empty") << "--send 3 --interval= a.LED" << interval;
     const QString settle = QStringLiteral("--settle nimmt eine ganze Zahl von Millisekunden");
     QTest::newRow("--settle negative") << "--send 3 --settle -5 a.LED" << settle;
@@ -235,55 +245,79 @@ void SendModeTest::usageErrors_data()
     QTest::newRow("--settle with a leading zero") << "--send 3 --settle 0100 a.LED" << settle;
     QTest::newRow("--settle with two zeros") << "--send 3 --settle 00 a.LED" << settle;
     QTest::newRow("--settle with a blank") << "--send 3 --settle=5␣ a.LED" << settle;
-    QTest::newRow("--send without its port") << "--send" << "Nach „--send“ fehlt der Wert PORT.";
-    QTest::newRow("two files without --send") << "a.LED b.LED" << "Es kann nur eine Datei auf einmal";
-    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED" << "--port und --send gehen nicht zusammen.";
+    QTest::newRow("--send without its port") << "--send"
+                                             << "Nach „--send“ fehlt der Wert PORT.";
+    QTest::newRow("two files without --send") << "a.LED b.LED"
+                                              << "Es kann nur eine Datei auf einmal";
+    QTest::newRow("--port with --send") << "--port USB0 --send 3 a.LED"
+                                        << "--port und --send gehen nicht zusammen.";
 
     // Text in place of files.
-    QTest::newRow("--text with a file") << "--send 3 --text Hallo a.LED"
-                                        << "--text steht statt der Dateien; beides zusammen geht nicht.";
-    QTest::newRow("--text without --send") << "--text Hallo" << "--text geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--text with a file")
+        << "--send 3 --text Hallo a.LED"
+        << "--text steht statt der Dateien; beides zusammen geht nicht.";
+    QTest::newRow("--text without --send")
+        << "--text Hallo"
+        << "--text geht nur zusammen mit --send, --output oder --export.";
     QTest::newRow("--text-mode without --text") << "--send 3 --text-mode still a.LED"
                                                 << "--text-mode geht nur zusammen mit --text.";
     QTest::newRow("--text-mode of another name") << "--send 3 --text Hallo --text-mode right"
                                                  << "--text-mode nimmt left (Laufschrift), letters";
     QTest::newRow("--text-mode in capitals") << "--send 3 --text Hallo --text-mode LEFT"
                                              << "--text-mode nimmt left";
-    QTest::newRow("--text without a value") << "--send 3 --text" << "Nach „--text“ fehlt der Wert TEXT.";
+    QTest::newRow("--text without a value") << "--send 3 --text"
+                                            << "Nach „--text“ fehlt der Wert TEXT.";
     // --output in place of --send.
     QTest::newRow("--output with --send") << "--send 3 --output ablauf.LEDA a.LED"
                                           << "--send und --output gehen nicht zusammen.";
-    QTest::newRow("--output without a file") << "--output ablauf.LEDA" << "--output braucht mindestens eine Datei oder --text.";
-    QTest::newRow("--output with an empty name") << "--output= a.LED" << "--output braucht den Namen der Datei";
+    QTest::newRow("--output without a file")
+        << "--output ablauf.LEDA"
+        << "--output braucht mindestens eine Datei oder --text.";
+    QTest::newRow("--output with an empty name") << "--output= a.LED"
+                                                 << "--output braucht den Namen der Datei";
     QTest::newRow("--output with --settle") << "--output o.LEDA --settle 10 a.LED"
                                             << "--settle geht nur zusammen mit --send.";
     QTest::newRow("--output with --port") << "--port 3 --output o.LEDA a.LED"
                                           << "--port und --output gehen nicht zusammen.";
-    QTest::newRow("--output with --virtual-board") << "--virtual-board --output o.LEDA"
-                                                   << "--output und --virtual-board gehen nicht zusammen.";
-    QTest::newRow("--output with a time no frame holds") << "--output o.LEDA --interval 60001 a.LED"
-                                                         << "Mit --output nimmt --interval höchstens 60000";
-    QTest::newRow("--send and --text below 80 ms") << "--send 3 --text Hallo --interval 79" << interval;
+    QTest::newRow("--output with --virtual-board")
+        << "--virtual-board --output o.LEDA"
+        << "--output und --virtual-board gehen nicht zusammen.";
+    QTest::newRow("--output with a time no frame holds")
+        << "--output o.LEDA --interval 60001 a.LED"
+        << "Mit --output nimmt --interval höchstens 60000";
+    QTest::newRow("--send and --text below 80 ms")
+        << "--send 3 --text Hallo --interval 79" << interval;
     // How pictures become frames.
-    QTest::newRow("--fit of another name") << "--send 3 --fit cover a.png" << "--fit nimmt fit (Einpassen), fill";
-    QTest::newRow("--fit without --send") << "--fit fill a.png" << "--fit geht nur zusammen mit --send, --output oder --export.";
-    QTest::newRow("--invert without --send") << "--invert" << "--invert geht nur zusammen mit --send, --output oder --export.";
-    QTest::newRow("--dither with --text") << "--send 3 --dither --text Hallo" << "--dither und --text gehen nicht zusammen.";
-    const QString threshold = QStringLiteral("--threshold nimmt auto oder eine ganze Zahl von 0 bis 255");
+    QTest::newRow("--fit of another name") << "--send 3 --fit cover a.png"
+                                           << "--fit nimmt fit (Einpassen), fill";
+    QTest::newRow("--fit without --send")
+        << "--fit fill a.png"
+        << "--fit geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--invert without --send")
+        << "--invert"
+        << "--invert geht nur zusammen mit --send, --output oder --export.";
+    QTest::newRow("--dither with --text") << "--send 3 --dither --text Hallo"
+                                          << "--dither und --text gehen nicht zusammen.";
+    const QString threshold =
+        QStringLiteral("--threshold nimmt auto oder eine ganze Zahl von 0 bis 255");
     QTest::newRow("--threshold above 255") << "--send 3 --threshold 256 a.png" << threshold;
     QTest::newRow("--threshold negative") << "--send 3 --threshold -1 a.png" << threshold;
-    QTest::newRow("--threshold with a leading zero") << "--send 3 --threshold 080 a.png" << threshold;
+    QTest::newRow("--threshold with a leading zero")
+        << "--send 3 --threshold 080 a.png" << threshold;
     QTest::newRow("--threshold Auto") << "--send 3 --threshold Auto a.png" << threshold;
     // "-" (the frames from stdin) stands alone and has no times of its own.
     const QString alone = QStringLiteral("„-“ steht allein");
     QTest::newRow("- after a file") << "--send 3 a.LED -" << alone;
     QTest::newRow("- before a file") << "--send 3 - a.LED" << alone;
     QTest::newRow("- twice") << "--send 3 - -" << alone;
-    QTest::newRow("- with --loop") << "--send 3 --loop -" << "--loop und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --loop") << "--send 3 --loop -"
+                                   << "--loop und „-“ gehen nicht zusammen.";
     QTest::newRow("- with --interval") << "--send 3 --interval 100 -"
                                        << "--interval und „-“ gehen nicht zusammen.";
-    QTest::newRow("- with --loop after --") << "--send 3 --loop -- -" << "--loop und „-“ gehen nicht";
-    QTest::newRow("- with --fit") << "--send 3 --fit fill -" << "--fit und „-“ gehen nicht zusammen.";
+    QTest::newRow("- with --loop after --") << "--send 3 --loop -- -"
+                                            << "--loop und „-“ gehen nicht";
+    QTest::newRow("- with --fit") << "--send 3 --fit fill -"
+                                  << "--fit und „-“ gehen nicht zusammen.";
 }
 
 void SendModeTest::usageErrors()
@@ -292,8 +326,8 @@ void SendModeTest::usageErrors()
     QFETCH(QString, complaint);
     const CommandLine commandLine =
         parseCommandLine(QStringList{QStringLiteral("mustergenerator")}
-                         + arguments.split(QLatin1Char(' ')).replaceInStrings(QStringLiteral("␣"),
-                                                                              QStringLiteral(" ")));
+                         + arguments.split(QLatin1Char(' '))
+                               .replaceInStrings(QStringLiteral("␣"), QStringLiteral(" ")));
     QVERIFY(commandLine.exits);
     QCOMPARE(commandLine.exitCode, 2);
     QVERIFY2(commandLine.error.contains(complaint), qPrintable(commandLine.error));
@@ -342,7 +376,8 @@ void SendModeTest::takesTimesInDigits_data()
     QTest::newRow("--settle 0") << "--settle=0" << 0;
     QTest::newRow("--settle 10") << "--settle=10" << 10;
     QTest::newRow("--interval at its least") << "--interval=80" << 80;
-    QTest::newRow("--interval at the largest whole number") << "--interval=2147483647" << 2147483647;
+    QTest::newRow("--interval at the largest whole number")
+        << "--interval=2147483647" << 2147483647;
 }
 
 void SendModeTest::takesTimesInDigits()
@@ -350,8 +385,8 @@ void SendModeTest::takesTimesInDigits()
     QFETCH(QString, option);
     QFETCH(int, milliseconds);
     const CommandLine commandLine =
-        parseCommandLine({QStringLiteral("mustergenerator"), QStringLiteral("--send"), QStringLiteral("3"),
-                          option, QStringLiteral("a.LED")});
+        parseCommandLine({QStringLiteral("mustergenerator"), QStringLiteral("--send"),
+                          QStringLiteral("3"), option, QStringLiteral("a.LED")});
     QVERIFY2(!commandLine.exits, qPrintable(commandLine.error));
     QVERIFY(commandLine.send);
     const bool settle = option.startsWith(QLatin1String("--settle"));
@@ -364,7 +399,8 @@ void SendModeTest::sendsTheFilesInOrder_data()
     QTest::addColumn<int>("files");
 
     QTest::newRow("one file") << QStringList{} << 1;
-    QTest::newRow("three files") << QStringList{QStringLiteral("--interval"), QStringLiteral("80")} << 3;
+    QTest::newRow("three files") << QStringList{QStringLiteral("--interval"), QStringLiteral("80")}
+                                 << 3;
     QTest::newRow("after settling")
         << QStringList{QStringLiteral("--settle"), QStringLiteral("150")} << 1;
 }
@@ -436,8 +472,9 @@ void SendModeTest::intervalRunsFromFrameStartToFrameStart()
     const QString first = file(QStringLiteral("a.LED"), leds1And10File());
     const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
-                           QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                  QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
     const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(Frames, 24, 20000);
     program.terminate();
     QVERIFY(waitForEnd(program));
@@ -449,11 +486,14 @@ void SendModeTest::intervalRunsFromFrameStartToFrameStart()
     // The plan counts from the first frame's start, so only the last
     // frame's lateness (and the first one's, the other way) shows in the
     // span; frames counted from their ends would add 8 × 48 ms at least.
-    const qint64 spanMs = (arrived.constLast().arrivalNs - arrived.constFirst().arrivalNs) / 1'000'000;
+    const qint64 spanMs =
+        (arrived.constLast().arrivalNs - arrived.constFirst().arrivalNs) / 1'000'000;
     const qint64 plannedMs = (Frames - 1) * IntervalMs;
     QVERIFY2(spanMs >= plannedMs - 100 && spanMs <= plannedMs + (Frames - 1) * 24,
              qPrintable(QStringLiteral("%1 frames in %2 ms, planned %3 ms")
-                            .arg(Frames).arg(spanMs).arg(plannedMs)));
+                            .arg(Frames)
+                            .arg(spanMs)
+                            .arg(plannedMs)));
 }
 
 // A program that stood still (stopped for 200 ms, as on a machine busy
@@ -467,8 +507,9 @@ void SendModeTest::framesAfterAStandstillStartOnTheirPlannedTimes()
     const QString first = file(QStringLiteral("a.LED"), leds1And10File());
     const QString second = file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"));
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
-                           QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--loop"),
+                  QStringLiteral("--interval"), QString::number(IntervalMs), first, second});
     // Stopped right after frame 3 (about 50 ms before frame 4 is due).
     QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(3, 24, 20000);
     const pid_t pid = pid_t(program.processId());
@@ -488,7 +529,8 @@ void SendModeTest::framesAfterAStandstillStartOnTheirPlannedTimes()
     QStringList report;
     for (int k = 0; k < Frames; ++k) {
         QCOMPARE(arrived.at(k).bytes, k % 2 == 0 ? sentFrame({1, 2}) : sentFrame({9}));
-        const qint64 plannedNs = arrived.constFirst().arrivalNs + qint64(k) * IntervalMs * 1'000'000;
+        const qint64 plannedNs =
+            arrived.constFirst().arrivalNs + qint64(k) * IntervalMs * 1'000'000;
         latenessMs << (arrived.at(k).arrivalNs - plannedNs) / 1'000'000;
         report << QStringLiteral("%1: %2 ms").arg(k + 1).arg(latenessMs.constLast());
     }
@@ -508,8 +550,8 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers_data()
     QTest::addColumn<QList<int>>("order"); // of the sequence's three frames
     QTest::newRow("Einmal") << QStringLiteral("Einmal") << QList<int>{0, 1, 2};
     QTest::newRow("Wiederholen") << QStringLiteral("Wiederholen") << QList<int>{0, 1, 2};
-    QTest::newRow("Hin und zurück") << QStringLiteral("Hin und zurück")
-                                    << QList<int>{0, 1, 2, 1, 0};
+    QTest::newRow("Hin und zurück")
+        << QStringLiteral("Hin und zurück") << QList<int>{0, 1, 2, 1, 0};
 }
 
 void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
@@ -517,7 +559,8 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
     QFETCH(QString, mode);
     QFETCH(QList<int>, order);
     // Bytes as they stand, high bytes above 3 included.
-    const QList<QByteArray> frames{sentFrame({1, 255}), sentFrame({0, 0, 7}), sentFrame({9, 9, 9, 200})};
+    const QList<QByteArray> frames{sentFrame({1, 255}), sentFrame({0, 0, 7}),
+                                   sentFrame({9, 9, 9, 200})};
     QByteArray sequence = "Mustergenerator-Ablauf 1\r\nModus: " + mode.toUtf8() + "\r\n";
     for (const QByteArray &frame : frames) {
         sequence += "80:";
@@ -528,10 +571,11 @@ void SendModeTest::sequenceFilesPlayOnceThroughAmongOthers()
     PseudoTerminal line;
     // Among pattern files, its turn in the list; no name needs ".LEDA".
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
-                           QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
-                           file(QStringLiteral("lauf.txt"), sequence),
-                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                  QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
+                  file(QStringLiteral("lauf.txt"), sequence),
+                  file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
     QByteArray expected = sentFrame({1, 2});
     for (int index : order)
         expected += frames.at(index);
@@ -547,10 +591,14 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened_data()
 {
     QTest::addColumn<QString>("badFile");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing.LED" << "Die Datei gibt es nicht.";
-    QTest::newRow("a folder") << "." << "Ordner";
-    QTest::newRow("too large") << "large.LED" << "eine Musterdatei ist nie größer";
-    QTest::newRow("a broken sequence") << "kaputt.LEDA" << "Zeile 3: ";
+    QTest::newRow("missing") << "missing.LED"
+                             << "Die Datei gibt es nicht.";
+    QTest::newRow("a folder") << "."
+                              << "Ordner";
+    QTest::newRow("too large") << "large.LED"
+                               << "eine Musterdatei ist nie größer";
+    QTest::newRow("a broken sequence") << "kaputt.LEDA"
+                                       << "Zeile 3: ";
 }
 
 void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
@@ -567,9 +615,9 @@ void SendModeTest::fileThatCannotBeReadLeavesThePortUnopened()
     QVERIFY(before != B9600);
     QProcess program;
     // The bad file last: every file is checked before anything is sent.
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(),
-                           file(QStringLiteral("good.LED"), leds1And10File()),
-                           m_folder->filePath(badFile)});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(),
+                  file(QStringLiteral("good.LED"), leds1And10File()), m_folder->filePath(badFile)});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
@@ -599,14 +647,15 @@ void SendModeTest::nearlySequencesAreRefusedNotSentAsPatterns_data()
     QTest::newRow("NUL after the header")
         << leda << QByteArray("Mustergenerator-Ablauf 1\0\r\n", 27) + rest;
     QTest::newRow("UTF-16") << leda << [&] {
-        const QString text = QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
+        const QString text =
+            QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
         return QByteArray("\xFF\xFE")
                + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     }();
     QTest::newRow("empty") << leda << QByteArray();
     QTest::newRow("named .leda") << QStringLiteral("f.leda") << QByteArray(" 1\r\n 2\r\n");
-    QTest::newRow("version 2 named .LED") << QStringLiteral("f.LED")
-                                          << "Mustergenerator-Ablauf 2\r\n" + rest;
+    QTest::newRow("version 2 named .LED")
+        << QStringLiteral("f.LED") << "Mustergenerator-Ablauf 2\r\n" + rest;
     QTest::newRow("a blank after the header, no extension")
         << QStringLiteral("f") << "Mustergenerator-Ablauf 1 \r\n" + rest;
 }
@@ -624,7 +673,8 @@ void SendModeTest::nearlySequencesAreRefusedNotSentAsPatterns()
     const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 1, qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("Zeile 1: ")) && error.contains(name), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Zeile 1: ")) && error.contains(name),
+             qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(speedOf(line), before);
     QCOMPARE(line.receiveAll(100), QByteArray());
@@ -670,17 +720,19 @@ void SendModeTest::lineThatTakesNoDataEndsInFailure()
     // program opens it, so the first frame finds no room.
     QVERIFY(line.fillQueue() > 0);
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
-                           QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
-                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                  QStringLiteral("80"), file(QStringLiteral("a.LED"), leds1And10File()),
+                  file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     // Dropping the stalled frame emptied the queue, so the second frame
     // went out; the list as a whole still was not sent.
     QCOMPARE(program.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
-    QCOMPARE(error, QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
-                                      "Muster wurde nicht übertragen.\n"));
+    QCOMPARE(error,
+             QString::fromUtf8("mustergenerator: Die Schnittstelle nimmt keine Daten an. Das "
+                               "Muster wurde nicht übertragen.\n"));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QVERIFY(line.receiveAll(300).endsWith(sentFrame({9})));
 }
@@ -690,8 +742,9 @@ void SendModeTest::usageErrorOpensNothing()
     PseudoTerminal line;
     const speed_t before = speedOf(line);
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
-                           QStringLiteral("50"), file(QStringLiteral("a.LED"), leds1And10File())});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                  QStringLiteral("50"), file(QStringLiteral("a.LED"), leds1And10File())});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 2);
     QCOMPARE(speedOf(line), before);
@@ -700,8 +753,8 @@ void SendModeTest::usageErrorOpensNothing()
 
 void SendModeTest::takesTextAndPictureOptions()
 {
-    const CommandLine text = parseCommandLine(
-        words("mustergenerator --send 3 --text Hallo --text-mode letters --loop"));
+    const CommandLine text =
+        parseCommandLine(words("mustergenerator --send 3 --text Hallo --text-mode letters --loop"));
     QVERIFY2(!text.exits, qPrintable(text.error));
     QCOMPARE(text.send->text, std::optional<QString>(QStringLiteral("Hallo")));
     QCOMPARE(text.send->textMode, TextFrames::Mode::Letters);
@@ -755,16 +808,27 @@ void SendModeTest::textMustBeUtf8_data()
     QTest::newRow("umlauts and the euro") << QByteArray("Grüße 5 €") << QString();
     QTest::newRow("a character of four bytes") << QByteArray("a\xF0\x9F\x98\x80") << QString();
     QTest::newRow("the last character, U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << QString();
-    QTest::newRow("Latin-1") << QByteArray("Gr\xFC\xDF" "e") << QStringLiteral("\\xFC (das 3. Byte");
-    QTest::newRow("a stray continuation byte") << QByteArray("ab\x80") << QStringLiteral("\\x80 (das 3. Byte");
-    QTest::newRow("cut short at the end") << QByteArray("a\xC3") << QStringLiteral("\\xC3 (das 2. Byte");
-    QTest::newRow("cut short before ASCII") << QByteArray("\xE2\x82x") << QStringLiteral("\\xE2 (das 1. Byte");
-    QTest::newRow("an overlong NUL") << QByteArray("\xC0\x80") << QStringLiteral("\\xC0 (das 1. Byte");
-    QTest::newRow("an overlong slash of three bytes") << QByteArray("x\xE0\x80\xAF") << QStringLiteral("\\xE0 (das 2. Byte");
-    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xED (das 1. Byte");
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\\xF4 (das 1. Byte");
-    QTest::newRow("a byte UTF-8 never has") << QByteArray("ok \xFF") << QStringLiteral("\\xFF (das 4. Byte");
-    QTest::newRow("the first bad byte is named") << QByteArray("\xFE\xFF") << QStringLiteral("\\xFE (das 1. Byte");
+    QTest::newRow("Latin-1") << QByteArray("Gr\xFC\xDF"
+                                           "e")
+                             << QStringLiteral("\\xFC (das 3. Byte");
+    QTest::newRow("a stray continuation byte")
+        << QByteArray("ab\x80") << QStringLiteral("\\x80 (das 3. Byte");
+    QTest::newRow("cut short at the end")
+        << QByteArray("a\xC3") << QStringLiteral("\\xC3 (das 2. Byte");
+    QTest::newRow("cut short before ASCII")
+        << QByteArray("\xE2\x82x") << QStringLiteral("\\xE2 (das 1. Byte");
+    QTest::newRow("an overlong NUL")
+        << QByteArray("\xC0\x80") << QStringLiteral("\\xC0 (das 1. Byte");
+    QTest::newRow("an overlong slash of three bytes")
+        << QByteArray("x\xE0\x80\xAF") << QStringLiteral("\\xE0 (das 2. Byte");
+    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80")
+                                 << QStringLiteral("\\xED (das 1. Byte");
+    QTest::newRow("beyond U+10FFFF")
+        << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\\xF4 (das 1. Byte");
+    QTest::newRow("a byte UTF-8 never has")
+        << QByteArray("ok \xFF") << QStringLiteral("\\xFF (das 4. Byte");
+    QTest::newRow("the first bad byte is named")
+        << QByteArray("\xFE\xFF") << QStringLiteral("\\xFE (das 1. Byte");
 }
 
 // The text is read from the argument's own bytes, whatever the locale.
@@ -781,8 +845,8 @@ void SendModeTest::textMustBeUtf8()
             QCOMPARE(commandLine.send->text, std::optional<QString>(QString::fromUtf8(text)));
         } else {
             QCOMPARE(commandLine.exitCode, 2);
-            QVERIFY2(commandLine.error.contains(QStringLiteral("Der Text von --text ist kein UTF-8: das Byte ")
-                                                + badByte),
+            QVERIFY2(commandLine.error.contains(
+                         QStringLiteral("Der Text von --text ist kein UTF-8: das Byte ") + badByte),
                      qPrintable(commandLine.error));
         }
     }
@@ -799,8 +863,8 @@ void SendModeTest::textScrollsInAsTheFrameRulesSay()
     const int count = width + 11;
     PseudoTerminal line;
     QProcess program;
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text"), text,
-                           QStringLiteral("--interval"), QStringLiteral("80")});
+    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text"),
+                           text, QStringLiteral("--interval"), QStringLiteral("80")});
     const QByteArray received = line.receive(count * 24, 20000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
@@ -835,8 +899,9 @@ void SendModeTest::textLetterByLetterWithItsWarning()
     QProcess program;
     // Two letters, a space and a character without a glyph.
     const QString text = QStringLiteral("Ä ✓");
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text-mode"),
-                           QStringLiteral("letters"), QStringLiteral("--text"), text});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--text-mode"),
+                  QStringLiteral("letters"), QStringLiteral("--text"), text});
     const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(3, 24, 20000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
@@ -845,13 +910,15 @@ void SendModeTest::textLetterByLetterWithItsWarning()
     QCOMPARE(arrived.at(1).bytes, QByteArray(24, '\0')); // the space: a dark frame
     // The box, five columns wide, centred: columns 5 to 9 (one more on the left).
     for (int column = 1; column <= 12; ++column)
-        QCOMPARE(columnOf(arrived.at(2).bytes, column) != QByteArray(2, '\0'), column >= 5 && column <= 9);
+        QCOMPARE(columnOf(arrived.at(2).bytes, column) != QByteArray(2, '\0'),
+                 column >= 5 && column <= 9);
     // 100 ms a frame by default for a text.
     const qint64 spanMs = (arrived.at(2).arrivalNs - arrived.at(0).arrivalNs) / 1'000'000;
     QVERIFY2(spanMs >= 150 && spanMs < 600, qPrintable(QString::number(spanMs)));
-    QCOMPARE(QString::fromLocal8Bit(programErrors(program.readAllStandardError())),
-             QStringLiteral("mustergenerator: Für diese Zeichen gibt es kein Bild: „✓“ (U+2713). Sie "
-                            "werden als Kasten gezeigt.\n"));
+    QCOMPARE(
+        QString::fromLocal8Bit(programErrors(program.readAllStandardError())),
+        QStringLiteral("mustergenerator: Für diese Zeichen gibt es kein Bild: „✓“ (U+2713). Sie "
+                       "werden als Kasten gezeigt.\n"));
 }
 
 void SendModeTest::gifFramesArriveEachWithItsTime()
@@ -860,10 +927,11 @@ void SendModeTest::gifFramesArriveEachWithItsTime()
     QProcess program;
     // Between two patterns that stand for the interval; no name tells that
     // it is a picture.
-    startProgram(program, {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
-                           QStringLiteral("200"), file(QStringLiteral("a.LED"), leds1And10File()),
-                           file(QStringLiteral("lauf.dat"), threeFrameGif()),
-                           file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
+    startProgram(program,
+                 {QStringLiteral("--send"), line.devicePath(), QStringLiteral("--interval"),
+                  QStringLiteral("200"), file(QStringLiteral("a.LED"), leds1And10File()),
+                  file(QStringLiteral("lauf.dat"), threeFrameGif()),
+                  file(QStringLiteral("b.LED"), QByteArrayLiteral(" 9\r\n"))});
     const QList<PseudoTerminal::ArrivedFrame> arrived = line.receiveFrames(5, 24, 20000);
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
@@ -900,7 +968,8 @@ void SendModeTest::pictureOptionWithoutAPictureIsAUsageError_data()
 void SendModeTest::pictureOptionWithoutAPictureIsAUsageError()
 {
     QFETCH(QString, option);
-    const QString pattern = file(QStringLiteral("bild.png"), leds1And10File()); // a pattern, named .png
+    const QString pattern =
+        file(QStringLiteral("bild.png"), leds1And10File()); // a pattern, named .png
     PseudoTerminal line;
     const speed_t before = speedOf(line);
     const QString output = m_folder->filePath(QStringLiteral("aus.LEDA"));
@@ -911,9 +980,10 @@ void SendModeTest::pictureOptionWithoutAPictureIsAUsageError()
         QVERIFY(waitForEnd(program));
         QCOMPARE(program.exitCode(), 2);
         const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
-        QCOMPARE(error, QStringLiteral("mustergenerator: %1 gilt nur für Bilder, und unter den Dateien "
-                                       "ist keines.\n„mustergenerator --help“ zeigt alle Optionen.\n")
-                            .arg(option.section(QLatin1Char('='), 0, 0)));
+        QCOMPARE(error,
+                 QStringLiteral("mustergenerator: %1 gilt nur für Bilder, und unter den Dateien "
+                                "ist keines.\n„mustergenerator --help“ zeigt alle Optionen.\n")
+                     .arg(option.section(QLatin1Char('='), 0, 0)));
     }
     QCOMPARE(speedOf(line), before);
     QCOMPARE(line.receiveAll(100), QByteArray());
@@ -938,7 +1008,9 @@ void SendModeTest::outputWritesWhatWouldBeSent()
                                 "90: 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
                                 "100: 3 255 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 7\r\n";
     const QString output = m_folder->filePath(QStringLiteral("ausgabe"));
-    QStringList arguments{QStringLiteral("--output"), output, QStringLiteral("--interval"),
+    QStringList arguments{QStringLiteral("--output"),
+                          output,
+                          QStringLiteral("--interval"),
                           QStringLiteral("250"),
                           file(QStringLiteral("a.LED"), QByteArrayLiteral(" 1\r\n 2\r\n 300\r\n")),
                           file(QStringLiteral("lauf.LEDA"), sequence),
@@ -981,11 +1053,12 @@ void SendModeTest::outputTakesThePictureSettings_data()
     // A picture twice the board's size: a white block of 2 × 2 pixels (one
     // LED) in a corner and a grey one at half brightness.
     QTest::newRow("as the dialog starts") << QStringList{} << QList<int>{1, Leds::number(6, 5)};
-    QTest::newRow("--threshold 200") << QStringList{QStringLiteral("--threshold"), QStringLiteral("200")}
-                                     << QList<int>{1};
-    QTest::newRow("--threshold 255") << QStringList{QStringLiteral("--threshold=255")} << QList<int>{};
-    QTest::newRow("--threshold 0") << QStringList{QStringLiteral("--threshold=0")}
-                                   << QList<int>{1, Leds::number(6, 5)};
+    QTest::newRow("--threshold 200")
+        << QStringList{QStringLiteral("--threshold"), QStringLiteral("200")} << QList<int>{1};
+    QTest::newRow("--threshold 255")
+        << QStringList{QStringLiteral("--threshold=255")} << QList<int>{};
+    QTest::newRow("--threshold 0")
+        << QStringList{QStringLiteral("--threshold=0")} << QList<int>{1, Leds::number(6, 5)};
     QList<int> dark;
     for (int led = 1; led <= Leds::Count; ++led) {
         if (led != 1 && led != Leds::number(6, 5))
@@ -1041,15 +1114,18 @@ void SendModeTest::outputReplacesTheFileWhole()
     const QString output = m_folder->filePath(QStringLiteral("alt.LEDA"));
     const QString secondName = m_folder->filePath(QStringLiteral("zweiter Name"));
     QVERIFY(writeFile(output, "alt"));
-    QVERIFY(::link(QFile::encodeName(output).constData(), QFile::encodeName(secondName).constData()) == 0);
+    QVERIFY(::link(QFile::encodeName(output).constData(), QFile::encodeName(secondName).constData())
+            == 0);
     QProcess program;
-    startProgram(program, {QStringLiteral("--output"), output, QStringLiteral("--text"), QStringLiteral("Hi")});
+    startProgram(program, {QStringLiteral("--output"), output, QStringLiteral("--text"),
+                           QStringLiteral("Hi")});
     QVERIFY(waitForEnd(program));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(contentOf(secondName), QByteArray("alt"));
     const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(output));
     QVERIFY2(read.sequence, qPrintable(read.message));
-    QCOMPARE(read.sequence->frames, TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Scroll, 100).frames);
+    QCOMPARE(read.sequence->frames,
+             TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Scroll, 100).frames);
     // Nothing else is left in the folder.
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{QStringLiteral("alt.LEDA"), QStringLiteral("zweiter Name")}));
@@ -1059,12 +1135,17 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("complaint");
-    QTest::newRow("a file that cannot be read") << "missing input" << "Die Datei gibt es nicht.";
+    QTest::newRow("a file that cannot be read") << "missing input"
+                                                << "Die Datei gibt es nicht.";
     QTest::newRow("more frames than a sequence holds")
-        << "too many frames" << "Ein Ablauf hält höchstens 10.000 Bilder, hier wären es 19.999.";
-    QTest::newRow("a text that makes no frames") << "empty text" << "Der Text ist leer.";
-    QTest::newRow("a folder in the name's place") << "folder" << "Der Ablauf kann nicht als";
-    QTest::newRow("a folder that is not there") << "no folder" << "Der Ablauf kann nicht als";
+        << "too many frames"
+        << "Ein Ablauf hält höchstens 10.000 Bilder, hier wären es 19.999.";
+    QTest::newRow("a text that makes no frames") << "empty text"
+                                                 << "Der Text ist leer.";
+    QTest::newRow("a folder in the name's place") << "folder"
+                                                  << "Der Ablauf kann nicht als";
+    QTest::newRow("a folder that is not there") << "no folder"
+                                                << "Der Ablauf kann nicht als";
 }
 
 void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
@@ -1090,7 +1171,8 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     }
     if (why == QLatin1String("no folder"))
         output = m_folder->filePath(QStringLiteral("fehlt/alt.LEDA"));
-    const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList before =
+        QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QProcess program;
     startProgram(program, QStringList{QStringLiteral("--output"), output} + inputs);
     QVERIFY(waitForEnd(program));
@@ -1100,7 +1182,9 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
              qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(contentOf(m_folder->filePath(QStringLiteral("alt.LEDA"))), QByteArray("alt"));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(
+        QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        before);
 }
 
 // A text standing still, centred, and a GIF's frames, as the board shows
@@ -1109,8 +1193,9 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
 {
     // The built program as a board printing what it shows, in a runtime
     // folder of the test's own.
-    const QMap<QByteArray, QByteArray> noDisplay{
-        {"DISPLAY", QByteArray()}, {"WAYLAND_DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}};
+    const QMap<QByteArray, QByteArray> noDisplay{{"DISPLAY", QByteArray()},
+                                                 {"WAYLAND_DISPLAY", QByteArray()},
+                                                 {"QT_QPA_PLATFORM", QByteArray()}};
     QMap<QByteArray, QByteArray> boardEnvironment = noDisplay;
     boardEnvironment.insert("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
     struct
@@ -1123,7 +1208,8 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     board.link = QFile::decodeName(board.program.readLine(Limit));
     QVERIFY2(!board.link.isEmpty(), board.program.readErrors(0).constData());
     ChildProgram text({Program, QStringLiteral("--send"), board.link, QStringLiteral("--text"),
-                       QStringLiteral("Hi"), QStringLiteral("--text-mode"), QStringLiteral("still")},
+                       QStringLiteral("Hi"), QStringLiteral("--text-mode"),
+                       QStringLiteral("still")},
                       noDisplay);
     QVERIFY(text.waitForEnd(Limit));
     QVERIFY2(text.exitedWith(0), qPrintable(QString::fromLocal8Bit(text.readErrors(0))));
@@ -1142,7 +1228,8 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     QVERIFY2(right >= left && left - (Leds::ColumnCount - 1 - right) >= 0
                  && left - (Leds::ColumnCount - 1 - right) <= 1,
              printed.constData());
-    const TextFrames::Result made = TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Still, 100);
+    const TextFrames::Result made =
+        TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Still, 100);
     QCOMPARE(made.frames.size(), 1);
     QCOMPARE(printed, frameText(decodeBoardFrame(made.frames.first().boardFrame()).pattern));
 

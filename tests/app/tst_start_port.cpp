@@ -21,10 +21,12 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("arguments");
         QTest::addColumn<QString>("portBox");
         QTest::newRow("without --port") << QList<QByteArray>{} << QStringLiteral("3");
-        QTest::newRow("a short name") << QList<QByteArray>{"--port", "USB0"} << QStringLiteral("USB0");
+        QTest::newRow("a short name")
+            << QList<QByteArray>{"--port", "USB0"} << QStringLiteral("USB0");
         QTest::newRow("a path") << QList<QByteArray>{"--port=/dev/serial/by-id/usb-FTDI-if00-port0"}
                                 << QStringLiteral("/dev/serial/by-id/usb-FTDI-if00-port0");
-        QTest::newRow("an umlaut") << QList<QByteArray>{"--port", "Gerät"} << QStringLiteral("Gerät");
+        QTest::newRow("an umlaut")
+            << QList<QByteArray>{"--port", "Gerät"} << QStringLiteral("Gerät");
     }
     void thePortBoxStartsWithTheNamedPort()
     {

@@ -23,8 +23,9 @@ public:
     explicit RawSender(const QString &path, Settings settings = Settings::Board)
     {
         m_descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios line {};
-        if (settings == Settings::Board && m_descriptor >= 0 && ::tcgetattr(m_descriptor, &line) == 0) {
+        termios line{};
+        if (settings == Settings::Board && m_descriptor >= 0
+            && ::tcgetattr(m_descriptor, &line) == 0) {
             cfmakeraw(&line);
             cfsetspeed(&line, B9600);
             ::tcsetattr(m_descriptor, TCSANOW, &line);

@@ -67,26 +67,28 @@ void FrameAssemblerTest::countsFramesAndCutFrames_data()
     QTest::newRow("two frames without a pause between them")
         << paced(0, 48, 0) << QList<QByteArray>{numbered(0, 24), numbered(24, 24)} << 0;
     QTest::newRow("two frames in one chunk")
-        << QList<Chunk>{{numbered(0, 48), 0}} << QList<QByteArray>{numbered(0, 24), numbered(24, 24)} << 0;
+        << QList<Chunk>{{numbered(0, 48), 0}}
+        << QList<QByteArray>{numbered(0, 24), numbered(24, 24)} << 0;
     QTest::newRow("a frame split over chunks")
-        << QList<Chunk>{{numbered(0, 10), 0}, {numbered(10, 14), 5}} << QList<QByteArray>{numbered(0, 24)}
-        << 0;
+        << QList<Chunk>{{numbered(0, 10), 0}, {numbered(10, 14), 5}}
+        << QList<QByteArray>{numbered(0, 24)} << 0;
     QTest::newRow("a lost byte: 23 bytes, a pause, then a whole frame")
         << paced(0, 23, 0) + paced(100, 24, 100) << QList<QByteArray>{numbered(100, 24)} << 1;
     QTest::newRow("a cut frame: 10 bytes, a pause, then two frames")
         << paced(0, 10, 0) + paced(50, 48, 70)
         << QList<QByteArray>{numbered(50, 24), numbered(74, 24)} << 1;
     QTest::newRow("a pause of exactly 20 ms starts a new frame")
-        << QList<Chunk>{{numbered(0, 5), 0}, {numbered(5, 24), 20}} << QList<QByteArray>{numbered(5, 24)}
-        << 1;
+        << QList<Chunk>{{numbered(0, 5), 0}, {numbered(5, 24), 20}}
+        << QList<QByteArray>{numbered(5, 24)} << 1;
     QTest::newRow("a pause of 19 ms does not")
-        << QList<Chunk>{{numbered(0, 5), 0}, {numbered(5, 19), 19}} << QList<QByteArray>{numbered(0, 24)}
-        << 0;
+        << QList<Chunk>{{numbered(0, 5), 0}, {numbered(5, 19), 19}}
+        << QList<QByteArray>{numbered(0, 24)} << 0;
     QTest::newRow("a pause between whole frames cuts nothing")
-        << paced(0, 24, 0) + paced(24, 24, 1000) << QList<QByteArray>{numbered(0, 24), numbered(24, 24)}
-        << 0;
+        << paced(0, 24, 0) + paced(24, 24, 1000)
+        << QList<QByteArray>{numbered(0, 24), numbered(24, 24)} << 0;
     QTest::newRow("bytes that waited behind a read are no pause")
-        << QList<Chunk>{{numbered(0, 10), 0}, {numbered(10, 14), 50, FrameAssembler::Line::NotEmptied}}
+        << QList<Chunk>{{numbered(0, 10), 0},
+                        {numbered(10, 14), 50, FrameAssembler::Line::NotEmptied}}
         << QList<QByteArray>{numbered(0, 24)} << 0;
     QTest::newRow("a pause counts again after a read that found the line empty")
         << QList<Chunk>{{numbered(0, 10), 0},
@@ -94,8 +96,8 @@ void FrameAssemblerTest::countsFramesAndCutFrames_data()
                         {numbered(50, 24), 100}}
         << QList<QByteArray>{numbered(50, 24)} << 1;
     QTest::newRow("a byte too many is cut by the next pause")
-        << paced(0, 25, 0) + paced(30, 24, 200) << QList<QByteArray>{numbered(0, 24), numbered(30, 24)}
-        << 1;
+        << paced(0, 25, 0) + paced(30, 24, 200)
+        << QList<QByteArray>{numbered(0, 24), numbered(30, 24)} << 1;
 }
 
 void FrameAssemblerTest::countsFramesAndCutFrames()
@@ -108,7 +110,8 @@ void FrameAssemblerTest::countsFramesAndCutFrames()
     QList<QByteArray> framesTaken;
     int cutFramesTaken = 0;
     for (const Chunk &chunk : chunks) {
-        const FrameAssembler::Taken taken = assembler.take(chunk.bytes, chunk.atMs * Ms, chunk.line);
+        const FrameAssembler::Taken taken =
+            assembler.take(chunk.bytes, chunk.atMs * Ms, chunk.line);
         framesTaken << taken.frames;
         cutFramesTaken += taken.cutFrames;
     }

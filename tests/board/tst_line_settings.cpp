@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include <termios.h>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 using SettingsChange = std::function<void(termios &)>;
@@ -35,35 +35,35 @@ void LineSettingsTest::namesWhatDiffersFromTheBoard_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("the board's settings") << SettingsChange([](termios &) {}) << QStringLiteral("9600 8N1")
-                                          << QStringLiteral("9600 8N1");
+    QTest::newRow("the board's settings")
+        << SettingsChange([](termios &) {}) << QStringLiteral("9600 8N1")
+        << QStringLiteral("9600 8N1");
     QTest::newRow("another speed")
-        << SettingsChange([](termios &t) { cfsetspeed(&t, B115200); }) << QStringLiteral("115200 8N1")
-        << QStringLiteral("Warnung: 115200 Baud statt 9600");
+        << SettingsChange([](termios &t) { cfsetspeed(&t, B115200); })
+        << QStringLiteral("115200 8N1") << QStringLiteral("Warnung: 115200 Baud statt 9600");
     QTest::newRow("7 data bits, even parity, 2 stop bits")
-        << SettingsChange([](termios &t) {
-               t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
-           })
+        << SettingsChange(
+               [](termios &t) { t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB; })
         << QStringLiteral("9600 7E2")
-        << QStringLiteral("Warnung: 7 Datenbits statt 8; Parität gerade statt keine; 2 Stoppbits statt 1");
+        << QStringLiteral(
+               "Warnung: 7 Datenbits statt 8; Parität gerade statt keine; 2 Stoppbits statt 1");
     QTest::newRow("odd parity") << SettingsChange([](termios &t) { t.c_cflag |= PARENB | PARODD; })
                                 << QStringLiteral("9600 8O1")
                                 << QStringLiteral("Warnung: Parität ungerade statt keine");
     QTest::newRow("newlines sent as CR LF")
-        << SettingsChange([](termios &t) { t.c_oflag |= OPOST | ONLCR; }) << QStringLiteral("9600 8N1")
-        << QStringLiteral("Warnung: Ausgabe wird umgesetzt (ONLCR)");
-    QTest::newRow("output mappings without OPOST change nothing")
-        << SettingsChange([](termios &t) {
-               t.c_oflag &= ~OPOST;
-               t.c_oflag |= ONLCR | OCRNL;
-           })
-        << QStringLiteral("9600 8N1") << QStringLiteral("9600 8N1");
+        << SettingsChange([](termios &t) { t.c_oflag |= OPOST | ONLCR; })
+        << QStringLiteral("9600 8N1") << QStringLiteral("Warnung: Ausgabe wird umgesetzt (ONLCR)");
+    QTest::newRow("output mappings without OPOST change nothing") << SettingsChange([](termios &t) {
+        t.c_oflag &= ~OPOST;
+        t.c_oflag |= ONLCR | OCRNL;
+    }) << QStringLiteral("9600 8N1") << QStringLiteral("9600 8N1");
     QTest::newRow("a terminal as it opens")
         << SettingsChange([](termios &t) {
                t.c_oflag |= OPOST | ONLCR;
                cfsetspeed(&t, B38400);
            })
-        << QStringLiteral("38400 8N1") << QStringLiteral("Warnung: 38400 Baud statt 9600; Ausgabe wird umgesetzt (ONLCR)");
+        << QStringLiteral("38400 8N1")
+        << QStringLiteral("Warnung: 38400 Baud statt 9600; Ausgabe wird umgesetzt (ONLCR)");
 }
 
 void LineSettingsTest::namesWhatDiffersFromTheBoard()
@@ -72,7 +72,7 @@ void LineSettingsTest::namesWhatDiffersFromTheBoard()
     QFETCH(QString, summary);
     QFETCH(QString, text);
 
-    termios settings {};
+    termios settings{};
     cfmakeraw(&settings);
     cfsetspeed(&settings, B9600);
     change(settings);

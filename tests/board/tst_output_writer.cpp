@@ -104,7 +104,8 @@ void OutputWriterTest::aReaderThatNeverReadsHoldsNothingUp()
     const QByteArray bytes = numberedPieces(3000);
     {
         OutputWriter writer(pipe.ends[1]);
-        const HangGuard guard(std::chrono::milliseconds(Limit), "the writer waited for a reader that never reads");
+        const HangGuard guard(std::chrono::milliseconds(Limit),
+                              "the writer waited for a reader that never reads");
         writer.write(bytes);
         QVERIFY(writer.isBackedUp());
         // Its end does not wait for the reader.

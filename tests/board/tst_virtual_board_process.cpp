@@ -52,13 +52,13 @@ struct PrintingBoard
 {
     explicit PrintingBoard(const QString &runtimeFolder)
         : program({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
-                  {{"XDG_RUNTIME_DIR", runtimeFolder.isNull() ? QByteArray() : QFile::encodeName(runtimeFolder)},
+                  {{"XDG_RUNTIME_DIR",
+                    runtimeFolder.isNull() ? QByteArray() : QFile::encodeName(runtimeFolder)},
                    {"DISPLAY", QByteArray()},
                    {"WAYLAND_DISPLAY", QByteArray()},
                    {"QT_QPA_PLATFORM", QByteArray()}})
         , link(QFile::decodeName(program.readLine(Limit)))
-    {
-    }
+    {}
 
     ChildProgram program;
     QString link;
@@ -91,7 +91,9 @@ QByteArray nextFrameWithEvents(ChildProgram &board)
 
 bool exists(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
@@ -156,14 +158,16 @@ struct NeverReadFifo
 // Sends `frame` again and again until the board takes no more: its stdout
 // is full (as `fifo` shows) and so is its line. The number of whole frames
 // sent.
-qint64 sendUntilTheBoardWaits(const RawSender &sender, const NeverReadFifo &fifo, const QByteArray &frame)
+qint64 sendUntilTheBoardWaits(const RawSender &sender, const NeverReadFifo &fifo,
+                              const QByteArray &frame)
 {
     ::fcntl(sender.descriptor(), F_SETFL, ::fcntl(sender.descriptor(), F_GETFL) | O_NONBLOCK);
     qint64 bytes = 0;
     const QDeadlineTimer deadline(Limit);
     while (!deadline.hasExpired()) {
         const QByteArray pending = frame.mid(int(bytes % frame.size()));
-        const ssize_t written = ::write(sender.descriptor(), pending.constData(), size_t(pending.size()));
+        const ssize_t written =
+            ::write(sender.descriptor(), pending.constData(), size_t(pending.size()));
         if (written > 0) {
             bytes += written;
             continue;
@@ -183,15 +187,18 @@ qint64 sendUntilTheBoardWaits(const RawSender &sender, const NeverReadFifo &fifo
 class Flood
 {
 public:
-    explicit Flood(const QString &link) : m_sender(link)
+    explicit Flood(const QString &link)
+        : m_sender(link)
     {
-        ::fcntl(m_sender.descriptor(), F_SETFL, ::fcntl(m_sender.descriptor(), F_GETFL) | O_NONBLOCK);
+        ::fcntl(m_sender.descriptor(), F_SETFL,
+                ::fcntl(m_sender.descriptor(), F_GETFL) | O_NONBLOCK);
         m_thread = std::thread([this] {
             QByteArray frames;
             for (int i = 0; i < 170; ++i)
                 frames += boardFrame(patternOf({1 + i % 120})).bytes();
             while (!m_stop.load()) {
-                const ssize_t written = ::write(m_sender.descriptor(), frames.constData(), size_t(frames.size()));
+                const ssize_t written =
+                    ::write(m_sender.descriptor(), frames.constData(), size_t(frames.size()));
                 if (written > 0) {
                     m_sent += written;
                     continue;
@@ -318,8 +325,8 @@ void VirtualBoardProcessTest::printsWhatSendFromTheCommandLineSends()
     QTemporaryDir files;
     QVERIFY(files.isValid());
     const QList<QList<int>> patterns{{1, 10}, {111, 120, 55}, {}};
-    QStringList arguments{Program, QStringLiteral("--send"), board.link, QStringLiteral("--interval"),
-                          QStringLiteral("80")};
+    QStringList arguments{Program, QStringLiteral("--send"), board.link,
+                          QStringLiteral("--interval"), QStringLiteral("80")};
     for (qsizetype i = 0; i < patterns.size(); ++i) {
         QFile file(files.filePath(QStringLiteral("muster%1.LED").arg(i)));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -352,7 +359,8 @@ void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
     // Ten bytes of a frame cut short, then a pause, then two frames.
     QVERIFY(sender.sendPaced(boardFrame(patternOf({50})).bytes().left(10)));
     QThread::msleep(60);
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({60})).bytes() + boardFrame(patternOf({70, 80})).bytes()));
+    QVERIFY(sender.sendPaced(boardFrame(patternOf({60})).bytes()
+                             + boardFrame(patternOf({70, 80})).bytes()));
     const QByteArray lastTwo = frameTextOf({60}) + frameTextOf({70, 80});
     QCOMPARE(board.program.readOutput(lastTwo.size(), Limit), lastTwo);
 
@@ -540,12 +548,14 @@ void VirtualBoardProcessTest::aStaleLinkIsNeverSentInto()
     const QString link = m_runtime->filePath(QStringLiteral("mustergenerator-platine"));
     QVERIFY(QFile::link(othersLine.devicePath(), link));
     if (withLockFile) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(othersLine.devicePath()).constData(), &status), 0);
         QFile lock(link + QStringLiteral(".lock"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(major(status.st_rdev)) + ':' + QByteArray::number(minor(status.st_rdev))
-                   + '\n');
+        lock.write(QByteArray::number(major(status.st_rdev)) + ':'
+                   + QByteArray::number(minor(status.st_rdev)) + '\n');
     }
     QTemporaryDir files;
     QFile file(files.filePath(QStringLiteral("muster.LED")));
@@ -583,7 +593,8 @@ void VirtualBoardProcessTest::replacesALeftOverLink()
     PrintingBoard board(m_runtime->path());
     QCOMPARE(board.link, leftOver);
     const QString device = QFileInfo(board.link).symLinkTarget();
-    QVERIFY2(device.startsWith(QLatin1String("/dev/pts/")) && QFileInfo::exists(device), qPrintable(device));
+    QVERIFY2(device.startsWith(QLatin1String("/dev/pts/")) && QFileInfo::exists(device),
+             qPrintable(device));
     RawSender sender(board.link);
     QVERIFY(sender.send(boardFrame(patternOf({7})).bytes()));
     QCOMPARE(board.program.readOutput(frameTextOf({7}).size(), Limit), frameTextOf({7}));
@@ -617,7 +628,9 @@ void VirtualBoardProcessTest::usesAFolderOfItsOwnWithoutARuntimeFolder()
     const QString folder = QStringLiteral("/tmp/mustergenerator-%1").arg(::getuid());
     QVERIFY2(board.link.startsWith(folder + QStringLiteral("/mustergenerator-platine")),
              qPrintable(board.link));
-    struct stat status {};
+    struct stat status
+    {
+    };
     QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &status), 0);
     QVERIFY(S_ISDIR(status.st_mode));
     QCOMPARE(status.st_mode & 07777, mode_t(0700));

@@ -146,7 +146,8 @@ void VirtualBoardWindowTest::showsThePatternTheEditorTransmits()
         QTRY_COMPARE(frames.size(), 2);
         QCOMPARE(litAsAccessible(&window), QList<int>{60});
         // LED 60 is column 6, row 10: bit 1 of byte 12.
-        QCOMPARE(figure(window, "lastBytes"), QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0"));
+        QCOMPARE(figure(window, "lastBytes"),
+                 QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0"));
         QCOMPARE(figure(window, "lineSettings"), QStringLiteral("9600 8N1"));
         click(form->command(Form1::Command::ClosePort));
     }
@@ -159,7 +160,8 @@ void VirtualBoardWindowTest::showsThePatternTheEditorTransmits()
 void VirtualBoardWindowTest::showsItsLinkAndCopiesIt()
 {
     VirtualBoardWindow &window = *m_board->window();
-    QCOMPARE(m_board->linkPath(), m_runtimeFolder.filePath(QStringLiteral("mustergenerator-platine")));
+    QCOMPARE(m_board->linkPath(),
+             m_runtimeFolder.filePath(QStringLiteral("mustergenerator-platine")));
     QCOMPARE(window.linkBox()->text(), m_board->linkPath());
     QVERIFY(window.linkBox()->isReadOnly());
     window.linkBox()->selectAll();
@@ -175,7 +177,8 @@ void VirtualBoardWindowTest::showsItsLinkAndCopiesIt()
 void VirtualBoardWindowTest::editorOffersTheRunningBoard()
 {
     const QList<PortSuggestion> suggestions = suggestPorts(makeSystemPortListing()->foundPorts());
-    QVERIFY(suggestions.contains(PortSuggestion{m_board->linkPath(), QStringLiteral("Virtuelle Platine")}));
+    QVERIFY(suggestions.contains(
+        PortSuggestion{m_board->linkPath(), QStringLiteral("Virtuelle Platine")}));
     m_board.reset();
     for (const PortSuggestion &suggestion : suggestPorts(makeSystemPortListing()->foundPorts()))
         QVERIFY(!suggestion.details.contains(QStringLiteral("Virtuelle Platine")));
@@ -210,7 +213,7 @@ void VirtualBoardWindowTest::strayHighBitsAndOtherSettingsAreWarnings()
 
     RawSender sender(m_board->linkPath());
     QVERIFY(sender.isOpen());
-    termios settings {};
+    termios settings{};
     QCOMPARE(::tcgetattr(sender.descriptor(), &settings), 0);
     cfsetspeed(&settings, B19200);
     ::tcsetattr(sender.descriptor(), TCSANOW, &settings);
@@ -250,7 +253,8 @@ void VirtualBoardWindowTest::keepsItsSizeWhateverArrives()
     QCOMPARE(figure(window, "frameCount"), QStringLiteral("30"));
 
     // Each text stays whole: elided where painted, whole in its tool tip.
-    const QString values = QStringList(BoardFrameLength, QStringLiteral("255")).join(QLatin1Char(' '));
+    const QString values =
+        QStringList(BoardFrameLength, QStringLiteral("255")).join(QLatin1Char(' '));
     QCOMPARE(lastBytes->text(), values);
     QCOMPARE(lastBytes->toolTip(), values);
     QVERIFY(strayBits->text().contains(QStringLiteral("11, 12 sind")));

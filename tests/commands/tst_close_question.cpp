@@ -6,11 +6,11 @@
 // as the program builds it, with its own dialogs answered as a user would.
 #include "pattern_file_commands_fixture.h"
 
+#include "editor/pattern_history.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "sample_patterns.h"
 #include "test_files.h"
-#include "editor/pattern_history.h"
 #include "window/form1.h"
 
 #include <QCoreApplication>
@@ -152,7 +152,8 @@ void CloseQuestionTest::theQuestion()
     const SeenDialog &question = m_answerer->seen().constFirst();
     QCOMPARE(question.className, QStringLiteral("QMessageBox"));
     QCOMPARE(question.title, QStringLiteral("Mustergenerator"));
-    QCOMPARE(question.text, QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"));
+    QCOMPARE(question.text,
+             QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"));
     QCOMPARE(question.standardButtons,
              int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel));
     QStringList texts = question.buttonTexts;
@@ -169,7 +170,8 @@ void CloseQuestionTest::discardCloses()
     QVERIFY(closeWindowAsked());
     QVERIFY(!m_form->isVisible());
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("gespeichert.LED")});
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("gespeichert.LED")});
 }
 
 void CloseQuestionTest::cancelKeepsTheWindow()
@@ -198,8 +200,7 @@ void CloseQuestionTest::saveWritesTheListAndCloses_data()
     // Drawn after the take-over: taken over first, so the file holds what
     // the grid shows.
     QTest::newRow("drawn, not taken over") << "led1 led10" << leds1And10File();
-    QTest::newRow("taken over, then drawn on")
-        << "led1 take led10" << leds1And10File();
+    QTest::newRow("taken over, then drawn on") << "led1 take led10" << leds1And10File();
 }
 
 void CloseQuestionTest::saveWritesTheListAndCloses()

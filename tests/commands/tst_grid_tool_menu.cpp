@@ -12,10 +12,10 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QMenu>
 
 using namespace Form1Fixture;
 
@@ -99,17 +99,17 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<Words>("after");
-        QTest::newRow("mirror left-right") << "Links und rechts spiegeln"
-                                           << withColumns({{1, 1}, {7, 64}, {12, 517}});
-        QTest::newRow("mirror top-bottom") << "Oben und unten spiegeln"
-                                           << withColumns({{1, 641}, {6, 8}, {12, 512}});
+        QTest::newRow("mirror left-right")
+            << "Links und rechts spiegeln" << withColumns({{1, 1}, {7, 64}, {12, 517}});
+        QTest::newRow("mirror top-bottom")
+            << "Oben und unten spiegeln" << withColumns({{1, 641}, {6, 8}, {12, 512}});
         QTest::newRow("all on") << "Alle LEDs ein" << Words(12, 1023);
         QTest::newRow("all off") << "Alle LEDs aus" << Words(12, 0);
-        QTest::newRow("shift right") << "Eine Spalte nach rechts"
-                                     << withColumns({{2, 517}, {7, 64}});
+        QTest::newRow("shift right")
+            << "Eine Spalte nach rechts" << withColumns({{2, 517}, {7, 64}});
         QTest::newRow("invert") << "Muster invertieren"
-                                << Words{506, 1023, 1023, 1023, 1023, 959, 1023, 1023, 1023,
-                                         1023, 1023, 1022};
+                                << Words{506,  1023, 1023, 1023, 1023, 959,
+                                         1023, 1023, 1023, 1023, 1023, 1022};
     }
     void contextMenuOverTheGrid()
     {
@@ -142,20 +142,21 @@ private slots:
                  (QStringList{QStringLiteral("Muster invertieren"),
                               QStringLiteral("Eine Spalte nach links"),
                               QStringLiteral("Eine Spalte nach rechts"),
-                              QStringLiteral("Eine Reihe nach oben"), QStringLiteral("Eine Reihe nach unten"),
+                              QStringLiteral("Eine Reihe nach oben"),
+                              QStringLiteral("Eine Reihe nach unten"),
                               QStringLiteral("Links und rechts spiegeln"),
-                              QStringLiteral("Oben und unten spiegeln"), QStringLiteral("Alle LEDs ein"),
-                              QStringLiteral("Alle LEDs aus")}));
+                              QStringLiteral("Oben und unten spiegeln"),
+                              QStringLiteral("Alle LEDs ein"), QStringLiteral("Alle LEDs aus")}));
         // Copying the grid follows the tools. The last step was a click on
         // an LED; nothing is undone yet. Live sending, the bits, the sequence
         // window and the files used last follow.
-        QCOMPARE(texts.mid(9), (QStringList{QStringLiteral("Als Quelltext kopieren"),
-                                            QStringLiteral("Rückgängig: LEDs schalten"),
-                                            QStringLiteral("Wiederherstellen"),
-                                            QStringLiteral("Live an Controller senden"),
-                                            QStringLiteral("Bits zeigen"),
-                                            QStringLiteral("Ablauf …"),
-                                            QStringLiteral("Zuletzt verwendet")}));
+        QCOMPARE(
+            texts.mid(9),
+            (QStringList{QStringLiteral("Als Quelltext kopieren"),
+                         QStringLiteral("Rückgängig: LEDs schalten"),
+                         QStringLiteral("Wiederherstellen"),
+                         QStringLiteral("Live an Controller senden"), QStringLiteral("Bits zeigen"),
+                         QStringLiteral("Ablauf …"), QStringLiteral("Zuletzt verwendet")}));
         QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("redo"))->isEnabled());
         QVERIFY(menu->actions().last()->menu());
         menu->close();
@@ -250,7 +251,8 @@ private slots:
         QVERIFY(reader.open(QIODevice::WriteOnly));
         reader.write("#include \"muster.h\"\n#include <stdio.h>\n"
                      "int main(void)\n{\n"
-                     "    printf(\"%d %d %u\", MUSTER_BILDER, MUSTER_MODUS, (unsigned)muster_zeiten_ms[0]);\n"
+                     "    printf(\"%d %d %u\", MUSTER_BILDER, MUSTER_MODUS, "
+                     "(unsigned)muster_zeiten_ms[0]);\n"
                      "    for (int c = 0; c < 12; ++c)\n"
                      "        printf(\" %u\", (unsigned)muster_spalten[0][c]);\n"
                      "    printf(\"\\n\");\n    return 0;\n}\n");
@@ -258,10 +260,10 @@ private slots:
         QProcess compiler;
         compiler.setWorkingDirectory(folder.path());
         compiler.setProcessChannelMode(QProcess::MergedChannels);
-        compiler.start(QStringLiteral("gcc"), {QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
-                                               QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
-                                               QStringLiteral("main.c"), QStringLiteral("-o"),
-                                               QStringLiteral("reader")});
+        compiler.start(QStringLiteral("gcc"),
+                       {QStringLiteral("-std=c99"), QStringLiteral("-Wall"),
+                        QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                        QStringLiteral("main.c"), QStringLiteral("-o"), QStringLiteral("reader")});
         QVERIFY(compiler.waitForFinished(60000));
         QVERIFY2(compiler.exitCode() == 0, compiler.readAll().constData());
         QProcess run;

@@ -305,8 +305,7 @@ void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
     liveAction(form)->trigger();
     QTRY_COMPARE(framesRecorded(*library).size(), 1);
     library->forget();
-    while (library->sendStarted.tryAcquire()) {
-    }
+    while (library->sendStarted.tryAcquire()) {}
 
     const auto clickAndSettle = [](QAbstractButton *button) {
         click(button);

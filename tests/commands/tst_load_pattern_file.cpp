@@ -96,31 +96,36 @@ void LoadPatternFileTest::loadSetsListGridAndProgramLines_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("ledsOn");
 
-    const QStringList leds1And10 =
-        leds1And10Entries();
+    const QStringList leds1And10 = leds1And10Entries();
     QList<int> column1;
     for (int led = 1; led <= 10; ++led)
         column1.append(led);
 
     QTest::newRow("the 96-byte file") << leds1And10File() << leds1And10 << QList<int>{1, 10};
     QTest::newRow("25 lines, the last empty: all kept, grid from 24")
-        << leds1And10File() + "\r\n" << leds1And10 + QStringList{QString()} << QList<int>{1, 10};
+        << leds1And10File() + "\r\n"
+        << leds1And10 + QStringList{QString()} << QList<int>{1, 10};
     QTest::newRow("25 lines, the 25th ignored by the grid")
         << QByteArray(" 0\r\n").repeated(24) + " 255\r\n"
-        << QStringList(24, QStringLiteral(" 0")) + QStringList{QStringLiteral(" 255")} << QList<int>{};
+        << QStringList(24, QStringLiteral(" 0")) + QStringList{QStringLiteral(" 255")}
+        << QList<int>{};
     QTest::newRow("2 lines: column 1 only")
         << QByteArray(" 255\r\n 3\r\n") << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
         << column1;
-    QTest::newRow("empty file: empty list, all off") << QByteArray() << QStringList() << QList<int>{};
-    QTest::newRow("24 empty lines: all off") << QByteArray("\r\n").repeated(24) << QStringList(24, QString())
-                                             << QList<int>{};
-    QTest::newRow("LF only") << QByteArray(" 1\n 2\n") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}
+    QTest::newRow("empty file: empty list, all off")
+        << QByteArray() << QStringList() << QList<int>{};
+    QTest::newRow("24 empty lines: all off")
+        << QByteArray("\r\n").repeated(24) << QStringList(24, QString()) << QList<int>{};
+    QTest::newRow("LF only") << QByteArray(" 1\n 2\n")
+                             << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}
                              << QList<int>{1, 10};
     QTest::newRow("CR only, last line without line end")
-        << QByteArray(" 1\r 2") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")} << QList<int>{1, 10};
+        << QByteArray(" 1\r 2") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}
+        << QList<int>{1, 10};
     QTest::newRow("lines that are no numbers read as 0")
         << QByteArray("abc\r\n\xe4\0\xff\r\n 4\r\n", 14)
-        << QStringList{QStringLiteral("abc"), QString::fromLatin1("\xe4\0\xff", 3), QStringLiteral(" 4")}
+        << QStringList{QStringLiteral("abc"), QString::fromLatin1("\xe4\0\xff", 3),
+                       QStringLiteral(" 4")}
         << QList<int>{13};
 }
 
@@ -169,9 +174,14 @@ void LoadPatternFileTest::failedLoadChangesNothing_data()
 
     // The file is chosen in the dialog, then changed before the command
     // reads it, as when another program removes it in between.
-    QTest::newRow("missing file") << "nothing" << QStringList{QStringLiteral("Die Datei gibt es nicht.")} << false;
-    QTest::newRow("a folder") << "folder" << QStringList{QStringLiteral("ist ein Ordner, keine Datei.")} << false;
-    QTest::newRow("no read permission") << "unreadable" << QStringList{QStringLiteral("keine Leseberechtigung")} << true;
+    QTest::newRow("missing file") << "nothing"
+                                  << QStringList{QStringLiteral("Die Datei gibt es nicht.")}
+                                  << false;
+    QTest::newRow("a folder") << "folder"
+                              << QStringList{QStringLiteral("ist ein Ordner, keine Datei.")}
+                              << false;
+    QTest::newRow("no read permission")
+        << "unreadable" << QStringList{QStringLiteral("keine Leseberechtigung")} << true;
     // The system's own reason, in its own words, not "missing".
     QTest::newRow("a link to itself")
         << "loop"
@@ -226,12 +236,18 @@ void LoadPatternFileTest::loadRefusesSpecialFiles_data()
 
     // A pipe without a writer would block open() for good; the two devices
     // never end.
-    QTest::newRow("named pipe") << "pipe" << "" << false << "sondern eine benannte Pipe.";
-    QTest::newRow("link to a named pipe") << "pipe" << "" << true << "sondern eine benannte Pipe.";
-    QTest::newRow("socket") << "socket" << "" << false << "sondern ein Socket.";
-    QTest::newRow("/dev/zero") << "" << "/dev/zero" << false << "sondern ein Gerät.";
-    QTest::newRow("/dev/urandom") << "" << "/dev/urandom" << false << "sondern ein Gerät.";
-    QTest::newRow("link to /dev/zero") << "" << "/dev/zero" << true << "sondern ein Gerät.";
+    QTest::newRow("named pipe") << "pipe"
+                                << "" << false << "sondern eine benannte Pipe.";
+    QTest::newRow("link to a named pipe") << "pipe"
+                                          << "" << true << "sondern eine benannte Pipe.";
+    QTest::newRow("socket") << "socket"
+                            << "" << false << "sondern ein Socket.";
+    QTest::newRow("/dev/zero") << ""
+                               << "/dev/zero" << false << "sondern ein Gerät.";
+    QTest::newRow("/dev/urandom") << ""
+                                  << "/dev/urandom" << false << "sondern ein Gerät.";
+    QTest::newRow("link to /dev/zero") << ""
+                                       << "/dev/zero" << true << "sondern ein Gerät.";
 }
 
 void LoadPatternFileTest::loadRefusesSpecialFiles()
@@ -321,12 +337,14 @@ void LoadPatternFileTest::longEntryKeptWholeButShownShort()
     QCOMPARE(shown.size(), BoundedEntryDelegate::ShownCharacters + 1);
     QVERIFY(entries[0].startsWith(shown.chopped(1)));
     QCOMPARE(shown.back(), QChar(0x2026));
-    QCOMPARE(delegate->displayText(m_form->byteList()->index(1).data(), QLocale()), QStringLiteral(" 1"));
+    QCOMPARE(delegate->displayText(m_form->byteList()->index(1).data(), QLocale()),
+             QStringLiteral(" 1"));
     m_form->byteListBox()->viewport()->repaint();
 
     m_answerer->chooseFile(inFolder(QStringLiteral("kopie.LED")));
     click(Command::Save);
-    QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))), file + "\r\n" + QByteArray("\r\n").repeated(21));
+    QCOMPARE(contentOf(inFolder(QStringLiteral("kopie.LED"))),
+             file + "\r\n" + QByteArray("\r\n").repeated(21));
 }
 
 void LoadPatternFileTest::takeOverSaveClearLoadRestores()
@@ -457,7 +475,8 @@ void LoadPatternFileTest::noFileStaysOpen()
         descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     QVERIFY(!open.isEmpty()); // at least the standard streams
     for (const QFileInfo &descriptor : open)
-        QVERIFY2(!descriptor.symLinkTarget().startsWith(folder), qPrintable(descriptor.symLinkTarget()));
+        QVERIFY2(!descriptor.symLinkTarget().startsWith(folder),
+                 qPrintable(descriptor.symLinkTarget()));
 #endif
 }
 

@@ -6,9 +6,9 @@
 // step, and the grid, the byte list and the program lines come back.
 
 #include "editor/pattern_history.h"
+#include "form1_fixture.h"
 #include "link/port_listing.h"
 #include "link/serial_port_library.h"
-#include "form1_fixture.h"
 #include "modal_answerer.h"
 #include "window_state.h"
 
@@ -317,10 +317,13 @@ private slots:
         Form1 form(document);
         PatternHistory history(form.document(), 100 * 1024);
         const auto listOf = [](int step) {
-            return QStringList(200, QStringLiteral("%1 entry of some forty characters or so").arg(step).repeated(2));
+            return QStringList(
+                200,
+                QStringLiteral("%1 entry of some forty characters or so").arg(step).repeated(2));
         };
         for (int step = 1; step <= 20; ++step)
-            history.record(QStringLiteral("Liste"), [&] { form.document().setEntries(EntryList::fromTexts(listOf(step))); });
+            history.record(QStringLiteral("Liste"),
+                           [&] { form.document().setEntries(EntryList::fromTexts(listOf(step))); });
         QVERIFY(history.heldBytes() <= history.memoryBound());
         QVERIFY2(history.undoCount() >= 3 && history.undoCount() < 10,
                  qPrintable(QString::number(history.undoCount())));
@@ -345,7 +348,8 @@ private slots:
         QVERIFY(history.canRedo());
 
         history.record(QStringLiteral("gross"), [&] {
-            form.document().setEntries(EntryList::fromTexts(QStringList(5000, QStringLiteral("a longer entry").repeated(3))));
+            form.document().setEntries(EntryList::fromTexts(
+                QStringList(5000, QStringLiteral("a longer entry").repeated(3))));
         });
         QVERIFY(!history.canUndo());
         QVERIFY(!history.canRedo());
@@ -407,7 +411,7 @@ private slots:
     {
         QFETCH(QString, box);
         clickLeds(*m_form, {44, 45});
-        undoKey(); // the grid has a step to redo
+        undoKey();                           // the grid has a step to redo
         click(m_form->programLinesToggle()); // shows Text3
         auto *widget = m_form->findChild<QWidget *>(box);
         QVERIFY(widget);
@@ -436,14 +440,8 @@ private slots:
     }
 
 private:
-    void undoKey()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    }
-    void redoKey()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-    }
+    void undoKey() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
+    void redoKey() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier); }
     QAction *undoAction() const { return m_form->findChild<QAction *>(QStringLiteral("undo")); }
     QAction *redoAction() const { return m_form->findChild<QAction *>(QStringLiteral("redo")); }
 

@@ -82,16 +82,18 @@ void TestPictureReading::quickReadingShowsNoProgress()
     window.show();
     bool progressSeen = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen |= progressDialog() != nullptr; });
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { progressSeen |= progressDialog() != nullptr; });
     watch.start(10);
     QElapsedTimer took;
     took.start();
-    const PictureFrames::Reading reading = PictureReading::run(&window, [](const std::atomic_bool *) {
-        PictureFrames::Reading done;
-        done.outcome = PictureFrames::Reading::Outcome::Refused;
-        done.refusal = QStringLiteral("nein");
-        return done;
-    });
+    const PictureFrames::Reading reading =
+        PictureReading::run(&window, [](const std::atomic_bool *) {
+            PictureFrames::Reading done;
+            done.outcome = PictureFrames::Reading::Outcome::Refused;
+            done.refusal = QStringLiteral("nein");
+            return done;
+        });
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
     QCOMPARE(reading.refusal, QStringLiteral("nein"));
     // A machine that holds the thread back for half a second may show the
@@ -126,8 +128,8 @@ void TestPictureReading::slowReadingShowsProgressAndCanBeCancelled()
     });
     watch.start(20);
     sinceStart.start();
-    const PictureFrames::Reading reading =
-        PictureReading::run(&window, [held](const std::atomic_bool *cancelled) { return (*held)(cancelled); });
+    const PictureFrames::Reading reading = PictureReading::run(
+        &window, [held](const std::atomic_bool *cancelled) { return (*held)(cancelled); });
     watch.stop();
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Cancelled);
     QVERIFY(reading.frames.isEmpty());
@@ -147,8 +149,8 @@ void TestPictureReading::resultComesBackWhenNotCancelled()
     window.show();
     auto held = std::make_shared<HeldReading>();
     QTimer::singleShot(700, [held] { held->release(); });
-    const PictureFrames::Reading reading =
-        PictureReading::run(&window, [held](const std::atomic_bool *cancelled) { return (*held)(cancelled); });
+    const PictureFrames::Reading reading = PictureReading::run(
+        &window, [held](const std::atomic_bool *cancelled) { return (*held)(cancelled); });
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 1);
     QVERIFY(!held->sawCancel());

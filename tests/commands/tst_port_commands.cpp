@@ -32,8 +32,7 @@ struct Window : Form1Fixture::WindowOnPorts<RecordingPortLibrary>
 {
     explicit Window(std::int16_t openResult = 1, QList<FoundPort> found = {})
         : WindowOnPorts(std::make_shared<RecordingPortLibrary>(openResult), std::move(found))
-    {
-    }
+    {}
 };
 
 QStringList threeTimes(const QString &text)
@@ -101,8 +100,8 @@ void PortCommandsTest::openUsesPortTextAsTyped_data()
                                 << QString::fromUtf8("COM 12 geöffnet.");
     QTest::newRow("empty") << "" << QByteArray("COM:9600,N,8,1")
                            << QString::fromUtf8("COM  geöffnet.");
-    QTest::newRow("blanks are kept") << " 4 " << QByteArray("COM 4 :9600,N,8,1")
-                                     << QString::fromUtf8("COM  4  geöffnet.");
+    QTest::newRow("blanks are kept")
+        << " 4 " << QByteArray("COM 4 :9600,N,8,1") << QString::fromUtf8("COM  4  geöffnet.");
     QTest::newRow("device path") << "/dev/ttyUSB0" << QByteArray("COM/dev/ttyUSB0:9600,N,8,1")
                                  << QString::fromUtf8("COM /dev/ttyUSB0 geöffnet.");
     QTest::newRow("umlaut, 8-bit") << QString::fromUtf8("ü") << QByteArray("COM\xc3\xbc:9600,N,8,1")
@@ -122,7 +121,8 @@ void PortCommandsTest::openUsesPortTextAsTyped()
 
     QCOMPARE(window.port->definitions(), QList<QByteArray>{definition});
     QCOMPARE(window.port->calls(),
-             QStringList{QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition)} + openingCalls);
+             QStringList{QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(definition)}
+                 + openingCalls);
     QCOMPARE(window.label1Texts(), threeTimes(label));
 }
 
@@ -292,7 +292,7 @@ void PortCommandsTest::transmitSendsEntryValues_data()
         << (QList<int>{255, 3} + QList<int>(22, 0));
     QTest::newRow("entries that are not plain number text")
         << QStringList{QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"),
-                       QStringLiteral("2.7"), QStringLiteral(""), QStringLiteral(" 65537"),
+                       QStringLiteral("2.7"), QStringLiteral(""),     QStringLiteral(" 65537"),
                        QStringLiteral("7x")}
         << (QList<int>{0, 300, -1, 2, 0, 1, 7} + QList<int>(17, 0));
 }
@@ -344,8 +344,8 @@ void PortCommandsTest::transmitTakesListAtClickAndQueuesOneMore()
     QCOMPARE(window.port->calls(), QStringList{});
     held.letGo();
 
-    QTRY_COMPARE(window.port->calls(),
-                 transmitCalls(QList<int>{7, 8} + QList<int>(22, 0)) + transmitCalls(QList<int>(24, 0)));
+    QTRY_COMPARE(window.port->calls(), transmitCalls(QList<int>{7, 8} + QList<int>(22, 0))
+                                           + transmitCalls(QList<int>(24, 0)));
     // Once they are out, the next click is sent again.
     window.port->forget();
     window.click(Command::Transmit);
@@ -358,8 +358,9 @@ void PortCommandsTest::portCommandsWaitForQueuedFrame_data()
     QTest::addColumn<QStringList>("callsAfterFrame");
 
     QTest::newRow("CLOSE COM") << "close" << closingCalls;
-    QTest::newRow("OPEN  COM")
-        << "open" << QStringList{QStringLiteral("OPENCOM COM3:9600,N,8,1")} + openingCalls;
+    QTest::newRow("OPEN  COM") << "open"
+                               << QStringList{QStringLiteral("OPENCOM COM3:9600,N,8,1")}
+                                      + openingCalls;
     // The program's end closes the port as QSerialPort's close did.
     QTest::newRow("window closed") << "end" << QStringList{QStringLiteral("CLOSECOM")};
 }

@@ -69,10 +69,11 @@ void SavePatternFileTest::saveWritesTheByteList_data()
 
     QTest::newRow("LEDs 1 and 10: 96 bytes") << QList<int>{1, 10} << true << leds1And10File();
     QTest::newRow("all LEDs off") << QList<int>{} << true << QByteArray(" 0\r\n").repeated(24);
-    QTest::newRow("LED 111 only")
-        << QList<int>{111} << true << QByteArray(" 0\r\n").repeated(22) + " 1\r\n 0\r\n";
+    QTest::newRow("LED 111 only") << QList<int>{111} << true
+                                  << QByteArray(" 0\r\n").repeated(22) + " 1\r\n 0\r\n";
     // The list, not the grid, is saved: without a take-over it is empty.
-    QTest::newRow("empty list: 48 bytes") << QList<int>{1, 10} << false << QByteArray("\r\n").repeated(24);
+    QTest::newRow("empty list: 48 bytes")
+        << QList<int>{1, 10} << false << QByteArray("\r\n").repeated(24);
 }
 
 void SavePatternFileTest::saveWritesTheByteList()
@@ -103,11 +104,21 @@ void SavePatternFileTest::saveNames_data()
     QTest::addColumn<QString>("existing");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("muster becomes muster.LED") << "muster" << "" << "muster.LED";
-    QTest::newRow("existing a.LED is replaced, no a.LED.LED") << "a.LED" << "a.LED" << "a.LED";
-    QTest::newRow("existing a.led, lower case") << "a.led" << "a.led" << "a.led";
-    QTest::newRow("new b.LED") << "b.LED" << "" << "b.LED";
-    QTest::newRow("other extension gets .LED") << "muster.txt" << "" << "muster.txt.LED";
+    QTest::newRow("muster becomes muster.LED") << "muster"
+                                               << ""
+                                               << "muster.LED";
+    QTest::newRow("existing a.LED is replaced, no a.LED.LED") << "a.LED"
+                                                              << "a.LED"
+                                                              << "a.LED";
+    QTest::newRow("existing a.led, lower case") << "a.led"
+                                                << "a.led"
+                                                << "a.led";
+    QTest::newRow("new b.LED") << "b.LED"
+                               << ""
+                               << "b.LED";
+    QTest::newRow("other extension gets .LED") << "muster.txt"
+                                               << ""
+                                               << "muster.txt.LED";
 }
 
 void SavePatternFileTest::saveNames()
@@ -153,14 +164,19 @@ void SavePatternFileTest::failedSaveKeepsOldFile_data()
 
     // Fails for every user, the superuser included.
     QTest::newRow("parent is a regular file")
-        << "alt.LED/neu.LED" << "alt.LED"
-        << QStringLiteral("„") + QStringLiteral("%1/alt.LED") + QStringLiteral("“ ist eine Datei, kein Ordner.") << false;
-    QTest::newRow("read-only file") << "alt.LED" << "alt.LED"
-                                    << QStringLiteral("Die Datei ist schreibgeschützt.") << true;
+        << "alt.LED/neu.LED"
+        << "alt.LED"
+        << QStringLiteral("„") + QStringLiteral("%1/alt.LED")
+               + QStringLiteral("“ ist eine Datei, kein Ordner.")
+        << false;
+    QTest::newRow("read-only file")
+        << "alt.LED"
+        << "alt.LED" << QStringLiteral("Die Datei ist schreibgeschützt.") << true;
     // An existing file there is written in place instead; a new one cannot be.
-    QTest::newRow("read-only folder") << "fest/neu.LED" << "fest/alt.LED"
-                                      << QStringLiteral("Im Ordner „%1/fest“ darf nicht geschrieben werden")
-                                      << true;
+    QTest::newRow("read-only folder")
+        << "fest/neu.LED"
+        << "fest/alt.LED" << QStringLiteral("Im Ordner „%1/fest“ darf nicht geschrieben werden")
+        << true;
 }
 
 void SavePatternFileTest::failedSaveKeepsOldFile()
@@ -177,7 +193,8 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
         QVERIFY(QFile::setPermissions(inFolder(oldFile), QFileDevice::ReadOwner));
     const QString lockedFolder = inFolder(QStringLiteral("fest"));
     if (QTest::currentDataTag() == QByteArray("read-only folder"))
-        QVERIFY(QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     takeOverWithLedsOn({5, 6, 7});
     m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
@@ -197,14 +214,16 @@ void SavePatternFileTest::failedSaveKeepsOldFile()
             QSKIP("permission bits do not hold for this user");
         click(Command::Save);
     }
-    QFile::setPermissions(lockedFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                            | QFileDevice::ExeOwner);
+    QFile::setPermissions(lockedFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.className, QStringLiteral("QMessageBox"));
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(inFolder(chosen))), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(reason.replace(QLatin1String("%1"), m_folder->path()))),
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(inFolder(chosen))),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains(
+                 QDir::toNativeSeparators(reason.replace(QLatin1String("%1"), m_folder->path()))),
              qPrintable(message.text));
     QCOMPARE(contentOf(inFolder(oldFile)), oldContent);
     QCOMPARE(WindowState(*m_form), before);
@@ -230,12 +249,14 @@ void SavePatternFileTest::overwriteQuestionNamesWrittenFile_data()
          {std::pair{"muster", "muster.LED"}, std::pair{"muster.LED", "muster.LED"},
           std::pair{"muster.led", "muster.led"}, std::pair{"muster.txt", "muster.txt.LED"}}) {
         QTest::addRow("%s, new", chosen) << chosen << "" << written << none;
-        QTest::addRow("%s, %s exists, replaced", chosen, written) << chosen << written << written << yes;
+        QTest::addRow("%s, %s exists, replaced", chosen, written)
+            << chosen << written << written << yes;
         QTest::addRow("%s, %s exists, kept", chosen, written) << chosen << written << written << no;
     }
     // The typed name itself is never written, so it is not asked about.
-    QTest::newRow("muster.txt exists, muster.txt.LED new")
-        << "muster.txt" << "muster.txt" << "muster.txt.LED" << none;
+    QTest::newRow("muster.txt exists, muster.txt.LED new") << "muster.txt"
+                                                           << "muster.txt"
+                                                           << "muster.txt.LED" << none;
 }
 
 void SavePatternFileTest::overwriteQuestionNamesWrittenFile()
@@ -262,8 +283,9 @@ void SavePatternFileTest::overwriteQuestionNamesWrittenFile()
     if (answer != 0) {
         QCOMPARE(seen[1].className, QStringLiteral("QMessageBox"));
         QCOMPARE(seen[1].standardButtons, int(QMessageBox::Yes | QMessageBox::No));
-        QVERIFY2(seen[1].text.contains(QDir::toNativeSeparators(inFolder(written)) + QLatin1Char('\n')),
-                 qPrintable(seen[1].text));
+        QVERIFY2(
+            seen[1].text.contains(QDir::toNativeSeparators(inFolder(written)) + QLatin1Char('\n')),
+            qPrintable(seen[1].text));
     }
 
     QStringList files{written};
@@ -305,7 +327,8 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     if (oldFileExists)
         QVERIFY(writeFile(path, oldContent));
     QVERIFY(disk.fill());
-    const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList filesBefore =
+        QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     takeOverWithLedsOn({1, 10});
     m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
@@ -321,8 +344,11 @@ void SavePatternFileTest::saveOnFullDiskKeepsOldFile()
     QCOMPARE(message.className, QStringLiteral("QMessageBox"));
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("ist der Datenträger voll?")), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("ist der Datenträger voll?")),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains(
+                 QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.")),
+             qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
     // No empty or partial file, no temporary file left behind.
     QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
@@ -357,12 +383,16 @@ void SavePatternFileTest::saveRefusesSpecialFiles()
 
     const QString special = inFolder(QStringLiteral("spezial.LED"));
     if (!makeSpecialFile(kind, special))
-        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, qt_error_string(errno))));
+        QSKIP(qPrintable(
+            QStringLiteral("cannot make a %1 here: %2").arg(kind, qt_error_string(errno))));
     const mode_t type = typeOf(special);
     const QString chosen = throughLink ? inFolder(QStringLiteral("verweis.LED")) : special;
     if (throughLink)
         QVERIFY(QFile::link(special, chosen));
-    const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList filesBefore =
+        QDir(m_folder->path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
 
     takeOverWithLedsOn({1, 10});
     m_form->document().setLastFile(QStringLiteral("/zuletzt/gespeichert.LED"));
@@ -381,7 +411,9 @@ void SavePatternFileTest::saveRefusesSpecialFiles()
     QCOMPARE(WindowState(*m_form), before);
     QCOMPARE(typeOf(special), type);
     QCOMPARE(QFileInfo(chosen).isSymLink(), throughLink);
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+    QCOMPARE(QDir(m_folder->path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDir::Name),
              filesBefore);
 #endif
 }
@@ -413,7 +445,8 @@ void SavePatternFileTest::saveOntoBrokenLinkSaysWhy_data()
 
     QTest::newRow("link into a missing folder")
         << "fehlt/ziel.LED"
-        << "„%1/verweis.LED“ verweist auf „%1/fehlt/ziel.LED“. Den Ordner „%1/fehlt“ gibt es nicht.";
+        << "„%1/verweis.LED“ verweist auf „%1/fehlt/ziel.LED“. Den Ordner „%1/fehlt“ gibt es "
+           "nicht.";
     QTest::newRow("link to itself")
         << "verweis.LED"
         << "„%1/verweis.LED“ führt über symbolische Links im Kreis (oder über zu viele Links "
@@ -446,11 +479,13 @@ void SavePatternFileTest::saveOntoBrokenLinkSaysWhy()
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(reason)), qPrintable(message.text));
     QVERIFY2(!message.text.contains(QStringLiteral("Datenträger voll")), qPrintable(message.text));
     // The system's own words follow, as the system has them in the user's language.
-    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")),
+             qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFile::symLinkTarget(link), inFolder(linkTarget));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_folder->path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("verweis.LED")});
 }
 
@@ -461,8 +496,8 @@ void SavePatternFileTest::saveUnderProcSaysWhatTheSystemSays_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason"); // empty: the reason depends on the user
 
-    QTest::newRow("a missing folder") << "/proc/fehlt/muster.LED"
-                                      << QString::fromUtf8("Den Ordner „/proc/fehlt“ gibt es nicht.");
+    QTest::newRow("a missing folder")
+        << "/proc/fehlt/muster.LED" << QString::fromUtf8("Den Ordner „/proc/fehlt“ gibt es nicht.");
     // A folder that is there, and even writable for the superuser, but
     // where the system makes no file.
     QTest::newRow("a new file") << "/proc/muster.LED" << QString();
@@ -489,11 +524,13 @@ void SavePatternFileTest::saveUnderProcSaysWhatTheSystemSays()
     QCOMPARE(m_answerer->seen().size(), 2);
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
-    QVERIFY2(message.text.contains(QStringLiteral("\n") + path + QStringLiteral("\n")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("\n") + path + QStringLiteral("\n")),
+             qPrintable(message.text));
     QVERIFY2(!message.text.contains(QStringLiteral("Datenträger voll")), qPrintable(message.text));
     if (!reason.isEmpty())
         QVERIFY2(message.text.contains(reason), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("\n\nMeldung des Systems: ")),
+             qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
     QVERIFY(!QFileInfo::exists(path));
 #endif
@@ -509,8 +546,10 @@ void SavePatternFileTest::saveInLockedFolderWritesInPlace()
     QVERIFY(QDir().mkpath(locked));
     QVERIFY(writeFile(path, QByteArray(" 9\r\n").repeated(30)));
     const ino_t inode = inodeOf(path);
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
     letOthersIn();
     takeOverWithLedsOn({1, 10});
 
@@ -522,12 +561,14 @@ void SavePatternFileTest::saveInLockedFolderWritesInPlace()
         m_answerer->clickMessageBox(QMessageBox::Yes);
         click(Command::Save);
     }
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(m_answerer->seen().size(), 2);
     QCOMPARE(contentOf(path), leds1And10File());
     QCOMPARE(inodeOf(path), inode);
-    QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("alt.LED")});
+    QCOMPARE(QDir(locked).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("alt.LED")});
     QCOMPARE(m_form->lastFileLabel()->text(), QDir::toNativeSeparators(path));
 #endif
 }
@@ -546,9 +587,12 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     letOthersIn();
     const QString path = diskFolder + QStringLiteral("/alt.LED");
     QVERIFY(writeFile(path, QByteArray(" 9\r\n").repeated(24)));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther));
     QVERIFY(disk.fill());
-    QVERIFY(QFile::setPermissions(diskFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(diskFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
 
     // An entry larger than the whole disk.
     m_form->document().setEntries(EntryList::fromTexts({QString(100'000, QLatin1Char('7'))}));
@@ -567,8 +611,10 @@ void SavePatternFileTest::failedSaveInPlaceSaysFileMayBeIncomplete()
     const SeenDialog message = m_answerer->seen().constLast();
     QCOMPARE(message.title, QStringLiteral("Muster speichern"));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("womöglich unvollständig")), qPrintable(message.text));
-    QVERIFY2(!message.text.contains(QStringLiteral("bleibt unverändert")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QStringLiteral("womöglich unvollständig")),
+             qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("bleibt unverändert")),
+             qPrintable(message.text));
     QCOMPARE(WindowState(*m_form), before);
 #endif
 }

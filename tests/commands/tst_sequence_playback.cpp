@@ -6,12 +6,12 @@
 // pseudo-terminal, each frame starting on its planned time after a late one.
 // How closely the times are kept is the benchmarks' business.
 
-#include "editor/pattern_history.h"
+#include "commands/live_sending.h"
 #include "commands/sequence_editor.h"
 #include "commands/sequence_playback.h"
-#include "commands/live_sending.h"
-#include "pattern/board_frame.h"
+#include "editor/pattern_history.h"
 #include "form1_fixture.h"
+#include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "sequence/sequence_file.h"
 #include "window/frame_strip.h"
@@ -23,8 +23,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 
@@ -103,11 +103,11 @@ void SequencePlaybackTest::recordFrames(int count)
 QList<int> SequencePlaybackTest::shownWhile(const std::function<bool(const QList<int> &)> &until)
 {
     QList<int> shown;
-    auto connection = connect(m_editor->playback(), &SequencePlayback::frameShown, this,
-                              [this, &shown] {
-                                  const QList<int> on = ledsOn(*m_form);
-                                  shown << (on.size() == 1 ? on.first() : -1);
-                              });
+    auto connection =
+        connect(m_editor->playback(), &SequencePlayback::frameShown, this, [this, &shown] {
+            const QList<int> on = ledsOn(*m_form);
+            shown << (on.size() == 1 ? on.first() : -1);
+        });
     // Checked by the caller: what was shown by then.
     if (!QTest::qWaitFor([&] { return until(shown); }, 20000))
         qWarning("still waiting after 20 s");
@@ -121,8 +121,7 @@ void SequencePlaybackTest::showsEveryFrameInTheModesOrder_data()
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("Einmal") << PlayMode::Once << QList<int>{1, 2, 3};
     QTest::newRow("Wiederholen") << PlayMode::Repeat << QList<int>{1, 2, 3, 1, 2, 3, 1};
-    QTest::newRow("Hin und zurück") << PlayMode::BackAndForth
-                                    << QList<int>{1, 2, 3, 2, 1, 2, 3, 2};
+    QTest::newRow("Hin und zurück") << PlayMode::BackAndForth << QList<int>{1, 2, 3, 2, 1, 2, 3, 2};
 }
 
 void SequencePlaybackTest::showsEveryFrameInTheModesOrder()
@@ -322,20 +321,19 @@ void SequencePlaybackTest::framesAfterAStalledEventLoopStartOnTheirPlannedTimes(
     m_window->sendToBoardBox()->setChecked(true);
     // Half a frame's time after frame 3 has been shown, the window's thread
     // is busy for 200 ms: frame 4, due 50 ms later, wakes up 150 ms late.
-    auto stall = connect(m_editor->playback(), &SequencePlayback::frameShown, this,
-                         [](const SequenceFrame &frame) {
-                             if (frame.bytes[0] == StalledAfter + 1)
-                                 QTimer::singleShot(int(TimeMs / 2), [] { QThread::msleep(StallMs); });
-                         });
+    auto stall = connect(
+        m_editor->playback(), &SequencePlayback::frameShown, this, [](const SequenceFrame &frame) {
+            if (frame.bytes[0] == StalledAfter + 1)
+                QTimer::singleShot(int(TimeMs / 2), [] { QThread::msleep(StallMs); });
+        });
 
     // The line is read on a thread of its own, so that the stall of the
     // window's thread does not delay the times of arrival.
     QList<PseudoTerminal::ArrivedFrame> arrived;
     std::atomic<bool> read{false};
     std::thread reader([&] {
-        arrived = line.receiveFrames(Frames, 24, 20000, [](const QByteArray &bytes) {
-            return bytes.at(0) == char(Frames);
-        });
+        arrived = line.receiveFrames(
+            Frames, 24, 20000, [](const QByteArray &bytes) { return bytes.at(0) == char(Frames); });
         read = true;
     });
     click(m_window->button(Action::Play));
@@ -388,11 +386,17 @@ void SequencePlaybackTest::thePlayingFrameIsMarkedApartFromTheSelection()
     };
     QVERIFY(!markShownAt(0) && !markShownAt(1) && !markShownAt(2));
 
-    struct Seen { int led; int marked; QList<int> selected; };
+    struct Seen
+    {
+        int led;
+        int marked;
+        QList<int> selected;
+    };
     QList<Seen> seen;
     auto connection = connect(m_editor->playback(), &SequencePlayback::frameShown, this, [&] {
         const QList<int> on = ledsOn(*m_form);
-        seen.append({on.size() == 1 ? on.first() : -1, strip->playingRow(), m_window->selectedRows()});
+        seen.append(
+            {on.size() == 1 ? on.first() : -1, strip->playingRow(), m_window->selectedRows()});
     });
     click(m_window->button(Action::Play));
     QVERIFY(QTest::qWaitFor([&] { return seen.size() >= 4; }, 20000));
@@ -438,7 +442,9 @@ void SequencePlaybackTest::theStripKeepsThePlayingFrameInView()
     // Wholly in view, but for the cell's last pixel at the edge.
     QVERIFY2(strip->viewport()->rect().intersected(place).width() >= place.width() - 1,
              qPrintable(QStringLiteral("frame at %1..%2, view 0..%3")
-                            .arg(place.left()).arg(place.right()).arg(strip->viewport()->width())));
+                            .arg(place.left())
+                            .arg(place.right())
+                            .arg(strip->viewport()->width())));
     QCOMPARE(m_window->selectedRows(), QList<int>{0});
     click(m_window->button(Action::Play));
 }

@@ -65,7 +65,8 @@ private slots:
             const int row = (column - 1) % 10 + 1;
             diagonal << (column - 1) * 10 + row;
             const int word = 1 << (row - 1);
-            entries << QStringLiteral(" %1").arg(word & 0xFF) << QStringLiteral(" %1").arg(word >> 8);
+            entries << QStringLiteral(" %1").arg(word & 0xFF)
+                    << QStringLiteral(" %1").arg(word >> 8);
             words << word;
         }
         QTest::newRow("diagonal") << diagonal << entries << words;
@@ -83,7 +84,8 @@ private slots:
 
         QCOMPARE(Form1Fixture::entries(*form), entries);
         QCOMPARE(form->programLines(), linesWithWords(words));
-        QVERIFY2(form->programLinesBox()->isHidden(), "the take-over does not show the program lines");
+        QVERIFY2(form->programLinesBox()->isHidden(),
+                 "the take-over does not show the program lines");
         QCOMPARE(Form1Fixture::ledsOn(*form), ledsOn);
     }
 
@@ -149,12 +151,13 @@ private slots:
         words[0] = 2;
         QTest::newRow("2.9") << entries << QList<int>{2} << words;
 
-        QTest::newRow("abc") << QStringList(24, QStringLiteral("abc")) << QList<int>{} << QList<int>{};
-        QTest::newRow("empty entries") << QStringList(24, QString()) << QList<int>{} << QList<int>{};
+        QTest::newRow("abc") << QStringList(24, QStringLiteral("abc")) << QList<int>{}
+                             << QList<int>{};
+        QTest::newRow("empty entries")
+            << QStringList(24, QString()) << QList<int>{} << QList<int>{};
         QTest::newRow("empty list") << QStringList{} << QList<int>{} << QList<int>{};
-        QTest::newRow("short list")
-            << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")} << QList<int>{1, 10}
-            << QList<int>{513};
+        QTest::newRow("short list") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}
+                                    << QList<int>{1, 10} << QList<int>{513};
     }
     void setGrid()
     {

@@ -5,10 +5,10 @@
 // included, exactly as the buttons and the window's close do; the key
 // overview names every key of the window.
 
-#include "pattern_file_commands_fixture.h"
 #include "commands/key_overview.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
+#include "pattern_file_commands_fixture.h"
 #include "sample_patterns.h"
 #include "test_files.h"
 
@@ -71,10 +71,12 @@ private slots:
         else
             m_answerer->clickMessageBox(QMessageBox::Ok);
 
-        const Qt::KeyboardModifiers modifiers = key == Qt::Key_F1 ? Qt::NoModifier : Qt::ControlModifier;
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_F1 ? Qt::NoModifier : Qt::ControlModifier;
         QTest::keyClick(widget, Qt::Key(key), modifiers);
 
-        QVERIFY2(m_answerer->unexpected().isEmpty(), qPrintable(m_answerer->unexpected().join(u';')));
+        QVERIFY2(m_answerer->unexpected().isEmpty(),
+                 qPrintable(m_answerer->unexpected().join(u';')));
         QCOMPARE(m_answerer->pendingAnswers(), 0);
         QCOMPARE(m_answerer->seen().size(), 1);
         const SeenDialog &seen = m_answerer->seen().first();
@@ -84,7 +86,9 @@ private slots:
             QCOMPARE(seen.className, QStringLiteral("QFileDialog"));
             QVERIFY(!seen.forSaving);
         } else if (shows == QLatin1String("close question")) {
-            QCOMPARE(seen.text, QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"));
+            QCOMPARE(
+                seen.text,
+                QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?"));
         } else {
             QCOMPARE(seen.objectName, QStringLiteral("KeyOverview"));
         }
@@ -155,7 +159,8 @@ private slots:
         QList<QKeySequence> described;
         for (const KeyOverviewLine &line : keyOverviewLines(*m_form)) {
             for (const QKeySequence &keys : line.keys) {
-                QVERIFY2(!described.contains(keys), qPrintable(keys.toString() + QLatin1String(" twice")));
+                QVERIFY2(!described.contains(keys),
+                         qPrintable(keys.toString() + QLatin1String(" twice")));
                 described << keys;
             }
         }
@@ -165,8 +170,8 @@ private slots:
             for (const QKeySequence &shortcut : action->shortcuts()) {
                 QCOMPARE(described.contains(shortcut), isOrdinaryKey(shortcut));
                 QVERIFY2(!isOrdinaryKey(shortcut) || described.contains(shortcut),
-                         qPrintable(action->objectName() + QLatin1String(": ")
-                                    + shortcut.toString() + QLatin1String(" is not in the overview")));
+                         qPrintable(action->objectName() + QLatin1String(": ") + shortcut.toString()
+                                    + QLatin1String(" is not in the overview")));
             }
         }
     }
@@ -179,7 +184,8 @@ private slots:
         QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << true;
         QTest::newRow("F12") << QKeySequence(Qt::Key_F12) << true;
         QTest::newRow("Insert") << QKeySequence(Qt::Key_Insert) << true;
-        QTest::newRow("Ctrl+Shift+Left") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left) << true;
+        QTest::newRow("Ctrl+Shift+Left")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left) << true;
         QTest::newRow("F13") << QKeySequence(Qt::Key_F13) << false;
         QTest::newRow("F14, undo on some keyboards") << QKeySequence(Qt::Key_F14) << false;
         QTest::newRow("Shift+F14") << QKeySequence(Qt::SHIFT | Qt::Key_F14) << false;
@@ -199,8 +205,8 @@ private slots:
     void aNewActionHasItsLine()
     {
         auto *probe = new QAction(QStringLiteral("Probe der Übersicht"), m_form.get());
-        probe->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::Key_F1),
-                             QKeySequence(Qt::Key_F14)});
+        probe->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+                             QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_F14)});
         m_form->addAction(probe);
         const QList<KeyOverviewLine> lines = keyOverviewLines(*m_form);
         const auto line = std::find_if(lines.begin(), lines.end(), [](const KeyOverviewLine &line) {
@@ -220,15 +226,16 @@ private slots:
         const QString text = m_answerer->seen().first().text;
         for (const KeyOverviewLine &line : keyOverviewLines(*m_form))
             QVERIFY2(text.contains(line.description.toHtmlEscaped()), qPrintable(line.description));
-        for (const char *keys : {"Strg+S", "Strg+O", "Strg+Q", "F1", "Strg+I", "Strg+Pfeil links",
-                                 "Strg+Pfeil rechts", "Strg+Pfeil hoch", "Strg+Pfeil runter", "Strg+Z",
-                                 "Strg+Umschalt+Z", "Strg+Y", "Alt+Pfeil runter", "Pfeiltasten",
-                                 "Leertaste", "Eingabetaste", "Strg+L", "Strg+Umschalt+A", "F2"})
+        for (const char *keys :
+             {"Strg+S", "Strg+O", "Strg+Q", "F1", "Strg+I", "Strg+Pfeil links", "Strg+Pfeil rechts",
+              "Strg+Pfeil hoch", "Strg+Pfeil runter", "Strg+Z", "Strg+Umschalt+Z", "Strg+Y",
+              "Alt+Pfeil runter", "Pfeiltasten", "Leertaste", "Eingabetaste", "Strg+L",
+              "Strg+Umschalt+A", "F2"})
             QVERIFY2(text.contains(QString::fromUtf8(keys)), keys);
         // The actions' own words, the verbs of undo and redo without a step.
         for (const char *words : {"Muster invertieren", "Eine Spalte nach links", "Rückgängig</td>",
-                                  "Wiederherstellen</td>", "Live an Controller senden", "Bits zeigen", "Muster speichern",
-                                  "Diese Übersicht"})
+                                  "Wiederherstellen</td>", "Live an Controller senden",
+                                  "Bits zeigen", "Muster speichern", "Diese Übersicht"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         for (const char *missing : {"Ctrl", "F14", "&amp;"})
             QVERIFY2(!text.contains(QLatin1String(missing)), missing);

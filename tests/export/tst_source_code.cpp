@@ -167,12 +167,14 @@ void TestSourceCode::identifiers_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("identifier");
     QTest::newRow("plain") << QStringLiteral("/home/a/herz.LEDA") << QStringLiteral("herz");
-    QTest::newRow("blank and umlauts") << QStringLiteral("Herz groß übermütig.LED")
-                                       << QStringLiteral("herz_gross_uebermuetig");
+    QTest::newRow("blank and umlauts")
+        << QStringLiteral("Herz groß übermütig.LED") << QStringLiteral("herz_gross_uebermuetig");
     QTest::newRow("runs of others") << QStringLiteral("a -- b!.h") << QStringLiteral("a_b");
-    QTest::newRow("digit first") << QStringLiteral("2herzen.LED") << QStringLiteral("muster_2herzen");
+    QTest::newRow("digit first") << QStringLiteral("2herzen.LED")
+                                 << QStringLiteral("muster_2herzen");
     QTest::newRow("keyword") << QStringLiteral("void.LED") << QStringLiteral("muster_void");
-    QTest::newRow("python keyword") << QStringLiteral("lambda.LED") << QStringLiteral("muster_lambda");
+    QTest::newRow("python keyword")
+        << QStringLiteral("lambda.LED") << QStringLiteral("muster_lambda");
     QTest::newRow("nothing left") << QStringLiteral("€€.LED") << QStringLiteral("muster");
     QTest::newRow("first dot") << QStringLiteral("herz.2.LED") << QStringLiteral("herz");
 }
@@ -187,7 +189,8 @@ void TestSourceCode::identifiers()
 void TestSourceCode::sameInputSameBytes()
 {
     for (SourceForm form : {SourceForm::CHeader, SourceForm::Arduino, SourceForm::MicroPython}) {
-        const QByteArray once = sourceCode(sampleSequence(PlayMode::Repeat), QStringLiteral("herz"), form);
+        const QByteArray once =
+            sourceCode(sampleSequence(PlayMode::Repeat), QStringLiteral("herz"), form);
         QCOMPARE(sourceCode(sampleSequence(PlayMode::Repeat), QStringLiteral("herz"), form), once);
         QVERIFY(!once.contains('\r'));
         QVERIFY(once.endsWith('\n'));
@@ -201,8 +204,12 @@ void TestSourceCode::headerCompilesAsCAndCpp_data()
 {
     QTest::addColumn<QString>("compiler");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("C99") << QStringLiteral("gcc") << QStringList{QStringLiteral("-std=c99"), QStringLiteral("-x"), QStringLiteral("c")};
-    QTest::newRow("C++11") << QStringLiteral("g++") << QStringList{QStringLiteral("-std=c++11"), QStringLiteral("-x"), QStringLiteral("c++")};
+    QTest::newRow("C99") << QStringLiteral("gcc")
+                         << QStringList{QStringLiteral("-std=c99"), QStringLiteral("-x"),
+                                        QStringLiteral("c")};
+    QTest::newRow("C++11") << QStringLiteral("g++")
+                           << QStringList{QStringLiteral("-std=c++11"), QStringLiteral("-x"),
+                                          QStringLiteral("c++")};
 }
 
 void TestSourceCode::headerCompilesAsCAndCpp()
@@ -217,11 +224,15 @@ void TestSourceCode::headerCompilesAsCAndCpp()
                       sourceCode(sequence, QStringLiteral("probe"), SourceForm::CHeader)));
     QVERIFY(writeText(folder.filePath(QStringLiteral("main.c")), headerReader));
     // Included twice, from two files, as a program of several files would.
-    QVERIFY(writeText(folder.filePath(QStringLiteral("other.c")),
-                      "#include \"probe.h\"\n#include \"probe.h\"\nint other(void) { return PROBE_BILDER; }\n"));
-    const Run built = run(compiler, options + QStringList{QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
-                                              QStringLiteral("-Werror"), QStringLiteral("main.c"),
-                                              QStringLiteral("other.c"), QStringLiteral("-o"), QStringLiteral("probe")},
+    QVERIFY(writeText(
+        folder.filePath(QStringLiteral("other.c")),
+        "#include \"probe.h\"\n#include \"probe.h\"\nint other(void) { return PROBE_BILDER; }\n"));
+    const Run built = run(compiler,
+                          options
+                              + QStringList{QStringLiteral("-Wall"), QStringLiteral("-Wextra"),
+                                            QStringLiteral("-Werror"), QStringLiteral("main.c"),
+                                            QStringLiteral("other.c"), QStringLiteral("-o"),
+                                            QStringLiteral("probe")},
                           folder.path());
     QVERIFY2(built.exitCode == 0, qPrintable(built.output));
     const Run printed = run(folder.filePath(QStringLiteral("probe")), {}, folder.path());
@@ -252,13 +263,14 @@ void TestSourceCode::sketchPlaysOnItsPlan()
     QVERIFY(writeText(folder.filePath(QStringLiteral("herz.ino")),
                       sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino)));
     QVERIFY(writeText(folder.filePath(QStringLiteral("driver.cpp")), sketchDriver));
-    const Run built = run(QStringLiteral("g++"),
-                          {QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
-                           QStringLiteral("-I") + standIns, QStringLiteral("-x"), QStringLiteral("c++"),
-                           QStringLiteral("-include"), QStringLiteral("Arduino.h"), QStringLiteral("herz.ino"),
-                           QStringLiteral("-x"), QStringLiteral("none"), QStringLiteral("driver.cpp"),
-                           QStringLiteral("-o"), QStringLiteral("sketch")},
-                          folder.path());
+    const Run built =
+        run(QStringLiteral("g++"),
+            {QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+             QStringLiteral("-I") + standIns, QStringLiteral("-x"), QStringLiteral("c++"),
+             QStringLiteral("-include"), QStringLiteral("Arduino.h"), QStringLiteral("herz.ino"),
+             QStringLiteral("-x"), QStringLiteral("none"), QStringLiteral("driver.cpp"),
+             QStringLiteral("-o"), QStringLiteral("sketch")},
+            folder.path());
     QVERIFY2(built.exitCode == 0, qPrintable(built.output));
     const Run played = run(folder.filePath(QStringLiteral("sketch")), {}, folder.path());
     QCOMPARE(played.exitCode, 0);
@@ -300,21 +312,27 @@ void TestSourceCode::sketchBuildsForAvr()
     QVERIFY(writeText(folder.filePath(QStringLiteral("uses.c")),
                       "#include \"herz.h\"\n#include <avr/pgmspace.h>\n"
                       "unsigned first(void) { return pgm_read_word(&herz_spalten[0][0]); }\n"));
-    const QStringList common{QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"), QStringLiteral("-Wall"),
-                             QStringLiteral("-Wextra"), QStringLiteral("-Werror"), QStringLiteral("-c")};
-    const Run sketch = run(QStringLiteral("avr-gcc"),
-                           common + QStringList{QStringLiteral("-I") + standIns, QStringLiteral("-x"),
-                                                QStringLiteral("c++"), QStringLiteral("-include"),
-                                                QStringLiteral("Arduino.h"), QStringLiteral("herz.ino")},
-                           folder.path());
+    const QStringList common{
+        QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"),     QStringLiteral("-Wall"),
+        QStringLiteral("-Wextra"),          QStringLiteral("-Werror"), QStringLiteral("-c")};
+    const Run sketch =
+        run(QStringLiteral("avr-gcc"),
+            common
+                + QStringList{QStringLiteral("-I") + standIns, QStringLiteral("-x"),
+                              QStringLiteral("c++"), QStringLiteral("-include"),
+                              QStringLiteral("Arduino.h"), QStringLiteral("herz.ino")},
+            folder.path());
     QVERIFY2(sketch.exitCode == 0, qPrintable(sketch.output));
-    const Run header = run(QStringLiteral("avr-gcc"), common + QStringList{QStringLiteral("-std=c99"), QStringLiteral("uses.c")},
-                           folder.path());
+    const Run header = run(
+        QStringLiteral("avr-gcc"),
+        common + QStringList{QStringLiteral("-std=c99"), QStringLiteral("uses.c")}, folder.path());
     QVERIFY2(header.exitCode == 0, qPrintable(header.output));
     // The arrays live in the program memory, not in the 2 KiB of RAM.
-    const Run sections = run(QStringLiteral("avr-objdump"), {QStringLiteral("-h"), QStringLiteral("herz.o")}, folder.path());
+    const Run sections = run(QStringLiteral("avr-objdump"),
+                             {QStringLiteral("-h"), QStringLiteral("herz.o")}, folder.path());
     QCOMPARE(sections.exitCode, 0);
-    QVERIFY2(sections.output.contains(QStringLiteral(".progmem.data")), qPrintable(sections.output));
+    QVERIFY2(sections.output.contains(QStringLiteral(".progmem.data")),
+             qPrintable(sections.output));
 }
 
 void TestSourceCode::microPythonPlaysOnItsPlan_data()
@@ -334,11 +352,14 @@ void TestSourceCode::microPythonPlaysOnItsPlan()
     const Sequence sequence = sampleSequence(mode);
     QVERIFY(writeText(folder.filePath(QStringLiteral("herz.py")),
                       sourceCode(sequence, QStringLiteral("herz"), SourceForm::MicroPython)));
-    QVERIFY(QFile::copy(standIns + QStringLiteral("/time.py"), folder.filePath(QStringLiteral("time.py"))));
-    QVERIFY(QFile::copy(standIns + QStringLiteral("/play_module.py"), folder.filePath(QStringLiteral("play_module.py"))));
-    const Run played = run(QStringLiteral("python3"), {QStringLiteral("play_module.py"), QStringLiteral("herz"),
-                                                       QStringLiteral("12")},
-                           folder.path());
+    QVERIFY(QFile::copy(standIns + QStringLiteral("/time.py"),
+                        folder.filePath(QStringLiteral("time.py"))));
+    QVERIFY(QFile::copy(standIns + QStringLiteral("/play_module.py"),
+                        folder.filePath(QStringLiteral("play_module.py"))));
+    const Run played =
+        run(QStringLiteral("python3"),
+            {QStringLiteral("play_module.py"), QStringLiteral("herz"), QStringLiteral("12")},
+            folder.path());
     QVERIFY2(played.exitCode == 0, qPrintable(played.output));
     QStringList lines = played.output.trimmed().split(u'\n');
     const QList<int> order = shownOrder(mode, 3, 12);
@@ -352,7 +373,8 @@ void TestSourceCode::microPythonPlaysOnItsPlan()
         const SequenceFrame &frame = sequence.frames.at(order.at(i));
         // The third frame's wake-up comes 40 ms late: that frame is shown
         // late, and the next frames keep the plan.
-        QCOMPARE(lines.at(i), QString::number(planned + (i == 3 ? 40 : 0)) + u' ' + wordsLine(frame));
+        QCOMPARE(lines.at(i),
+                 QString::number(planned + (i == 3 ? 40 : 0)) + u' ' + wordsLine(frame));
         planned += frame.timeMs;
     }
 }

@@ -65,12 +65,14 @@ void FileProblemTest::initTestCase()
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QVERIFY(tree.mkdir(QStringLiteral("closed")));
     makeFile(QStringLiteral("closed/inside.LED"), readWrite);
-    QVERIFY(QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner));
+    QVERIFY(
+        QFile::setPermissions(m_tree.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner));
     // Links: to a file in a folder that does not exist, a chain to it, and
     // two that point at each other.
     QVERIFY(QFile::link(m_tree.filePath(QStringLiteral("missing/target.LED")),
                         m_tree.filePath(QStringLiteral("dangling.LED"))));
-    QVERIFY(QFile::link(QStringLiteral("dangling.LED"), m_tree.filePath(QStringLiteral("chain.LED"))));
+    QVERIFY(
+        QFile::link(QStringLiteral("dangling.LED"), m_tree.filePath(QStringLiteral("chain.LED"))));
     QVERIFY(QFile::link(QStringLiteral("loop2.LED"), m_tree.filePath(QStringLiteral("loop1.LED"))));
     QVERIFY(QFile::link(QStringLiteral("loop1.LED"), m_tree.filePath(QStringLiteral("loop2.LED"))));
     QVERIFY(AsOrdinaryUser::handOver(m_tree.path()));
@@ -98,18 +100,22 @@ void FileProblemTest::whySaveFailed_data()
     QTest::newRow("no such folder")
         << QStringLiteral("missing/a.LED")
         << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing"))
-               + QStringLiteral("“ gibt es nicht.") << false;
+               + QStringLiteral("“ gibt es nicht.")
+        << false;
     QTest::newRow("folder inside a missing folder")
         << "missing/deeper/a.LED"
-        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper")) + QStringLiteral("“ gibt es nicht.") << false;
+        << QStringLiteral("Den Ordner „") + m_tree.filePath(QStringLiteral("missing/deeper"))
+               + QStringLiteral("“ gibt es nicht.")
+        << false;
     QTest::newRow("parent is a file")
         << QStringLiteral("plain.txt/a.LED")
         << QStringLiteral("„") + m_tree.filePath(QStringLiteral("plain.txt"))
                + QStringLiteral("“ ist eine Datei, kein Ordner.")
         << false;
-    QTest::newRow("name of a folder")
-        << "folder" << "Unter diesem Namen gibt es schon einen Ordner." << false;
-    QTest::newRow("read-only file") << "readonly.LED" << "Die Datei ist schreibgeschützt." << true;
+    QTest::newRow("name of a folder") << "folder"
+                                      << "Unter diesem Namen gibt es schon einen Ordner." << false;
+    QTest::newRow("read-only file") << "readonly.LED"
+                                    << "Die Datei ist schreibgeschützt." << true;
     QTest::newRow("folder without write permission")
         << "locked/a.LED"
         << QStringLiteral("Im Ordner „") + m_tree.filePath(QStringLiteral("locked"))
@@ -117,8 +123,11 @@ void FileProblemTest::whySaveFailed_data()
                                 "schreibgeschützter Datenträger).")
         << true;
     // The save writes where the link leads; that folder is the one missing.
-    const QString missingTarget = QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
-        .arg(m_tree.filePath(QStringLiteral("dangling.LED")), m_tree.filePath(QStringLiteral("missing/target.LED")), m_tree.filePath(QStringLiteral("missing")));
+    const QString missingTarget =
+        QStringLiteral("„%1“ verweist auf „%2“. Den Ordner „%3“ gibt es nicht.")
+            .arg(m_tree.filePath(QStringLiteral("dangling.LED")),
+                 m_tree.filePath(QStringLiteral("missing/target.LED")),
+                 m_tree.filePath(QStringLiteral("missing")));
     QTest::newRow("link into a missing folder") << "dangling.LED" << missingTarget << false;
     QTest::newRow("chain of links into a missing folder")
         << "chain.LED"
@@ -130,7 +139,8 @@ void FileProblemTest::whySaveFailed_data()
     QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
     QTest::newRow("in a folder nobody may enter")
         << "closed/neu.LED"
-        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+        << QStringLiteral(
+               "Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
                .arg(m_tree.filePath(QStringLiteral("closed/neu.LED")))
         << true;
 }
@@ -158,8 +168,8 @@ void FileProblemTest::saveFailedForNoVisibleReason_data()
     QTest::addColumn<QString>("reason");
 
     const QString notWritten = QStringLiteral("Die Datei konnte nicht geschrieben werden.");
-    const QString diskFull =
-        QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).");
+    const QString diskFull = QStringLiteral(
+        "Die Datei konnte nicht vollständig geschrieben werden (ist der Datenträger voll?).");
     QTest::newRow("not found") << qt_error_string(ENOENT) << notWritten;
     QTest::newRow("not permitted") << qt_error_string(EPERM) << notWritten;
     QTest::newRow("input or output") << qt_error_string(EIO) << notWritten;
@@ -177,7 +187,8 @@ void FileProblemTest::saveFailedForNoVisibleReason()
     const QString name = m_tree.filePath(QStringLiteral("folder/neu.LED"));
     QCOMPARE(FileFailureText::whySaveFailed(name, false, systemMessage), reason);
     const QString message = FileFailureText::saveMessage(name, systemMessage);
-    QVERIFY2(message.contains(QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("\n\n") + reason + QStringLiteral("\n\n")),
+             qPrintable(message));
     QVERIFY2(message.endsWith(systemMessage), qPrintable(message));
 }
 
@@ -187,14 +198,17 @@ void FileProblemTest::whyLoadFailed_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("needsPermissions");
 
-    QTest::newRow("missing file") << "missing.LED" << "Die Datei gibt es nicht." << false;
-    QTest::newRow("in a missing folder") << "missing/a.LED" << "Die Datei gibt es nicht." << false;
-    QTest::newRow("a folder")
-        << QStringLiteral("folder")
-        << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder"))
-               + QStringLiteral("“ ist ein Ordner, keine Datei.") << false;
+    QTest::newRow("missing file") << "missing.LED"
+                                  << "Die Datei gibt es nicht." << false;
+    QTest::newRow("in a missing folder") << "missing/a.LED"
+                                         << "Die Datei gibt es nicht." << false;
+    QTest::newRow("a folder") << QStringLiteral("folder")
+                              << QStringLiteral("„") + m_tree.filePath(QStringLiteral("folder"))
+                                     + QStringLiteral("“ ist ein Ordner, keine Datei.")
+                              << false;
     QTest::newRow("no read permission")
-        << "secret.LED" << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
+        << "secret.LED"
+        << "Die Datei darf nicht gelesen werden (keine Leseberechtigung)." << true;
     QTest::newRow("link loop") << "loop1.LED" << loopReason(QStringLiteral("loop1.LED")) << false;
     QTest::newRow("link to nothing")
         << "dangling.LED"
@@ -204,7 +218,8 @@ void FileProblemTest::whyLoadFailed_data()
         << false;
     QTest::newRow("in a folder nobody may enter")
         << "closed/inside.LED"
-        << QStringLiteral("Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
+        << QStringLiteral(
+               "Ein Ordner auf dem Weg zu „%1“ darf nicht geöffnet werden (keine Berechtigung).")
                .arg(m_tree.filePath(QStringLiteral("closed/inside.LED")))
         << true;
     QTest::newRow("a file where a folder should be")
@@ -231,9 +246,11 @@ void FileProblemTest::whyLoadFailed()
 void FileProblemTest::messagesNamePathReasonAndSystemText()
 {
     const QString missing = m_tree.filePath(QStringLiteral("missing/a.LED"));
-    const QString save = FileFailureText::saveMessage(missing, QStringLiteral("No such file or directory"));
+    const QString save =
+        FileFailureText::saveMessage(missing, QStringLiteral("No such file or directory"));
     QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n")
-                             + QDir::toNativeSeparators(missing) + QStringLiteral("\ngespeichert werden.")),
+                             + QDir::toNativeSeparators(missing)
+                             + QStringLiteral("\ngespeichert werden.")),
              qPrintable(save));
     QVERIFY(save.contains(FileFailureText::whySaveFailed(missing)));
     QVERIFY(save.endsWith(QStringLiteral("Meldung des Systems: No such file or directory")));

@@ -33,10 +33,10 @@ private slots:
         QTest::newRow("named .LEDA.LED") << QByteArray("a.LEDA.LED") << pattern << false;
         QTest::newRow("named .LEDAX") << QByteArray("a.LEDAX") << pattern << false;
         QTest::newRow("named only .LEDA") << QByteArray(".LEDA") << pattern << true;
-        QTest::newRow("another version") << QByteArray("a.LED")
-                                         << QByteArray("Mustergenerator-Ablauf 2\r\n") << true;
-        QTest::newRow("the mark alone") << QByteArray("a") << QByteArray("Mustergenerator-Ablauf")
-                                        << true;
+        QTest::newRow("another version")
+            << QByteArray("a.LED") << QByteArray("Mustergenerator-Ablauf 2\r\n") << true;
+        QTest::newRow("the mark alone")
+            << QByteArray("a") << QByteArray("Mustergenerator-Ablauf") << true;
         QTest::newRow("blank after the header")
             << QByteArray("a") << QByteArray("Mustergenerator-Ablauf 1 \r\n") << true;
         QTest::newRow("CR alone after the header")
@@ -46,13 +46,13 @@ private slots:
         // Two marks, UTF-16 or no header at all: told by the name only.
         QTest::newRow("two byte-order marks")
             << QByteArray("a") << "\xEF\xBB\xBF\xEF\xBB\xBF" + header << false;
-        QTest::newRow("UTF-16") << QByteArray("a")
-                                << QByteArray("\xFF\xFEM\0u\0s\0t\0", 10) << false;
+        QTest::newRow("UTF-16") << QByteArray("a") << QByteArray("\xFF\xFEM\0u\0s\0t\0", 10)
+                                << false;
         QTest::newRow("the mark further down") << QByteArray("a") << pattern + header << false;
-        QTest::newRow("the mark cut short") << QByteArray("a")
-                                            << QByteArray("Mustergenerator-Abl") << false;
-        QTest::newRow("other case") << QByteArray("a") << QByteArray("mustergenerator-ablauf 1")
-                                    << false;
+        QTest::newRow("the mark cut short")
+            << QByteArray("a") << QByteArray("Mustergenerator-Abl") << false;
+        QTest::newRow("other case")
+            << QByteArray("a") << QByteArray("mustergenerator-ablauf 1") << false;
         QTest::newRow("empty") << QByteArray("a") << QByteArray() << false;
     }
     void byNameOrFirstLine()
@@ -85,8 +85,10 @@ private slots:
             QCOMPARE(FileKind::isSequenceFile(path), QByteArray(name).endsWith(".LEDA"));
         }
         QVERIFY(!FileKind::isSequenceFile(QFile::encodeName(dir.path())));
-        QVERIFY(!FileKind::isSequenceFile(QFile::encodeName(dir.filePath(QStringLiteral("fehlt")))));
-        QVERIFY(FileKind::isSequenceFile(QFile::encodeName(dir.filePath(QStringLiteral("fehlt.LEDA")))));
+        QVERIFY(
+            !FileKind::isSequenceFile(QFile::encodeName(dir.filePath(QStringLiteral("fehlt")))));
+        QVERIFY(FileKind::isSequenceFile(
+            QFile::encodeName(dir.filePath(QStringLiteral("fehlt.LEDA")))));
     }
 };
 

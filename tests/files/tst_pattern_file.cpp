@@ -39,19 +39,18 @@ void PatternFileTest::bytesFromEntries_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("LEDs 1 and 10, 96 bytes")
-        << leds1And10Entries()
-        << leds1And10File();
-    QTest::newRow("empty list: 24 empty lines")
-        << QStringList() << QByteArray("\r\n").repeated(24);
+    QTest::newRow("LEDs 1 and 10, 96 bytes") << leds1And10Entries() << leds1And10File();
+    QTest::newRow("empty list: 24 empty lines") << QStringList() << QByteArray("\r\n").repeated(24);
     QTest::newRow("short list: missing entries are empty lines")
         << QStringList{QStringLiteral(" 7"), QStringLiteral(" 3")}
         << QByteArray(" 7\r\n 3\r\n") + QByteArray("\r\n").repeated(22);
     QTest::newRow("long list: only entries 1 to 24")
-        << QStringList(24, QStringLiteral(" 5")) + QStringList{QStringLiteral("extra"), QStringLiteral(" 9")}
+        << QStringList(24, QStringLiteral(" 5"))
+               + QStringList{QStringLiteral("extra"), QStringLiteral(" 9")}
         << QByteArray(" 5\r\n").repeated(24);
     QTest::newRow("entries exactly as they stand")
-        << QStringList{QStringLiteral("abc"), QStringLiteral("  7 "), QStringLiteral("-1"), QString()}
+        << QStringList{QStringLiteral("abc"), QStringLiteral("  7 "), QStringLiteral("-1"),
+                       QString()}
                + QStringList(20, QStringLiteral(" 0"))
         << QByteArray("abc\r\n  7 \r\n-1\r\n\r\n") + QByteArray(" 0\r\n").repeated(20);
     QTest::newRow("Latin-1 and NUL: one byte per character")
@@ -71,8 +70,7 @@ void PatternFileTest::entriesFromBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("the 96-byte file")
-        << leds1And10File() << leds1And10Entries();
+    QTest::newRow("the 96-byte file") << leds1And10File() << leds1And10Entries();
     QTest::newRow("empty file") << QByteArray() << QStringList();
     QTest::newRow("a single line end: one empty line")
         << QByteArray("\r\n") << QStringList{QString()};
@@ -81,23 +79,27 @@ void PatternFileTest::entriesFromBytes_data()
     QTest::newRow("last line without line end counts")
         << QByteArray(" 1\r\n 2") << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")};
     QTest::newRow("more than 24 lines, the 25th empty")
-        << QByteArray(" 3\r\n").repeated(24) + "\r\n" << QStringList(24, QStringLiteral(" 3")) + QStringList{QString()};
-    QTest::newRow("LF only")
-        << QByteArray(" 1\n 2\n\n 4\n")
-        << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral(" 4")};
-    QTest::newRow("CR only")
-        << QByteArray(" 1\r 2\r\r 4\r")
-        << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral(" 4")};
+        << QByteArray(" 3\r\n").repeated(24) + "\r\n"
+        << QStringList(24, QStringLiteral(" 3")) + QStringList{QString()};
+    QTest::newRow("LF only") << QByteArray(" 1\n 2\n\n 4\n")
+                             << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(),
+                                            QStringLiteral(" 4")};
+    QTest::newRow("CR only") << QByteArray(" 1\r 2\r\r 4\r")
+                             << QStringList{QStringLiteral(" 1"), QStringLiteral(" 2"), QString(),
+                                            QStringLiteral(" 4")};
     QTest::newRow("mixed line ends, last without")
         << QByteArray("a\r\nb\nc\rd")
-        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("d")};
     // LF CR is two line ends, CR CR LF too: only CR directly before LF pairs.
     QTest::newRow("LF CR ends two lines")
         << QByteArray("a\n\rb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
     QTest::newRow("CR CR LF ends two lines")
-        << QByteArray("a\r\r\nb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+        << QByteArray("a\r\r\nb")
+        << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
     QTest::newRow("bytes from 0x80 and NUL kept")
-        << QByteArray("\x80\xe4\0\xff\r\n", 6) << QStringList{QString::fromLatin1("\x80\xe4\0\xff", 4)};
+        << QByteArray("\x80\xe4\0\xff\r\n", 6)
+        << QStringList{QString::fromLatin1("\x80\xe4\0\xff", 4)};
 }
 
 void PatternFileTest::entriesFromBytes()

@@ -28,16 +28,26 @@ void PatternFileNamesTest::savePath_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("no extension") << "/p/muster" << "/p/muster.LED";
-    QTest::newRow("already .LED") << "/p/a.LED" << "/p/a.LED";
-    QTest::newRow("lower case .led") << "/p/a.led" << "/p/a.led";
-    QTest::newRow("mixed case .Led") << "/p/a.Led" << "/p/a.Led";
-    QTest::newRow("other extension") << "/p/a.txt" << "/p/a.txt.LED";
-    QTest::newRow(".LED inside the name") << "/p/a.LED.txt" << "/p/a.LED.txt.LED";
-    QTest::newRow("LED without dot") << "/p/aLED" << "/p/aLED.LED";
-    QTest::newRow("longer extension") << "/p/a.LEDS" << "/p/a.LEDS.LED";
-    QTest::newRow("Windows path") << "C:\\LEDs\\lauf" << "C:\\LEDs\\lauf.LED";
-    QTest::newRow("folder named .LED") << "/p/x.LED/muster" << "/p/x.LED/muster.LED";
+    QTest::newRow("no extension") << "/p/muster"
+                                  << "/p/muster.LED";
+    QTest::newRow("already .LED") << "/p/a.LED"
+                                  << "/p/a.LED";
+    QTest::newRow("lower case .led") << "/p/a.led"
+                                     << "/p/a.led";
+    QTest::newRow("mixed case .Led") << "/p/a.Led"
+                                     << "/p/a.Led";
+    QTest::newRow("other extension") << "/p/a.txt"
+                                     << "/p/a.txt.LED";
+    QTest::newRow(".LED inside the name") << "/p/a.LED.txt"
+                                          << "/p/a.LED.txt.LED";
+    QTest::newRow("LED without dot") << "/p/aLED"
+                                     << "/p/aLED.LED";
+    QTest::newRow("longer extension") << "/p/a.LEDS"
+                                      << "/p/a.LEDS.LED";
+    QTest::newRow("Windows path") << "C:\\LEDs\\lauf"
+                                  << "C:\\LEDs\\lauf.LED";
+    QTest::newRow("folder named .LED") << "/p/x.LED/muster"
+                                       << "/p/x.LED/muster.LED";
 }
 
 void PatternFileNamesTest::savePath()
@@ -72,7 +82,8 @@ void PatternFileNamesTest::folderChoice()
 
     const QString conventional = root.filePath(conventionalName);
     const QString home = root.filePath(QStringLiteral("home"));
-    QCOMPARE(PatternFolder::chooseBetween(conventional, home), conventionalChosen ? conventional : home);
+    QCOMPARE(PatternFolder::chooseBetween(conventional, home),
+             conventionalChosen ? conventional : home);
 }
 
 void PatternFileNamesTest::currentFolderFollowsHome()

@@ -44,7 +44,9 @@ QByteArray whatIsThere(const QString &path)
         return "a folder";
     if (!info.isFile())
         return "a special file";
-    struct stat status {};
+    struct stat status
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &status);
     return "a file, mode " + QByteArray::number(status.st_mode & 07777, 8) + ": " + contentOf(path);
 }
@@ -63,19 +65,21 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
         QVERIFY(m_patterns.isValid());
         // Open to "nobody" for the tests that drop the superuser's rights.
-        QVERIFY(QFile::setPermissions(m_patterns.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        QVERIFY(QFile::setPermissions(m_patterns.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                           | QFileDevice::ExeOther));
     }
 
     void theSettingsAreWhereQSettingsKeepsThem()
     {
-        QCOMPARE(SettingsFile::path(), QSettings(QStringLiteral("mustergenerator"),
-                                                 QStringLiteral("mustergenerator"))
-                                           .fileName());
+        QCOMPARE(SettingsFile::path(),
+                 QSettings(QStringLiteral("mustergenerator"), QStringLiteral("mustergenerator"))
+                     .fileName());
         LastPort::remember(QStringLiteral("/dev/serial/by-id/usb-FTDI-if00"));
         QCOMPARE(LastPort::read(), QStringLiteral("/dev/serial/by-id/usb-FTDI-if00"));
-        const QSettings byName(QStringLiteral("mustergenerator"), QStringLiteral("mustergenerator"));
+        const QSettings byName(QStringLiteral("mustergenerator"),
+                               QStringLiteral("mustergenerator"));
         QCOMPARE(byName.value(QStringLiteral("port/last")).toString(),
                  QStringLiteral("/dev/serial/by-id/usb-FTDI-if00"));
     }
@@ -158,19 +162,22 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("isSequence");
         const QString led = QStringLiteral("file.LED");
-        QTest::newRow("sequence, CR LF") << led << QByteArray("Mustergenerator-Ablauf 1\r\nx\r\n") << true;
+        QTest::newRow("sequence, CR LF")
+            << led << QByteArray("Mustergenerator-Ablauf 1\r\nx\r\n") << true;
         QTest::newRow("sequence, LF") << led << QByteArray("Mustergenerator-Ablauf 1\nx\n") << true;
-        QTest::newRow("sequence, that line alone") << led << QByteArray("Mustergenerator-Ablauf 1") << true;
+        QTest::newRow("sequence, that line alone")
+            << led << QByteArray("Mustergenerator-Ablauf 1") << true;
         // Read as a sequence, and then refused as one.
-        QTest::newRow("another version") << led << QByteArray("Mustergenerator-Ablauf 12\r\n") << true;
+        QTest::newRow("another version")
+            << led << QByteArray("Mustergenerator-Ablauf 12\r\n") << true;
         QTest::newRow("after a byte-order mark")
             << led << QByteArray("\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n") << true;
         QTest::newRow("the line further down")
             << led << QByteArray(" 1\r\nMustergenerator-Ablauf 1\r\n") << false;
         QTest::newRow("pattern") << led << QByteArray(" 1\r\n 2\r\n") << false;
         QTest::newRow("empty file") << led << QByteArray() << false;
-        QTest::newRow("empty, named as a sequence") << QStringLiteral("file.leda") << QByteArray()
-                                                    << true;
+        QTest::newRow("empty, named as a sequence")
+            << QStringLiteral("file.leda") << QByteArray() << true;
         QTest::newRow("a pattern named as a sequence")
             << QStringLiteral("file.LEDA") << QByteArray(" 1\r\n 2\r\n") << true;
     }
@@ -199,17 +206,18 @@ private slots:
     {
         QFETCH(QByteArray, settingsFile);
         const OwnSettings settings;
-        QVERIFY(QFile::setPermissions(settings.home(), QFile::permissions(settings.home())
-                                                           | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(settings.home(),
+                                      QFile::permissions(settings.home()) | QFileDevice::ExeOther));
         QVERIFY(settings.makeFolder());
         const QByteArray kept = "[port]\nlast=USB0\n";
         if (settingsFile == "unreadable") {
             QVERIFY(writeFile(settings.file(), kept));
-            QVERIFY(QFile::setPermissions(settings.file(), QFileDevice::WriteOwner | QFileDevice::WriteOther));
+            QVERIFY(QFile::setPermissions(settings.file(),
+                                          QFileDevice::WriteOwner | QFileDevice::WriteOther));
         } else if (settingsFile == "unwritable") {
-            QVERIFY(QFile::setPermissions(settings.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                                 | QFileDevice::ReadOther
-                                                                 | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(settings.folder(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
         } else if (settingsFile == "pipe") {
             QVERIFY(::mkfifo(QFile::encodeName(settings.file()).constData(), 0666) == 0);
         } else {
@@ -232,10 +240,11 @@ private slots:
         }
         QCOMPARE(whatIsThere(settings.file()), before);
         // No lock or temporary file left behind either.
-        QCOMPARE(QDir(settings.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
-                                                    | QDir::Hidden),
-                 settingsFile == "unwritable" ? QStringList{}
-                                              : QStringList{QStringLiteral("mustergenerator.conf")});
+        QCOMPARE(
+            QDir(settings.folder())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+            settingsFile == "unwritable" ? QStringList{}
+                                         : QStringList{QStringLiteral("mustergenerator.conf")});
         QFile::setPermissions(settings.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                      | QFileDevice::ExeOwner);
     }

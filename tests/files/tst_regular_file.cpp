@@ -38,9 +38,12 @@ void RegularFileTest::sizeLimit_data()
     QTest::addColumn<RegularFile::Outcome>("outcome");
 
     QTest::newRow("empty") << QByteArray() << qint64(10) << RegularFile::Outcome::Read;
-    QTest::newRow("one below the limit") << QByteArray(9, '1') << qint64(10) << RegularFile::Outcome::Read;
-    QTest::newRow("at the limit") << QByteArray(10, '1') << qint64(10) << RegularFile::Outcome::Read;
-    QTest::newRow("one over the limit") << QByteArray(11, '1') << qint64(10) << RegularFile::Outcome::TooLarge;
+    QTest::newRow("one below the limit")
+        << QByteArray(9, '1') << qint64(10) << RegularFile::Outcome::Read;
+    QTest::newRow("at the limit") << QByteArray(10, '1') << qint64(10)
+                                  << RegularFile::Outcome::Read;
+    QTest::newRow("one over the limit")
+        << QByteArray(11, '1') << qint64(10) << RegularFile::Outcome::TooLarge;
     // Larger than the first piece read, so that the reading goes on.
     QByteArray large(100'000, '\0');
     for (int i = 0; i < large.size(); ++i)

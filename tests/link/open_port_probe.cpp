@@ -27,18 +27,30 @@ namespace {
 const char *reasonName(OpenFailureReason reason)
 {
     switch (reason) {
-    case OpenFailureReason::None: return "None";
-    case OpenFailureReason::NoDevice: return "NoDevice";
-    case OpenFailureReason::NoSuchDevice: return "NoSuchDevice";
-    case OpenFailureReason::NoPermission: return "NoPermission";
-    case OpenFailureReason::InUse: return "InUse";
-    case OpenFailureReason::NotSerialPort: return "NotSerialPort";
-    case OpenFailureReason::OwnTerminal: return "OwnTerminal";
-    case OpenFailureReason::Console: return "Console";
-    case OpenFailureReason::PtyMultiplexer: return "PtyMultiplexer";
-    case OpenFailureReason::SettingsRefused: return "SettingsRefused";
-    case OpenFailureReason::BoardGone: return "BoardGone";
-    case OpenFailureReason::Other: return "Other";
+    case OpenFailureReason::None:
+        return "None";
+    case OpenFailureReason::NoDevice:
+        return "NoDevice";
+    case OpenFailureReason::NoSuchDevice:
+        return "NoSuchDevice";
+    case OpenFailureReason::NoPermission:
+        return "NoPermission";
+    case OpenFailureReason::InUse:
+        return "InUse";
+    case OpenFailureReason::NotSerialPort:
+        return "NotSerialPort";
+    case OpenFailureReason::OwnTerminal:
+        return "OwnTerminal";
+    case OpenFailureReason::Console:
+        return "Console";
+    case OpenFailureReason::PtyMultiplexer:
+        return "PtyMultiplexer";
+    case OpenFailureReason::SettingsRefused:
+        return "SettingsRefused";
+    case OpenFailureReason::BoardGone:
+        return "BoardGone";
+    case OpenFailureReason::Other:
+        return "Other";
     }
     return "?";
 }

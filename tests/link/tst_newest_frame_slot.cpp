@@ -66,8 +66,7 @@ void NewestFrameSlotTest::onlyTheNewestFollowsTheFrameUnderWay_data()
 
     QTest::newRow("nothing more") << QStringLiteral("") << QList<int>{1};
     QTest::newRow("one offer") << QStringLiteral("2") << QList<int>{1, 2};
-    QTest::newRow("a burst of offers")
-        << QStringLiteral("2 3 4 5 6 7 8 9") << QList<int>{1, 9};
+    QTest::newRow("a burst of offers") << QStringLiteral("2 3 4 5 6 7 8 9") << QList<int>{1, 9};
     // The queued frame keeps its turn: offers before it go before it, as
     // one, and offers after it after it, as one.
     QTest::newRow("a queued frame between offers")
@@ -116,8 +115,8 @@ void NewestFrameSlotTest::tellsWhatBecameOfEachOffer_data()
                                << QList<int>{1};
     QTest::newRow("an offer after a withdrawal")
         << QStringLiteral("2 W 3") << QStringLiteral("1S 2W 3S") << QList<int>{1, 3};
-    QTest::newRow("nothing to withdraw") << QStringLiteral("W") << QStringLiteral("1S")
-                                         << QList<int>{1};
+    QTest::newRow("nothing to withdraw")
+        << QStringLiteral("W") << QStringLiteral("1S") << QList<int>{1};
 }
 
 void NewestFrameSlotTest::tellsWhatBecameOfEachOffer()

@@ -12,7 +12,8 @@ Q_DECLARE_METATYPE(PortNaming)
 
 namespace {
 
-OpenFailure failure(OpenFailureReason reason, const QString &device = QStringLiteral("/dev/ttyUSB0"))
+OpenFailure failure(OpenFailureReason reason,
+                    const QString &device = QStringLiteral("/dev/ttyUSB0"))
 {
     OpenFailure f;
     f.reason = reason;
@@ -47,9 +48,10 @@ void OpenFailureTextTest::namesReason_data()
         << R::NoSuchDevice
         << "Grund: Dieses Gerät gibt es nicht. Ist der Adapter eingesteckt und der Name richtig "
            "geschrieben?";
-    QTest::newRow("in use") << R::InUse << "Grund: Das Gerät ist von einem anderen Programm belegt.";
-    QTest::newRow("not a serial port") << R::NotSerialPort
-                                       << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("in use") << R::InUse
+                            << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+    QTest::newRow("not a serial port")
+        << R::NotSerialPort << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("own terminal") << R::OwnTerminal << "Grund: Das ist das Terminal, in dem";
     QTest::newRow("console") << R::Console << "Grund: Das ist die Systemkonsole";
     QTest::newRow("ptmx") << R::PtyMultiplexer << "Grund: /dev/ptmx erzeugt";
@@ -123,14 +125,15 @@ void OpenFailureTextTest::listsFoundPortsAsThePortBoxTakesThem_data()
     QTest::addColumn<QStringList>("devices");
     QTest::addColumn<QString>("foundLine");
 
-    QTest::newRow("Linux kinds")
-        << PortNaming::Unix
-        << QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2"),
-                       QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyACM1"),
-                       QStringLiteral("/dev/rfcomm0")}
-        << "Gefundene Schnittstellen: 1, 3, USB0, ACM1, /dev/rfcomm0";
+    QTest::newRow("Linux kinds") << PortNaming::Unix
+                                 << QStringList{QStringLiteral("/dev/ttyS0"),
+                                                QStringLiteral("/dev/ttyS2"),
+                                                QStringLiteral("/dev/ttyUSB0"),
+                                                QStringLiteral("/dev/ttyACM1"),
+                                                QStringLiteral("/dev/rfcomm0")}
+                                 << "Gefundene Schnittstellen: 1, 3, USB0, ACM1, /dev/rfcomm0";
     QTest::newRow("Windows") << PortNaming::Windows
-        << QStringList{QStringLiteral("COM1"), QStringLiteral("COM12")}
+                             << QStringList{QStringLiteral("COM1"), QStringLiteral("COM12")}
                              << "Gefundene Schnittstellen: 1, 12";
     QTest::newRow("none") << PortNaming::Unix << QStringList{}
                           << "Es wurden keine seriellen Schnittstellen gefunden.";
@@ -164,7 +167,8 @@ void OpenFailureTextTest::lineForStderrHoldsEverything()
     const QString line = openFailureLine(f, {port}, PortNaming::Unix);
 
     QVERIFY(!line.contains(u'\n'));
-    QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ") + QString(box).replace(u'\n', u' '));
+    QCOMPARE(line, QString::fromUtf8("Schnittstelle nicht verfügbar. ")
+                       + QString(box).replace(u'\n', u' '));
 }
 
 QTEST_GUILESS_MAIN(OpenFailureTextTest)

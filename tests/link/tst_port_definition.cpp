@@ -36,46 +36,52 @@ void PortDefinitionTest::readsDefinition_data()
     using P = QSerialPort;
 
     // The definition the open command builds from the start value "3".
-    QTest::newRow("start value, Windows") << QByteArray("COM3:9600,N,8,1") << win << "COM3"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
+    QTest::newRow("start value, Windows") << QByteArray("COM3:9600,N,8,1") << win << "COM3" << 9600
+                                          << P::NoParity << P::Data8 << P::OneStop;
     QTest::newRow("start value, Unix") << QByteArray("COM3:9600,N,8,1") << other << "/dev/ttyS2"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
+                                       << 9600 << P::NoParity << P::Data8 << P::OneStop;
     QTest::newRow("first port, Unix") << QByteArray("COM1:9600,N,8,1") << other << "/dev/ttyS0"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
-    QTest::newRow("two digits, Windows") << QByteArray("COM12:9600,N,8,1") << win << "COM12"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
-    QTest::newRow("leading zero is the same number") << QByteArray("COM03:9600,N,8,1") << win
-        << "COM3" << 9600 << P::NoParity << P::Data8 << P::OneStop;
+                                      << 9600 << P::NoParity << P::Data8 << P::OneStop;
+    QTest::newRow("two digits, Windows") << QByteArray("COM12:9600,N,8,1") << win << "COM12" << 9600
+                                         << P::NoParity << P::Data8 << P::OneStop;
+    QTest::newRow("leading zero is the same number")
+        << QByteArray("COM03:9600,N,8,1") << win << "COM3" << 9600 << P::NoParity << P::Data8
+        << P::OneStop;
 
     // Device names outside Windows.
-    QTest::newRow("USB adapter short name") << QByteArray("COMUSB0:9600,N,8,1") << other
-        << "/dev/ttyUSB0" << 9600 << P::NoParity << P::Data8 << P::OneStop;
-    QTest::newRow("ACM short name") << QByteArray("COMACM12:9600,N,8,1") << other
-        << "/dev/ttyACM12" << 9600 << P::NoParity << P::Data8 << P::OneStop;
+    QTest::newRow("USB adapter short name")
+        << QByteArray("COMUSB0:9600,N,8,1") << other << "/dev/ttyUSB0" << 9600 << P::NoParity
+        << P::Data8 << P::OneStop;
+    QTest::newRow("ACM short name") << QByteArray("COMACM12:9600,N,8,1") << other << "/dev/ttyACM12"
+                                    << 9600 << P::NoParity << P::Data8 << P::OneStop;
     QTest::newRow("path") << QByteArray("COM/dev/ttyUSB0:9600,N,8,1") << other << "/dev/ttyUSB0"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
+                          << 9600 << P::NoParity << P::Data8 << P::OneStop;
     QTest::newRow("macOS path") << QByteArray("COM/dev/cu.usbserial-A1B2:9600,N,8,1") << other
-        << "/dev/cu.usbserial-A1B2" << 9600 << P::NoParity << P::Data8 << P::OneStop;
-    QTest::newRow("path with colons") << QByteArray("COM/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:9600,N,8,1")
-        << other << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
-    QTest::newRow("UTF-8 path") << QByteArray("COM/dev/serial/by-id/usb-B\xc3\xbcro-if00:9600,N,8,1")
-        << other << QString::fromUtf8("/dev/serial/by-id/usb-B\xc3\xbcro-if00")
-        << 9600 << P::NoParity << P::Data8 << P::OneStop;
+                                << "/dev/cu.usbserial-A1B2" << 9600 << P::NoParity << P::Data8
+                                << P::OneStop;
+    QTest::newRow("path with colons")
+        << QByteArray("COM/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:9600,N,8,1")
+        << other << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0" << 9600 << P::NoParity
+        << P::Data8 << P::OneStop;
+    QTest::newRow("UTF-8 path") << QByteArray(
+        "COM/dev/serial/by-id/usb-B\xc3\xbcro-if00:9600,N,8,1")
+                                << other
+                                << QString::fromUtf8("/dev/serial/by-id/usb-B\xc3\xbcro-if00")
+                                << 9600 << P::NoParity << P::Data8 << P::OneStop;
 
     // Every setting the definition can carry.
-    QTest::newRow("even, 7, 2") << QByteArray("COM1:19200,E,7,2") << win << "COM1"
-        << 19200 << P::EvenParity << P::Data7 << P::TwoStop;
-    QTest::newRow("odd, 6, 1.5") << QByteArray("COM1:4800,O,6,1.5") << win << "COM1"
-        << 4800 << P::OddParity << P::Data6 << P::OneAndHalfStop;
-    QTest::newRow("mark, 5") << QByteArray("COM1:110,M,5,1") << win << "COM1"
-        << 110 << P::MarkParity << P::Data5 << P::OneStop;
-    QTest::newRow("space") << QByteArray("COM1:115200,S,8,1") << win << "COM1"
-        << 115200 << P::SpaceParity << P::Data8 << P::OneStop;
-    QTest::newRow("lower-case parity") << QByteArray("COM1:9600,e,8,1") << win << "COM1"
-        << 9600 << P::EvenParity << P::Data8 << P::OneStop;
-    QTest::newRow("unusual baud rate") << QByteArray("COM1:12345,N,8,1") << win << "COM1"
-        << 12345 << P::NoParity << P::Data8 << P::OneStop;
+    QTest::newRow("even, 7, 2") << QByteArray("COM1:19200,E,7,2") << win << "COM1" << 19200
+                                << P::EvenParity << P::Data7 << P::TwoStop;
+    QTest::newRow("odd, 6, 1.5") << QByteArray("COM1:4800,O,6,1.5") << win << "COM1" << 4800
+                                 << P::OddParity << P::Data6 << P::OneAndHalfStop;
+    QTest::newRow("mark, 5") << QByteArray("COM1:110,M,5,1") << win << "COM1" << 110
+                             << P::MarkParity << P::Data5 << P::OneStop;
+    QTest::newRow("space") << QByteArray("COM1:115200,S,8,1") << win << "COM1" << 115200
+                           << P::SpaceParity << P::Data8 << P::OneStop;
+    QTest::newRow("lower-case parity") << QByteArray("COM1:9600,e,8,1") << win << "COM1" << 9600
+                                       << P::EvenParity << P::Data8 << P::OneStop;
+    QTest::newRow("unusual baud rate") << QByteArray("COM1:12345,N,8,1") << win << "COM1" << 12345
+                                       << P::NoParity << P::Data8 << P::OneStop;
 }
 
 void PortDefinitionTest::readsDefinition()

@@ -34,14 +34,12 @@ using Command = Form1::Command;
 
 namespace {
 
-
 // The window on the real port layer, offering the ports the test gives.
 struct Window : Form1Fixture::WindowOnPorts<SerialPortLibrary>
 {
     explicit Window(QList<FoundPort> found = {})
         : WindowOnPorts(std::make_shared<SerialPortLibrary>(), std::move(found))
-    {
-    }
+    {}
 
     // Clicks "OPEN  COM" and answers the failure box, if one comes.
     // Returns the box's informative text, or a null string when none came.
@@ -112,9 +110,12 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort_data()
     QTest::addColumn<QString>("secondPort");
     QTest::addColumn<QString>("reasonPart");
 
-    QTest::newRow("mistyped name") << "/dev/ttyUSB77" << "gibt es nicht";
-    QTest::newRow("/dev/ptmx") << "/dev/ptmx" << "/dev/ptmx erzeugt";
-    QTest::newRow("own terminal") << "/dev/tty" << "Terminal, in dem dieses Programm";
+    QTest::newRow("mistyped name") << "/dev/ttyUSB77"
+                                   << "gibt es nicht";
+    QTest::newRow("/dev/ptmx") << "/dev/ptmx"
+                               << "/dev/ptmx erzeugt";
+    QTest::newRow("own terminal") << "/dev/tty"
+                                  << "Terminal, in dem dieses Programm";
 }
 
 void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
@@ -126,14 +127,16 @@ void PortFaultsTest::failedSecondOpenKeepsWorkingPort()
     Window window;
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
-    const QString opened = QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    const QString opened =
+        QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
     QCOMPARE(window.label1Texts(), threeTimes(opened));
 
     window.typePortText(secondPort);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. ")));
     const QString informative = window.openAnsweringFailure();
-    QVERIFY2(informative.contains(QStringLiteral("Gerät:\n") + secondPort), qPrintable(informative));
+    QVERIFY2(informative.contains(QStringLiteral("Gerät:\n") + secondPort),
+             qPrintable(informative));
     QVERIFY2(informative.contains(reasonPart), qPrintable(informative));
 
     // The label still tells the truth, and the working port still sends.
@@ -168,7 +171,8 @@ void PortFaultsTest::vanishedPortShowsClosed()
     // Typed but not opened: the label still names the lost port.
     window.typePortText(QStringLiteral("USB7"));
     line.closeFarEnd();
-    const QString closed = QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
+    const QString closed =
+        QStringLiteral("COM ") + line.devicePath() + QStringLiteral(" geschlossen");
     QTRY_COMPARE(window.label1Texts(), threeTimes(closed));
 
     // Nothing to send on any more, and nothing hangs.
@@ -242,7 +246,8 @@ void PortFaultsTest::stuckLineKeepsWindowAnsweringAndTellsOnce()
     Window window;
     window.typePortText(line.devicePath());
     QCOMPARE(window.openAnsweringFailure(), QString());
-    const QString opened = QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
+    const QString opened =
+        QStringLiteral("COM ") + line.devicePath() + QString::fromUtf8(" geöffnet.");
     const QByteArray frame = fillByteList(*window.form);
     QVERIFY(line.fillQueue() > 0);
 
@@ -310,12 +315,16 @@ void PortFaultsTest::failureBoxNamesRealReason_data()
                                     << QString::fromUtf8("Grund: Dieses Gerät gibt es nicht. Ist "
                                                          "der Adapter eingesteckt und der Name "
                                                          "richtig geschrieben?");
-    QTest::newRow("regular file") << "file" << "Grund: Das ist keine serielle Schnittstelle.";
-    QTest::newRow("not a terminal") << "/dev/null" << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("regular file") << "file"
+                                  << "Grund: Das ist keine serielle Schnittstelle.";
+    QTest::newRow("not a terminal") << "/dev/null"
+                                    << "Grund: Das ist keine serielle Schnittstelle.";
     QTest::newRow("held by another port")
-        << "busy" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+        << "busy"
+        << "Grund: Das Gerät ist von einem anderen Programm belegt.";
     QTest::newRow("held by another port, typed as a link to it")
-        << "busy link" << "Grund: Das Gerät ist von einem anderen Programm belegt.";
+        << "busy link"
+        << "Grund: Das Gerät ist von einem anderen Programm belegt.";
 }
 
 void PortFaultsTest::failureBoxNamesRealReason()
@@ -344,12 +353,15 @@ void PortFaultsTest::failureBoxNamesRealReason()
     }
 
     Window window({foundPort(QStringLiteral("/dev/ttyUSB0")),
-                   foundPort(QStringLiteral("/dev/ttyACM1")), foundPort(QStringLiteral("/dev/ttyS1"))});
+                   foundPort(QStringLiteral("/dev/ttyACM1")),
+                   foundPort(QStringLiteral("/dev/ttyS1"))});
     window.typePortText(device);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-        QStringLiteral("^Schnittstelle nicht verfügbar\\. Gerät: ") + QRegularExpression::escape(device)
-        + QLatin1Char(' ') + QRegularExpression::escape(reasonLine)
-        + QStringLiteral(".* Gefundene Schnittstellen: USB0, ACM1, 2$")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Schnittstelle nicht verfügbar\\. Gerät: ")
+                           + QRegularExpression::escape(device) + QLatin1Char(' ')
+                           + QRegularExpression::escape(reasonLine)
+                           + QStringLiteral(".* Gefundene Schnittstellen: USB0, ACM1, 2$")));
     const QString informative = window.openAnsweringFailure();
 
     const QStringList lines = informative.split(u'\n');

@@ -71,21 +71,27 @@ void PortListingTest::portBoxNameIsWhatTheBoxReadsBack_data()
            QStringLiteral("2147483647"));
     onUnix("number past the box's range", QStringLiteral("/dev/ttyS2147483647"),
            QStringLiteral("S2147483647"));
-    onUnix("by-id link", QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
-         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    onUnix("by-id link",
+           QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+           QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
     onUnix("by-path link with colons",
            QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"),
-         QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"));
+           QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0"));
     onUnix("pseudo-terminal", QStringLiteral("/dev/pts/3"), QStringLiteral("/dev/pts/3"));
     onUnix("virtual console", QStringLiteral("/dev/tty0"), QStringLiteral("/dev/tty0"));
     onUnix("no number", QStringLiteral("/dev/ttyUSB"), QStringLiteral("/dev/ttyUSB"));
     onUnix("outside tty names", QStringLiteral("/dev/rfcomm0"), QStringLiteral("/dev/rfcomm0"));
 
-    QTest::newRow("COM1") << "COM1" << PortNaming::Windows << "1" << "COM1";
-    QTest::newRow("COM3") << "COM3" << PortNaming::Windows << "3" << "COM3";
-    QTest::newRow("COM12") << "COM12" << PortNaming::Windows << "12" << "COM12";
-    QTest::newRow("lower-case com") << "com7" << PortNaming::Windows << "7" << "COM7";
-    QTest::newRow("COM0, no port of the box") << "COM0" << PortNaming::Windows << "COM0" << "";
+    QTest::newRow("COM1") << "COM1" << PortNaming::Windows << "1"
+                          << "COM1";
+    QTest::newRow("COM3") << "COM3" << PortNaming::Windows << "3"
+                          << "COM3";
+    QTest::newRow("COM12") << "COM12" << PortNaming::Windows << "12"
+                           << "COM12";
+    QTest::newRow("lower-case com") << "com7" << PortNaming::Windows << "7"
+                                    << "COM7";
+    QTest::newRow("COM0, no port of the box") << "COM0" << PortNaming::Windows << "COM0"
+                                              << "";
 }
 
 void PortListingTest::portBoxNameIsWhatTheBoxReadsBack()
@@ -140,10 +146,12 @@ void PortListingTest::linkLeadingToFollowsRelativeLinks()
     const QString device = dev.filePath(QStringLiteral("ttyUSB0"));
     QVERIFY(QFile::link(line.devicePath(), device));
     const QString byId = dev.filePath(QStringLiteral("serial/by-id"));
-    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), byId + QStringLiteral("/usb-Board-if00-port0")));
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"),
+                        byId + QStringLiteral("/usb-Board-if00-port0")));
 
     QCOMPARE(linkLeadingTo(device, byId), byId + QStringLiteral("/usb-Board-if00-port0"));
-    QCOMPARE(linkLeadingTo(line.devicePath(), byId), byId + QStringLiteral("/usb-Board-if00-port0"));
+    QCOMPARE(linkLeadingTo(line.devicePath(), byId),
+             byId + QStringLiteral("/usb-Board-if00-port0"));
 }
 
 void PortListingTest::linkLeadingToFindsNothingForAMissingDevice()

@@ -58,8 +58,7 @@ QStringList runProbe(const QStringList &arguments, bool asNobody = false)
     if (asNobody) {
         probe.start(QStringLiteral("setpriv"),
                     QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                QStringLiteral("--clear-groups"),
-                                QStringLiteral(OPEN_PORT_PROBE)}
+                                QStringLiteral("--clear-groups"), QStringLiteral(OPEN_PORT_PROBE)}
                         + arguments);
     } else {
         probe.start(QStringLiteral(OPEN_PORT_PROBE), arguments);
@@ -311,8 +310,8 @@ void SerialPortLibraryTest::refusesDefinitionOnTerminal_data()
     QTest::newRow("missing stop bits") << QByteArray(":9600,N,8") << OpenFailureReason::NoDevice;
     QTest::newRow("no settings") << QByteArray() << OpenFailureReason::NoDevice;
     // A terminal has one or two stop bits; 1.5 must not open as 1.
-    QTest::newRow("1.5 stop bits") << QByteArray(":9600,N,8,1.5")
-                                   << OpenFailureReason::SettingsRefused;
+    QTest::newRow("1.5 stop bits")
+        << QByteArray(":9600,N,8,1.5") << OpenFailureReason::SettingsRefused;
 }
 
 void SerialPortLibraryTest::refusesDefinitionOnTerminal()
@@ -513,9 +512,10 @@ void SerialPortLibraryTest::refusesOwnTerminal()
                                         QStringLiteral("COM/dev/tty:9600,N,8,1"),
                                         QStringLiteral("COM/dev/stdin:9600,N,8,1"),
                                         QString::fromLocal8Bit(terminal.definition())});
-    QCOMPARE(lines, (QStringList{QStringLiteral("canonical before 1"),
-                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
-                                 QStringLiteral("0 OwnTerminal "), QStringLiteral("canonical after 1")}));
+    QCOMPARE(lines,
+             (QStringList{QStringLiteral("canonical before 1"), QStringLiteral("0 OwnTerminal "),
+                          QStringLiteral("0 OwnTerminal "), QStringLiteral("0 OwnTerminal "),
+                          QStringLiteral("canonical after 1")}));
 
     // Any other pseudo-terminal is a line like a serial port.
     PseudoTerminal other;
@@ -548,11 +548,16 @@ void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName_data()
     QTest::addColumn<QString>("secondName");
     QTest::addColumn<bool>("inAnotherProcess");
 
-    QTest::newRow("link, then the device behind it") << "link" << "path" << false;
-    QTest::newRow("the device, then a link to it") << "path" << "link" << false;
-    QTest::newRow("two links to one device") << "link" << "other link" << false;
-    QTest::newRow("link, then the device, by a second copy") << "link" << "path" << true;
-    QTest::newRow("the device, then a link, by a second copy") << "path" << "link" << true;
+    QTest::newRow("link, then the device behind it") << "link"
+                                                     << "path" << false;
+    QTest::newRow("the device, then a link to it") << "path"
+                                                   << "link" << false;
+    QTest::newRow("two links to one device") << "link"
+                                             << "other link" << false;
+    QTest::newRow("link, then the device, by a second copy") << "link"
+                                                             << "path" << true;
+    QTest::newRow("the device, then a link, by a second copy") << "path"
+                                                               << "link" << true;
 }
 
 void SerialPortLibraryTest::tellsDeviceHeldUnderAnotherName()
@@ -598,9 +603,12 @@ void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome"); // without the group
 
-    QTest::newRow("no permission") << "owned by root" << "0 NoPermission";
-    QTest::newRow("held with TIOCEXCL") << "exclusive" << "0 InUse";
-    QTest::newRow("open to everybody") << "open" << "1 None";
+    QTest::newRow("no permission") << "owned by root"
+                                   << "0 NoPermission";
+    QTest::newRow("held with TIOCEXCL") << "exclusive"
+                                        << "0 InUse";
+    QTest::newRow("open to everybody") << "open"
+                                       << "1 None";
 }
 
 void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
@@ -617,10 +625,13 @@ void SerialPortLibraryTest::tellsReasonAsUnprivilegedUser()
     QString ownerGroup;
     if (kind == QStringLiteral("owned by root")) {
         QCOMPARE(::chmod(device.constData(), 0620), 0); // as devpts makes them
-        struct stat status {};
+        struct stat status
+        {
+        };
         QCOMPARE(::stat(device.constData(), &status), 0);
         const struct group *owner = ::getgrgid(status.st_gid);
-        ownerGroup = owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid);
+        ownerGroup =
+            owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid);
     } else {
         QCOMPARE(::chmod(device.constData(), 0666), 0);
         if (kind == QStringLiteral("exclusive"))

@@ -29,17 +29,21 @@ namespace {
 
 bool exists(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 QByteArray deviceText(const QString &device)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(device).constData(), &status) != 0)
         return QByteArray();
-    return QByteArray::number(major(status.st_rdev)) + ':' + QByteArray::number(minor(status.st_rdev))
-           + '\n';
+    return QByteArray::number(major(status.st_rdev)) + ':'
+           + QByteArray::number(minor(status.st_rdev)) + '\n';
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -54,7 +58,8 @@ bool setOwnSettings(const PseudoTerminal &line)
     termios settings = line.lineSettings();
     cfsetspeed(&settings, B1200);
     settings.c_lflag |= ICANON | ECHO;
-    const int descriptor = ::open(QFile::encodeName(line.devicePath()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int descriptor =
+        ::open(QFile::encodeName(line.devicePath()).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     const bool set = descriptor >= 0 && ::tcsetattr(descriptor, TCSANOW, &settings) == 0;
     if (descriptor >= 0)
         ::close(descriptor);
@@ -137,7 +142,7 @@ void VirtualBoardLinkTest::opensTheLineOfARunningBoard()
 
 void VirtualBoardLinkTest::refusesALinkWhoseBoardIsGone_data()
 {
-    QTest::addColumn<QString>("lock");     // "free", "missing", "held elsewhere"
+    QTest::addColumn<QString>("lock"); // "free", "missing", "held elsewhere"
     QTest::addColumn<bool>("throughOwnLink");
     QTest::addColumn<bool>("linkRemoved");
 

@@ -94,8 +94,8 @@ void BoardFrameTest::bytesDecodeByColumnAndBit_data()
     QTest::newRow("bit 0 of byte 1 is row 1 of column 1") << 1 << 0x01 << QList<int>{1};
     QTest::newRow("bit 7 of byte 1 is row 8 of column 1") << 1 << 0x80 << QList<int>{8};
     QTest::newRow("bits 0 and 1 of byte 2 are rows 9 and 10") << 2 << 0x03 << QList<int>{9, 10};
-    QTest::newRow("byte 23 is the top of column 12") << 23 << 0xFF
-        << QList<int>{111, 112, 113, 114, 115, 116, 117, 118};
+    QTest::newRow("byte 23 is the top of column 12")
+        << 23 << 0xFF << QList<int>{111, 112, 113, 114, 115, 116, 117, 118};
     QTest::newRow("byte 24 bit 1 is the last LED") << 24 << 0x02 << QList<int>{120};
     QTest::newRow("a full high byte lights only rows 9 and 10") << 4 << 0xFF << QList<int>{19, 20};
 }
@@ -139,8 +139,8 @@ void BoardFrameTest::entriesKeepTheirValuesAndSendTheLowByte()
 {
     // The library is handed each entry value as it reads; the line carries
     // its low 8 bits, and the board reads those.
-    const BoardFrame frame = boardFrameOfEntries(
-        {QStringLiteral("abc"), QStringLiteral(" 300"), QStringLiteral("-1"), QStringLiteral(" 7x")});
+    const BoardFrame frame = boardFrameOfEntries({QStringLiteral("abc"), QStringLiteral(" 300"),
+                                                  QStringLiteral("-1"), QStringLiteral(" 7x")});
     BoardFrame expected;
     expected.values[1] = 300;
     expected.values[2] = -1;

@@ -58,10 +58,10 @@ private slots:
         QTest::addColumn<Words>("after");
 
         QTest::newRow("invert") << Tool(GridTools::inverted) << Sample
-                                << Words{506, 1023, 1023, 1023, 1023, 959, 1023, 1023, 1023,
-                                         1023, 1023, 0};
-        QTest::newRow("invert nothing on") << Tool(GridTools::inverted) << Words(12, 0)
-                                           << Words(12, 1023);
+                                << Words{506,  1023, 1023, 1023, 1023, 959,
+                                         1023, 1023, 1023, 1023, 1023, 0};
+        QTest::newRow("invert nothing on")
+            << Tool(GridTools::inverted) << Words(12, 0) << Words(12, 1023);
         // Column 1 drops off the left edge; column 12 comes in off.
         QTest::newRow("shift left") << Tool(GridTools::shiftedLeft) << Sample
                                     << Words{0, 0, 0, 0, 64, 0, 0, 0, 0, 0, 1023, 0};
@@ -75,10 +75,10 @@ private slots:
         QTest::newRow("shift down") << Tool(GridTools::shiftedDown) << Sample
                                     << Words{10, 0, 0, 0, 0, 128, 0, 0, 0, 0, 0, 1022};
         // Across the low and the high byte: rows 8 and 9 swap bytes.
-        QTest::newRow("shift down across the bytes") << Tool(GridTools::shiftedDown)
-                                                     << inColumn1(128) << inColumn1(256);
-        QTest::newRow("shift up across the bytes") << Tool(GridTools::shiftedUp)
-                                                   << inColumn1(256) << inColumn1(128);
+        QTest::newRow("shift down across the bytes")
+            << Tool(GridTools::shiftedDown) << inColumn1(128) << inColumn1(256);
+        QTest::newRow("shift up across the bytes")
+            << Tool(GridTools::shiftedUp) << inColumn1(256) << inColumn1(128);
         QTest::newRow("mirror left-right") << Tool(GridTools::mirroredLeftRight) << Sample
                                            << Words{1023, 0, 0, 0, 0, 0, 64, 0, 0, 0, 0, 517};
         // Row r goes to row 11 - r: the ten bits reversed.

@@ -142,8 +142,10 @@ private slots:
         QTest::newRow("65537 is 1") << "65537" << 1;
         QTest::newRow("negative wraps") << "-32769" << 32767;
         QTest::newRow("400 nines") << QString(400, QLatin1Char('9')) << -1;
-        QTest::newRow("400 digits keep low bits") << QStringLiteral("1234567890").repeated(40) << 2770;
-        QTest::newRow("huge negative") << QLatin1Char('-') + QStringLiteral("1234567890").repeated(40) << -2770;
+        QTest::newRow("400 digits keep low bits")
+            << QStringLiteral("1234567890").repeated(40) << 2770;
+        QTest::newRow("huge negative")
+            << QLatin1Char('-') + QStringLiteral("1234567890").repeated(40) << -2770;
         QTest::newRow("non-ASCII digit is no digit") << QStringLiteral("\u0663") << 0;
         QTest::newRow("tab is not a blank") << "\t5" << 0;
     }
@@ -163,7 +165,8 @@ private slots:
                 expected = (expected * 10u) % 65536u;
             expected = (expected + 65535u) % 65536u;
             const QString nines(digits, QLatin1Char('9'));
-            QCOMPARE(int(::entryValue(QStringView(nines))), int(std::int16_t(std::uint16_t(expected))));
+            QCOMPARE(int(::entryValue(QStringView(nines))),
+                     int(std::int16_t(std::uint16_t(expected))));
         }
     }
 
@@ -253,7 +256,8 @@ private slots:
         entries = zeroEntries(24);
         entries[0] = QStringLiteral("-1");
         entries[1] = QStringLiteral("-1");
-        QTest::newRow("-1 switches all on") << entries << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        QTest::newRow("-1 switches all on")
+            << entries << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         entries = zeroEntries(24);
         entries[0] = QStringLiteral("2.9");
         QTest::newRow("2.9 is row 2") << entries << patternOf({2});
@@ -261,9 +265,8 @@ private slots:
         QTest::newRow("text reads 0") << entries << Pattern{};
         QTest::newRow("empty entries") << QStringList(24, QString()) << Pattern{};
         QTest::newRow("no entries") << QStringList{} << Pattern{};
-        QTest::newRow("column 1 only")
-            << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
-            << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        QTest::newRow("column 1 only") << QStringList{QStringLiteral(" 255"), QStringLiteral(" 3")}
+                                       << patternOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         entries = zeroEntries(24);
         entries << QStringLiteral(" 255") << QStringLiteral(" 3");
         QTest::newRow("entries past 24 ignored") << entries << Pattern{};

@@ -37,8 +37,8 @@ QByteArray gifBytes()
     return GifWriter::write(QSize(4, 4), {GifWriter::Frame{image, 10, {}, {}}});
 }
 
-const QByteArray SequenceStart =
-    "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+const QByteArray SequenceStart = "Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n500: 1 2 0 0 0 0 0 "
+                                 "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
 
 } // namespace
 
@@ -61,8 +61,10 @@ void InputKindTest::ofTheFile_data()
 
     QTest::newRow("a pattern") << "herz.LED" << leds1And10File() << Kind::Pattern;
     QTest::newRow("an empty pattern") << "leer.LED" << QByteArray() << Kind::Pattern;
-    QTest::newRow("a pattern of other text") << "notiz.txt" << QByteArray("x\n 7\n 300\n") << Kind::Pattern;
-    QTest::newRow("a sequence by its name") << "lauf.leda" << QByteArray(" 1\r\n") << Kind::Sequence;
+    QTest::newRow("a pattern of other text")
+        << "notiz.txt" << QByteArray("x\n 7\n 300\n") << Kind::Pattern;
+    QTest::newRow("a sequence by its name")
+        << "lauf.leda" << QByteArray(" 1\r\n") << Kind::Sequence;
     QTest::newRow("a sequence by its first line") << "lauf.txt" << SequenceStart << Kind::Sequence;
     // By content, whatever the name says.
     QTest::newRow("a PNG") << "bild.png" << pictureBytes("PNG") << Kind::Picture;

@@ -48,8 +48,10 @@ QImage pictureOf(const Pattern &pattern, int scale)
     QImage picture(Leds::ColumnCount * scale, Leds::RowCount * scale, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, pattern[Leds::number(x / scale + 1, y / scale + 1) - 1]
-                                       ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            picture.setPixel(x, y,
+                             pattern[Leds::number(x / scale + 1, y / scale + 1) - 1]
+                                 ? qRgb(255, 255, 255)
+                                 : qRgb(0, 0, 0));
     return picture;
 }
 
@@ -118,7 +120,8 @@ void TestPictureConversion::wholeMultiplesGiveTheirWhitePixels_data()
     QTest::addColumn<int>("scale");
     QTest::addColumn<PictureFit>("fit");
     for (int scale : {1, 2, 10}) {
-        for (auto [fit, name] : {std::pair{PictureFit::Fit, "fit"}, {PictureFit::Fill, "fill"},
+        for (auto [fit, name] : {std::pair{PictureFit::Fit, "fit"},
+                                 {PictureFit::Fill, "fill"},
                                  {PictureFit::Stretch, "stretch"}})
             QTest::addRow("%dx %s", scale, name) << scale << fit;
     }
@@ -213,7 +216,8 @@ void TestPictureConversion::automaticThresholdSplitsTwoGreys()
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 2; ++x)
             picture.setPixel(x, y, qRgb(70, 70, 70));
-    const std::optional<int> t = automaticThreshold(cellValues(brightnessOf(picture), PictureFit::Stretch));
+    const std::optional<int> t =
+        automaticThreshold(cellValues(brightnessOf(picture), PictureFit::Stretch));
     QVERIFY(t && *t >= 70 && *t < 200);
 }
 
@@ -231,8 +235,8 @@ void TestPictureConversion::equalValuesAreLitFrom128()
 {
     QFETCH(int, grey);
     QFETCH(bool, lit);
-    const CellValues values = cellValues(brightnessOf(filled(37, 23, qRgb(grey, grey, grey))),
-                                         PictureFit::Stretch);
+    const CellValues values =
+        cellValues(brightnessOf(filled(37, 23, qRgb(grey, grey, grey))), PictureFit::Stretch);
     QCOMPARE(automaticThreshold(values), std::nullopt);
     Pattern expected;
     expected.fill(lit);
@@ -275,7 +279,8 @@ void TestPictureConversion::ditheringSpreadsTheError()
     CellValues values{};
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 12; ++column)
-            values[Leds::number(column + 1, row + 1) - 1] = (column * 255.0 / 11 + row * 255.0 / 9) / 2;
+            values[Leds::number(column + 1, row + 1) - 1] =
+                (column * 255.0 / 11 + row * 255.0 / 9) / 2;
     const Pattern expected = patternOf({
         ".......#..#.",
         "....#.#.#.#.",

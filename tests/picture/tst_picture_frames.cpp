@@ -153,15 +153,19 @@ void TestPictureFrames::gifFramesAreComposed()
     // Frame 1 lights the whole board; frame 2 paints only the top left LED
     // black and keeps what was there; frame 3 draws a white LED onto a
     // board that frame 2's "back to the background" disposal cleared.
-    const GifWriter::Frame whole = gifFrame(filled(12, 10, qRgb(255, 255, 255)), 10, GifWriter::Disposal::Keep);
-    const GifWriter::Frame corner = gifFrame(filled(1, 1, qRgb(0, 0, 0)), 10, GifWriter::Disposal::Background);
+    const GifWriter::Frame whole =
+        gifFrame(filled(12, 10, qRgb(255, 255, 255)), 10, GifWriter::Disposal::Keep);
+    const GifWriter::Frame corner =
+        gifFrame(filled(1, 1, qRgb(0, 0, 0)), 10, GifWriter::Disposal::Background);
     const GifWriter::Frame dot =
         gifFrame(filled(1, 1, qRgb(255, 255, 255)), 10, GifWriter::Disposal::Keep, QPoint(11, 9));
-    const PictureFrames::Reading reading = readBytes(GifWriter::write({12, 10}, {whole, corner, dot}));
+    const PictureFrames::Reading reading =
+        readBytes(GifWriter::write({12, 10}, {whole, corner, dot}));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 3);
     QCOMPARE(litCount(reading.frames.at(0)), 120);
-    const Pattern second = litLeds(reading.frames.at(1).cellsFor(PictureFit::Fit), LightingChoice{});
+    const Pattern second =
+        litLeds(reading.frames.at(1).cellsFor(PictureFit::Fit), LightingChoice{});
     QVERIFY(!second[0]);
     QCOMPARE(std::count(second.begin(), second.end(), true), 119);
     // After the corner is disposed of, only that corner goes back to the
@@ -173,8 +177,8 @@ void TestPictureFrames::gifFramesAreComposed()
 
 void TestPictureFrames::oneImageGifIsStill()
 {
-    const PictureFrames::Reading reading =
-        readBytes(GifWriter::write({12, 10}, {gifFrame(filled(12, 10, qRgb(255, 255, 255)), 0)}, false));
+    const PictureFrames::Reading reading = readBytes(
+        GifWriter::write({12, 10}, {gifFrame(filled(12, 10, qRgb(255, 255, 255)), 0)}, false));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.size(), 1);
     QVERIFY(!reading.animated);
@@ -183,7 +187,8 @@ void TestPictureFrames::oneImageGifIsStill()
 
 void TestPictureFrames::previewIsSmall()
 {
-    const PictureFrames::Reading reading = readBytes(encoded(filled(1000, 500, qRgb(9, 9, 9)), "png"));
+    const PictureFrames::Reading reading =
+        readBytes(encoded(filled(1000, 500, qRgb(9, 9, 9)), "png"));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.at(0).preview.size(), QSize(256, 128));
     const PictureFrames::Reading small = readBytes(encoded(filled(12, 10, qRgb(9, 9, 9)), "png"));
@@ -206,7 +211,8 @@ void TestPictureFrames::refusals_data()
                                          gifFrame(filled(12, 10, qRgb(0, 0, 0)), 10)};
     const QByteArray gif = GifWriter::write({12, 10}, frames);
     for (int cut : {1, 40, 400})
-        QTest::addRow("gif cut short by %d bytes", cut) << gif.left(gif.size() - cut) << QStringLiteral("abgeschnitten");
+        QTest::addRow("gif cut short by %d bytes", cut)
+            << gif.left(gif.size() - cut) << QStringLiteral("abgeschnitten");
 }
 
 void TestPictureFrames::refusals()
@@ -216,8 +222,9 @@ void TestPictureFrames::refusals()
     const PictureFrames::Reading reading = readBytes(bytes);
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
     QVERIFY(reading.frames.isEmpty());
-    QVERIFY2(reading.refusal.startsWith(QStringLiteral("Das Bild „bild“ kann nicht gelesen werden: ")),
-             qPrintable(reading.refusal));
+    QVERIFY2(
+        reading.refusal.startsWith(QStringLiteral("Das Bild „bild“ kann nicht gelesen werden: ")),
+        qPrintable(reading.refusal));
     QVERIFY2(reading.refusal.contains(reason), qPrintable(reading.refusal));
 }
 
@@ -233,11 +240,12 @@ void TestPictureFrames::filesThatAreNoPictures()
         QVERIFY(file.resize(PictureFrames::FileSizeLimit + 1)); // sparse: takes no disk
     }
     const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("fehlt.png")));
-    for (const QByteArray &name : {fifo, QByteArray("/dev/zero"), huge, missing,
-                                   QFile::encodeName(folder.path())}) {
+    for (const QByteArray &name :
+         {fifo, QByteArray("/dev/zero"), huge, missing, QFile::encodeName(folder.path())}) {
         const PictureFrames::Reading reading = PictureFrames::read(name, 500, 0);
         QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
-        QVERIFY2(reading.refusal.startsWith(QStringLiteral("Das Bild „")), qPrintable(reading.refusal));
+        QVERIFY2(reading.refusal.startsWith(QStringLiteral("Das Bild „")),
+                 qPrintable(reading.refusal));
         QVERIFY2(reading.refusal.contains(QFile::decodeName(name)), qPrintable(reading.refusal));
     }
 }
@@ -261,8 +269,9 @@ void TestPictureFrames::tooManyFramesForTheSequence()
 void TestPictureFrames::cancelledReadingEnds()
 {
     std::atomic_bool cancelled{true};
-    const PictureFrames::Reading reading = PictureFrames::readBytes(
-        encoded(filled(12, 10, qRgb(255, 255, 255)), "png"), QStringLiteral("bild"), 500, 0, &cancelled);
+    const PictureFrames::Reading reading =
+        PictureFrames::readBytes(encoded(filled(12, 10, qRgb(255, 255, 255)), "png"),
+                                 QStringLiteral("bild"), 500, 0, &cancelled);
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Cancelled);
     QVERIFY(reading.frames.isEmpty());
 }
@@ -271,7 +280,8 @@ void TestPictureFrames::webpReads()
 {
     if (!QImageReader::supportedImageFormats().contains("webp"))
         QSKIP("Qt has no WebP reader here (qt6-image-formats-plugins is not installed)");
-    const PictureFrames::Reading reading = readBytes(encoded(filled(24, 20, qRgb(255, 255, 255)), "webp"));
+    const PictureFrames::Reading reading =
+        readBytes(encoded(filled(24, 20, qRgb(255, 255, 255)), "webp"));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(litCount(reading.frames.at(0)), 120);
 }

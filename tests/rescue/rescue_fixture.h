@@ -46,7 +46,8 @@ private:
 // A run of a program in another boot: one that no longer runs.
 inline ProcessIdentity endedRun(qint64 pid, quint64 startTime = 4711)
 {
-    return ProcessIdentity{QByteArray("0badc0de-0000-4000-8000-00000000000") + QByteArray::number(pid % 10),
+    return ProcessIdentity{QByteArray("0badc0de-0000-4000-8000-00000000000")
+                               + QByteArray::number(pid % 10),
                            pid, startTime};
 }
 
@@ -65,7 +66,8 @@ inline RescueState stateNumber(int n)
 inline bool setChangeTime(const QString &path, time_t seconds)
 {
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW)
+           == 0;
 }
 
 inline bool makePipe(const QString &path)

@@ -37,7 +37,8 @@ public:
     {
         if (m_fd >= 0)
             m_watching = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                                             IN_CREATE | IN_MOVED_TO) >= 0;
+                                             IN_CREATE | IN_MOVED_TO)
+                         >= 0;
     }
     ~CopyWatch()
     {

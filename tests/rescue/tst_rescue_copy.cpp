@@ -36,8 +36,8 @@ RescueState fullState()
     state.grid[0] = true;
     state.grid[9] = true;
     state.grid[119] = true;
-    state.entries = {QStringLiteral(" 1"), QStringLiteral(" 2"), QString(), QStringLiteral("kein Wert"),
-                     QString::fromLatin1("\xe9\xff\x01")};
+    state.entries = {QStringLiteral(" 1"), QStringLiteral(" 2"), QString(),
+                     QStringLiteral("kein Wert"), QString::fromLatin1("\xe9\xff\x01")};
     state.programLines = QStringLiteral("Leds(1) = 513\nLeds(2) = 0\r\nÜber „Herz“ ✓\n");
     state.fileLabel = QStringLiteral("/home/anna/LEDs/Herz grün.LED");
     state.portBox = QStringLiteral("USB0");
@@ -87,7 +87,8 @@ private slots:
         QTest::newRow("24 empty entries, text of line ends") << emptyEntries;
 
         RescueState oddTexts;
-        oddTexts.programLines = QString(QChar(0xfeff)) + QStringLiteral("Leds") + QChar(0) + QStringLiteral("\r");
+        oddTexts.programLines =
+            QString(QChar(0xfeff)) + QStringLiteral("Leds") + QChar(0) + QStringLiteral("\r");
         oddTexts.fileLabel = QString(QChar(0xfeff));
         oddTexts.portBox = QStringLiteral("\n");
         QTest::newRow("texts beginning with U+FEFF, holding NUL and line ends") << oddTexts;
@@ -104,7 +105,8 @@ private slots:
         RescueState longestSequence = fullState();
         longestSequence.sequence->sequence.frames.clear();
         for (int i = 0; i < SequenceFile::MostFrames; ++i)
-            longestSequence.sequence->sequence.frames << frameWith(SequenceFrame::LongestTime, std::uint8_t(i));
+            longestSequence.sequence->sequence.frames
+                << frameWith(SequenceFrame::LongestTime, std::uint8_t(i));
         QTest::newRow("10,000 frames") << longestSequence;
     }
     void keepsEverything()
@@ -138,8 +140,10 @@ private slots:
         const QByteArray bytes = copyOf(fullState());
         for (qsizetype length = 0; length < bytes.size(); ++length) {
             const RescueCopy::ReadResult read = RescueCopy::read(bytes.left(length));
-            QVERIFY2(!read.state, qPrintable(QStringLiteral("cut at %1 of %2").arg(length).arg(bytes.size())));
-            QVERIFY2(read.problem.contains(QStringLiteral("abgeschnitten")), qPrintable(read.problem));
+            QVERIFY2(!read.state,
+                     qPrintable(QStringLiteral("cut at %1 of %2").arg(length).arg(bytes.size())));
+            QVERIFY2(read.problem.contains(QStringLiteral("abgeschnitten")),
+                     qPrintable(read.problem));
         }
     }
 
@@ -154,28 +158,37 @@ private slots:
             return bytes.replace(at, from.size(), to);
         };
         QTest::newRow("nothing") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+        QTest::newRow("garbage") << QByteArray("\x7f"
+                                               "ELF\x02\x01\x01\0\0\0",
+                                               10);
         QTest::newRow("a pattern file") << PatternFile::bytesFromEntries({QStringLiteral(" 1")});
         QTest::newRow("another version") << replaced("Notkopie 1\r\n", "Notkopie 2\r\n");
         QTest::newRow("header with more") << replaced("Notkopie 1\r\n", "Notkopie 10\r\n");
         QTest::newRow("LF line ends") << QByteArray(good).replace("\r\n", "\n");
         QTest::newRow("bytes after the end") << good + "x";
         QTest::newRow("an empty line after the end") << good + "\r\n";
-        QTest::newRow("time not a time") << replaced("2026-12-25T21:59:05.123Z", "2026-12-25T25:59:05.123Z");
+        QTest::newRow("time not a time")
+            << replaced("2026-12-25T21:59:05.123Z", "2026-12-25T25:59:05.123Z");
         QTest::newRow("time not UTC") << replaced("21:59:05.123Z", "21:59:05.123+01:00");
         QTest::newRow("grid digit 2") << replaced("Raster: 1", "Raster: 2");
         QTest::newRow("grid short") << replaced("Raster: 1", "Raster: ");
         QTest::newRow("digest short") << replaced("Gespeichert: ", "Gespeichert: 0");
         QTest::newRow("entry count wrong") << replaced(QStringLiteral("Einträge: 5\r\n").toUtf8(),
                                                        QStringLiteral("Einträge: 4\r\n").toUtf8());
-        QTest::newRow("entry count leading zero") << replaced(QStringLiteral("Einträge: 5\r\n").toUtf8(),
-                                                              QStringLiteral("Einträge: 05\r\n").toUtf8());
-        QTest::newRow("block size too large") << replaced("Schnittstelle: 4\r\n", "Schnittstelle: 5\r\n");
-        QTest::newRow("block size too small") << replaced("Schnittstelle: 4\r\n", "Schnittstelle: 3\r\n");
-        QTest::newRow("block size not a number") << replaced("Schnittstelle: 4\r\n", "Schnittstelle: vier\r\n");
-        QTest::newRow("text no UTF-8") << replaced("USB0", "US\xff" "0");
+        QTest::newRow("entry count leading zero")
+            << replaced(QStringLiteral("Einträge: 5\r\n").toUtf8(),
+                        QStringLiteral("Einträge: 05\r\n").toUtf8());
+        QTest::newRow("block size too large")
+            << replaced("Schnittstelle: 4\r\n", "Schnittstelle: 5\r\n");
+        QTest::newRow("block size too small")
+            << replaced("Schnittstelle: 4\r\n", "Schnittstelle: 3\r\n");
+        QTest::newRow("block size not a number")
+            << replaced("Schnittstelle: 4\r\n", "Schnittstelle: vier\r\n");
+        QTest::newRow("text no UTF-8") << replaced("USB0", "US\xff"
+                                                           "0");
         QTest::newRow("sequence yes and no") << replaced("Ablauf: ja", "Ablauf: jein");
-        QTest::newRow("sequence saved state") << replaced("Ablaufstand: gespeichert", "Ablaufstand: vielleicht");
+        QTest::newRow("sequence saved state")
+            << replaced("Ablaufstand: gespeichert", "Ablaufstand: vielleicht");
         QTest::newRow("sequence time out of range") << replaced("\r\n80: 1 ", "\r\n79: 1 ");
         QTest::newRow("blocks out of order") << replaced("Programmzeilen: ", "Dateiname: ");
     }
@@ -227,13 +240,16 @@ private slots:
         const QStringList entries = {QStringLiteral(" 1"), QStringLiteral(" 2")};
         QCOMPARE(Rescue::entriesDigest(entries),
                  QCryptographicHash::hash(QByteArray(" 1\r\n 2\r\n"), QCryptographicHash::Sha256));
-        QCOMPARE(Rescue::entriesDigest({}), QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256));
+        QCOMPARE(Rescue::entriesDigest({}),
+                 QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256));
         QCOMPARE(RescueState().savedEntriesDigest, Rescue::entriesDigest({}));
         // The entry boundaries count: " 1" " 2" is not " 1 2", nor one more empty entry.
         QVERIFY(Rescue::entriesDigest(entries) != Rescue::entriesDigest({QStringLiteral(" 1 2")}));
-        QVERIFY(Rescue::entriesDigest(entries) != Rescue::entriesDigest(entries + QStringList{QString()}));
+        QVERIFY(Rescue::entriesDigest(entries)
+                != Rescue::entriesDigest(entries + QStringList{QString()}));
         // The 24 lines a save writes of these entries digest as 24 entries.
-        const QStringList saved = PatternFile::entriesFromBytes(PatternFile::bytesFromEntries(entries));
+        const QStringList saved =
+            PatternFile::entriesFromBytes(PatternFile::bytesFromEntries(entries));
         QCOMPARE(Rescue::entryBytes(saved), PatternFile::bytesFromEntries(entries));
     }
 
@@ -251,10 +267,11 @@ private slots:
         QFETCH(QDateTime, written);
         QFETCH(QString, when);
         // A copy says UTC; the question shows local time.
-        QCOMPARE(RescueOffer::question(written.toUTC()),
-                 QStringLiteral("Beim letzten Mal wurde das Programm beendet, bevor alles gespeichert "
-                                "war. Soll der Stand vom %1 Uhr wiederhergestellt werden?")
-                     .arg(when));
+        QCOMPARE(
+            RescueOffer::question(written.toUTC()),
+            QStringLiteral("Beim letzten Mal wurde das Programm beendet, bevor alles gespeichert "
+                           "war. Soll der Stand vom %1 Uhr wiederhergestellt werden?")
+                .arg(when));
         QCOMPARE(RescueOffer::title(), QStringLiteral("Mustergenerator"));
         QCOMPARE(RescueOffer::restoreButton(), QStringLiteral("Wiederherstellen"));
         QCOMPARE(RescueOffer::discardButton(), QStringLiteral("Verwerfen"));

@@ -26,7 +26,9 @@ namespace {
 
 mode_t modeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
 
@@ -43,13 +45,14 @@ QStringList namesIn(const QString &folder)
 class Place
 {
 public:
-    Place()
-    {
-        ::chmod(QFile::encodeName(m_base.path()).constData(), 0755);
-    }
+    Place() { ::chmod(QFile::encodeName(m_base.path()).constData(), 0755); }
     QString base() const { return m_base.path(); }
     QString folder() const { return m_base.path() + QStringLiteral("/state/mustergenerator"); }
-    bool make() const { return QDir().mkpath(folder()) && ::chmod(QFile::encodeName(folder()).constData(), 0700) == 0; }
+    bool make() const
+    {
+        return QDir().mkpath(folder())
+               && ::chmod(QFile::encodeName(folder()).constData(), 0700) == 0;
+    }
     QString path(const QString &name) const { return folder() + QLatin1Char('/') + name; }
 
     // A copy of the run `run` holding `state`, last changed at `seconds`.
@@ -157,8 +160,9 @@ private slots:
         QVERIFY(store.hasOwn());
 
         QVERIFY(store.write(stateNumber(2), now));
-        QCOMPARE(RescueCopy::read(copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray()).state,
-                 std::optional(stateNumber(2)));
+        QCOMPARE(
+            RescueCopy::read(copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray()).state,
+            std::optional(stateNumber(2)));
         store.removeOwn();
         QVERIFY(!store.hasOwn());
         QCOMPARE(namesIn(place.folder()), QStringList());
@@ -234,7 +238,8 @@ private slots:
             QVERIFY(!store.hasOwn());
         }
         QCOMPARE(warnings.lines().size(), 1);
-        QVERIFY2(warnings.lines().first().startsWith(QStringLiteral("mustergenerator: Es wird keine Notkopie angelegt")),
+        QVERIFY2(warnings.lines().first().startsWith(
+                     QStringLiteral("mustergenerator: Es wird keine Notkopie angelegt")),
                  qPrintable(warnings.lines().first()));
         QCOMPARE(namesIn(state), before);
         if (layout == QLatin1String("link"))
@@ -369,8 +374,9 @@ private slots:
         const QString ended = Processes::copyName(endedRun(21));
         const QString endedPipe = Processes::copyName(endedRun(22));
         const QString alive = Processes::copyName(*running);
-        const QStringList kept = {alive + QStringLiteral(".Ab12Cd"), ended + QStringLiteral(".defekt"),
-                                  QStringLiteral("notizen.txt"), ended + QStringLiteral(".ordner")};
+        const QStringList kept = {alive + QStringLiteral(".Ab12Cd"),
+                                  ended + QStringLiteral(".defekt"), QStringLiteral("notizen.txt"),
+                                  ended + QStringLiteral(".ordner")};
         QVERIFY(writeFileAt(place.path(ended + QStringLiteral(".xY34zW")), "Mustergenerator-Notk"));
         QVERIFY(makePipe(place.path(endedPipe + QStringLiteral(".Qr56St"))));
         QVERIFY(writeFileAt(place.path(kept.at(0)), "halb"));
@@ -392,13 +398,19 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");
-        QTest::newRow("garbage") << QStringLiteral("garbage") << QStringLiteral("„Mustergenerator-Notkopie 1“ erwartet");
+        QTest::newRow("garbage") << QStringLiteral("garbage")
+                                 << QStringLiteral("„Mustergenerator-Notkopie 1“ erwartet");
         QTest::newRow("cut short") << QStringLiteral("cut") << QStringLiteral("abgeschnitten");
-        QTest::newRow("too large") << QStringLiteral("large") << QStringLiteral("größer als 16 MiB");
-        QTest::newRow("a pipe") << QStringLiteral("pipe") << QStringLiteral("keine gewöhnliche Datei");
-        QTest::newRow("a link to a good copy") << QStringLiteral("link") << QStringLiteral("Verknüpfung");
-        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("keine gewöhnliche Datei");
-        QTest::newRow("another user's file") << QStringLiteral("owner") << QStringLiteral("anderen Benutzer");
+        QTest::newRow("too large")
+            << QStringLiteral("large") << QStringLiteral("größer als 16 MiB");
+        QTest::newRow("a pipe") << QStringLiteral("pipe")
+                                << QStringLiteral("keine gewöhnliche Datei");
+        QTest::newRow("a link to a good copy")
+            << QStringLiteral("link") << QStringLiteral("Verknüpfung");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("keine gewöhnliche Datei");
+        QTest::newRow("another user's file")
+            << QStringLiteral("owner") << QStringLiteral("anderen Benutzer");
     }
     void movesUnreadableCopiesAside()
     {
@@ -420,7 +432,9 @@ private slots:
         } else if (kind == QLatin1String("large")) {
             QFile file(bad);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(*RescueCopy::bytesOf(stateNumber(32), QDateTime::currentDateTimeUtc())) > 0);
+            QVERIFY(
+                file.write(*RescueCopy::bytesOf(stateNumber(32), QDateTime::currentDateTimeUtc()))
+                > 0);
             QVERIFY(file.resize(RescueCopy::LargestCopy + 1));
         } else if (kind == QLatin1String("pipe")) {
             QVERIFY(makePipe(bad));
@@ -443,7 +457,8 @@ private slots:
         QCOMPARE(found->path, good);
         QCOMPARE(warnings.lines().size(), 1);
         const QString line = warnings.lines().first();
-        QVERIFY2(line.startsWith(QStringLiteral("mustergenerator: Die Notkopie „%1“").arg(bad)), qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("mustergenerator: Die Notkopie „%1“").arg(bad)),
+                 qPrintable(line));
         QVERIFY2(line.contains(why), qPrintable(line));
         QVERIFY(!QFileInfo::exists(bad) && !QFileInfo(bad).isSymLink());
         QCOMPARE(modeOf(bad + QStringLiteral(".defekt")) & S_IFMT, type);
@@ -485,15 +500,21 @@ private slots:
         QTest::newRow("a copy") << boot + QStringLiteral("_4242_123456.notkopie") << true;
         QTest::newRow("start 0") << boot + QStringLiteral("_4242_0.notkopie") << true;
         QTest::newRow("no suffix") << boot + QStringLiteral("_4242_123456") << false;
-        QTest::newRow("moved aside") << boot + QStringLiteral("_4242_123456.notkopie.defekt") << false;
-        QTest::newRow("temporary") << boot + QStringLiteral("_4242_123456.notkopie.Ab12Cd") << false;
+        QTest::newRow("moved aside")
+            << boot + QStringLiteral("_4242_123456.notkopie.defekt") << false;
+        QTest::newRow("temporary")
+            << boot + QStringLiteral("_4242_123456.notkopie.Ab12Cd") << false;
         QTest::newRow("pid 0") << boot + QStringLiteral("_0_123456.notkopie") << false;
         QTest::newRow("leading zero") << boot + QStringLiteral("_04242_123456.notkopie") << false;
         QTest::newRow("sign") << boot + QStringLiteral("_+4242_123456.notkopie") << false;
-        QTest::newRow("upper case boot id") << boot.toUpper() + QStringLiteral("_4242_123456.notkopie") << false;
-        QTest::newRow("short boot id") << boot.chopped(1) + QStringLiteral("_4242_123456.notkopie") << false;
+        QTest::newRow("upper case boot id")
+            << boot.toUpper() + QStringLiteral("_4242_123456.notkopie") << false;
+        QTest::newRow("short boot id")
+            << boot.chopped(1) + QStringLiteral("_4242_123456.notkopie") << false;
         QTest::newRow("a fourth part") << boot + QStringLiteral("_4242_123456_1.notkopie") << false;
-        QTest::newRow("path") << QStringLiteral("../") + boot + QStringLiteral("_4242_123456.notkopie") << false;
+        QTest::newRow("path") << QStringLiteral("../") + boot
+                                     + QStringLiteral("_4242_123456.notkopie")
+                              << false;
     }
     void copyNames()
     {

@@ -24,8 +24,8 @@ private slots:
         QTest::newRow("repeat") << PlayMode::Repeat << 3 << QList<int>{0, 1, 2, 0, 1, 2, 0};
         QTest::newRow("back and forth")
             << PlayMode::BackAndForth << 3 << QList<int>{0, 1, 2, 1, 0, 1, 2, 1, 0, 1};
-        QTest::newRow("back and forth, two") << PlayMode::BackAndForth << 2
-                                            << QList<int>{0, 1, 0, 1, 0};
+        QTest::newRow("back and forth, two")
+            << PlayMode::BackAndForth << 2 << QList<int>{0, 1, 0, 1, 0};
         QTest::newRow("back and forth, one") << PlayMode::BackAndForth << 1 << QList<int>{0, 0, 0};
         QTest::newRow("no frame") << PlayMode::Repeat << 0 << QList<int>{-1};
     }

@@ -60,7 +60,9 @@ private slots:
         frame.bytes[23] = 255;
         sequence.frames << frame;
         QCOMPARE(SequenceFile::bytesOf(sequence),
-                 Header + QByteArray("Modus: Hin und zur\xC3\xBC" "ck\r\n")
+                 Header
+                     + QByteArray("Modus: Hin und zur\xC3\xBC"
+                                  "ck\r\n")
                      + "500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"
                      + "80: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 255\r\n");
     }
@@ -87,8 +89,8 @@ private slots:
         QTest::newRow("no last line end") << Header + "Modus: Einmal\r\n" + frame;
         QTest::newRow("one empty line at the end")
             << Header + "Modus: Einmal\r\n" + frame + "\r\n\r\n";
-        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + Header + "Modus: Einmal\r\n" + frame
-                                                + "\r\n";
+        QTest::newRow("byte-order mark")
+            << "\xEF\xBB\xBF" + Header + "Modus: Einmal\r\n" + frame + "\r\n";
     }
     void toleratedLineEnds()
     {
@@ -130,26 +132,30 @@ private slots:
         }() << 1;
         QTest::newRow("header only") << Header << 2;
         QTest::newRow("unknown mode") << Header + "Modus: Zweimal\r\n" + good << 2;
-        QTest::newRow("mode in Latin-1") << Header + "Modus: Hin und zur\xFC" "ck\r\n" + good << 2;
+        QTest::newRow("mode in Latin-1") << Header
+                                                + "Modus: Hin und zur\xFC"
+                                                  "ck\r\n"
+                                                + good
+                                         << 2;
         QTest::newRow("mode without blank") << Header + "Modus:Einmal\r\n" + good << 2;
         QTest::newRow("no frame") << Header + mode << 3;
         QTest::newRow("time too short") << Header + mode + frameLine("79", ZeroValues) << 3;
         QTest::newRow("time too long") << Header + mode + frameLine("60001", ZeroValues) << 3;
-        QTest::newRow("time overflowing") << Header + mode + frameLine("99999999999", ZeroValues)
-                                          << 3;
-        QTest::newRow("time with leading zero") << Header + mode + frameLine("0500", ZeroValues)
-                                                << 3;
+        QTest::newRow("time overflowing")
+            << Header + mode + frameLine("99999999999", ZeroValues) << 3;
+        QTest::newRow("time with leading zero")
+            << Header + mode + frameLine("0500", ZeroValues) << 3;
         QTest::newRow("time with sign") << Header + mode + frameLine("+500", ZeroValues) << 3;
-        QTest::newRow("value too large") << Header + mode + good + frameLine("500", "256" + ZeroValues.mid(1))
-                                         << 4;
-        QTest::newRow("value with sign") << Header + mode + frameLine("500", "-1" + ZeroValues.mid(1))
-                                         << 3;
+        QTest::newRow("value too large")
+            << Header + mode + good + frameLine("500", "256" + ZeroValues.mid(1)) << 4;
+        QTest::newRow("value with sign")
+            << Header + mode + frameLine("500", "-1" + ZeroValues.mid(1)) << 3;
         QTest::newRow("value with leading zero")
             << Header + mode + frameLine("500", "01" + ZeroValues.mid(1)) << 3;
         QTest::newRow("23 values") << Header + mode + frameLine("500", values23) << 3;
         QTest::newRow("25 values") << Header + mode + frameLine("500", ZeroValues + " 0") << 3;
-        QTest::newRow("two blanks") << Header + mode + frameLine("500", "0  0" + ZeroValues.mid(3))
-                                    << 3;
+        QTest::newRow("two blanks")
+            << Header + mode + frameLine("500", "0  0" + ZeroValues.mid(3)) << 3;
         QTest::newRow("trailing blank") << Header + mode + frameLine("500", ZeroValues + " ") << 3;
         QTest::newRow("no blank after colon") << Header + mode + "500:" + ZeroValues + "\r\n" << 3;
         QTest::newRow("fraction") << Header + mode + frameLine("500.5", ZeroValues) << 3;
@@ -300,7 +306,8 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(why);
         QCOMPARE(*SequenceFile::load(QFile::encodeName(path)).sequence, old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.LEDA")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("a.LEDA")});
         QVERIFY2(why->contains(qt_error_string(EACCES)), qPrintable(*why));
     }
 
@@ -322,7 +329,8 @@ private slots:
         old.frames << SequenceFrame();
         QVERIFY(!SequenceFile::save(path, old));
         QVERIFY(disk.fill());
-        const QStringList filesBefore = QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList filesBefore =
+            QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
         // About 24 kB: more than the old file's page would give back.
         QRandomGenerator random(3);

@@ -39,10 +39,12 @@ public:
         if (geteuid() != 0)
             return true;
         bool handed = ::lchown(QFile::encodeName(path).constData(), User, Group) == 0;
-        QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator entries(path,
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
         while (entries.hasNext())
-            handed = ::lchown(QFile::encodeName(entries.next()).constData(), User, Group) == 0 && handed;
+            handed =
+                ::lchown(QFile::encodeName(entries.next()).constData(), User, Group) == 0 && handed;
         return handed;
     }
     ~AsOrdinaryUser()

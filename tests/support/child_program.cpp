@@ -44,8 +44,8 @@ bool readable(int descriptor, const QDeadlineTimer &deadline)
 
 } // namespace
 
-ChildProgram::ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment,
-                           int givenOutput)
+ChildProgram::ChildProgram(const QStringList &arguments,
+                           const QMap<QByteArray, QByteArray> &environment, int givenOutput)
 {
     int output[2];
     int errors[2];

@@ -7,7 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-FarEndStream::FarEndStream(int farEnd) : m_writer([this, farEnd] { run(farEnd); }) {}
+FarEndStream::FarEndStream(int farEnd)
+    : m_writer([this, farEnd] { run(farEnd); })
+{}
 
 void FarEndStream::stop()
 {

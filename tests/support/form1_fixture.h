@@ -31,7 +31,7 @@ inline std::unique_ptr<Form1> shownForm1(std::shared_ptr<PortLibrary> portLibrar
                                          std::shared_ptr<PortListing> portListing = {})
 {
     ModalAnswerer::failOnUnansweredDialogs();
-    auto form = !portLibrary ? createForm1()
+    auto form = !portLibrary   ? createForm1()
                 : !portListing ? createForm1(std::move(portLibrary))
                                : createForm1(std::move(portLibrary), std::move(portListing));
     form->show();
@@ -73,7 +73,8 @@ inline void typePortText(Form1 &form, const QString &text)
     form.portBox()->selectAll();
     QTest::keyClick(form.portBox(), Qt::Key_Delete);
     for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, form.portBox(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, form.portBox(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
 }
 
 // `Label1`, and what a tooltip and a screen reader give of it.
@@ -84,15 +85,13 @@ inline QStringList label1Texts(const Form1 &form)
 }
 
 // The window on a port library the test holds, offering the ports it gives.
-template<class Library>
-struct WindowOnPorts
+template<class Library> struct WindowOnPorts
 {
     explicit WindowOnPorts(std::shared_ptr<Library> library, QList<FoundPort> found = {})
         : port(std::move(library))
         , listing(std::make_shared<GivenPortListing>(std::move(found)))
         , form(shownForm1(port, listing))
-    {
-    }
+    {}
 
     void click(Form1::Command command) const { Form1Fixture::click(form->command(command)); }
     void typePortText(const QString &text) const { Form1Fixture::typePortText(*form, text); }

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QtGlobal>
 
-
 namespace GifWriter {
 
 namespace {
@@ -82,7 +81,10 @@ QByteArray write(QSize screen, const QList<Frame> &frames, bool loop)
     out.append('\0'); // background index
     out.append('\0'); // aspect
     if (loop) {
-        out.append("\x21\xff\x0b" "NETSCAPE2.0" "\x03\x01", 16);
+        out.append("\x21\xff\x0b"
+                   "NETSCAPE2.0"
+                   "\x03\x01",
+                   16);
         put16(out, 0); // for ever
         out.append('\0');
     }
@@ -119,7 +121,8 @@ QByteArray write(QSize screen, const QList<Frame> &frames, bool loop)
 
         // Graphic control: disposal, transparency, delay.
         out.append("\x21\xf9\x04", 3);
-        out.append(static_cast<char>((static_cast<int>(frame.disposal) << 2) | (transparent ? 1 : 0)));
+        out.append(
+            static_cast<char>((static_cast<int>(frame.disposal) << 2) | (transparent ? 1 : 0)));
         put16(out, frame.delayCentiseconds);
         out.append(static_cast<char>(transparentIndex));
         out.append('\0');

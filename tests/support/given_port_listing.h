@@ -10,7 +10,9 @@
 class GivenPortListing : public PortListing
 {
 public:
-    explicit GivenPortListing(QList<FoundPort> ports = {}) : m_ports(std::move(ports)) {}
+    explicit GivenPortListing(QList<FoundPort> ports = {})
+        : m_ports(std::move(ports))
+    {}
     void setPorts(QList<FoundPort> ports) { m_ports = std::move(ports); }
     QList<FoundPort> &ports() { return m_ports; }
     QList<FoundPort> foundPorts() const override

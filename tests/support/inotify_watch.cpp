@@ -12,8 +12,8 @@
 InotifyWatch::InotifyWatch(const QString &path, std::uint32_t mask)
     : m_queue(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
-    m_watching =
-        m_queue >= 0 && ::inotify_add_watch(m_queue, QFile::encodeName(path).constData(), mask) >= 0;
+    m_watching = m_queue >= 0
+                 && ::inotify_add_watch(m_queue, QFile::encodeName(path).constData(), mask) >= 0;
 }
 
 InotifyWatch::~InotifyWatch()

@@ -122,8 +122,8 @@ void ModalAnswerer::chooseFile(const QString &path, std::function<void()> whenFi
 {
     m_answers.push([path, whenFinished](QWidget *modal) {
         QFileDialog *dialog = asCmDialog1(modal);
-        auto *nameBox = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                               : nullptr;
+        auto *nameBox =
+            dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!nameBox)
             return false;
         nameBox->setText(path);
@@ -138,8 +138,8 @@ void ModalAnswerer::chooseFileOfType(const QString &path, const QString &nameFil
 {
     m_answers.push([path, nameFilter](QWidget *modal) {
         QFileDialog *dialog = asCmDialog1(modal);
-        auto *nameBox = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                               : nullptr;
+        auto *nameBox =
+            dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!nameBox || !dialog->nameFilters().contains(nameFilter))
             return false;
         // As a user picks it in the box of file types; the name comes after,

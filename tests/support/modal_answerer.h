@@ -23,7 +23,7 @@ struct SeenDialog
     bool forSaving = false;
     QStringList nameFilters;
     QString directory;
-    QString fileNameLabel; // the label of the name field
+    QString fileNameLabel;      // the label of the name field
     QString selectedNameFilter; // the file type chosen when it came up
     // Message boxes: the title, the text and the buttons offered.
     QString title;

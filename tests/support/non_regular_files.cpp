@@ -19,7 +19,9 @@
 
 mode_t typeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & S_IFMT;
@@ -27,7 +29,9 @@ mode_t typeOf(const QString &path)
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_ino;
@@ -47,10 +51,9 @@ bool makeSpecialFile(const QString &kind, const QString &path)
             return false;
         qstrcpy(address.sun_path, name.constData());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = fd >= 0
-                           && ::bind(fd, reinterpret_cast<const sockaddr *>(&address),
-                                     sizeof(address))
-                                  == 0;
+        const bool bound =
+            fd >= 0
+            && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
         if (fd >= 0)
             ::close(fd); // the socket file stays
         return bound;

@@ -35,7 +35,8 @@ void PatternFileCommandsFixture::click(Command command)
 {
     Form1Fixture::click(m_form->command(command));
     QVERIFY2(m_answerer->unexpected().isEmpty(),
-             qPrintable(QStringLiteral("unexpected dialog: ") + m_answerer->unexpected().join(QLatin1String("; "))));
+             qPrintable(QStringLiteral("unexpected dialog: ")
+                        + m_answerer->unexpected().join(QLatin1String("; "))));
     QCOMPARE(m_answerer->pendingAnswers(), 0);
 }
 

@@ -6,8 +6,8 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -49,7 +49,8 @@ QByteArray PseudoTerminal::receive(int count, int waitLimitMs)
         if (ready <= 0 || !(request.revents & POLLIN))
             break;
         char chunk[4096];
-        const ssize_t got = ::read(m_farEnd, chunk, std::min<qsizetype>(sizeof chunk, count - received.size()));
+        const ssize_t got =
+            ::read(m_farEnd, chunk, std::min<qsizetype>(sizeof chunk, count - received.size()));
         if (got <= 0)
             break;
         received.append(chunk, got);
@@ -57,9 +58,9 @@ QByteArray PseudoTerminal::receive(int count, int waitLimitMs)
     return received;
 }
 
-QList<PseudoTerminal::ArrivedFrame>
-PseudoTerminal::receiveFrames(int count, int frameSize, int waitLimitMs,
-                              const std::function<bool(const QByteArray &)> &isLast)
+QList<PseudoTerminal::ArrivedFrame> PseudoTerminal::receiveFrames(
+    int count, int frameSize, int waitLimitMs,
+    const std::function<bool(const QByteArray &)> &isLast)
 {
     QList<ArrivedFrame> frames;
     const QDeadlineTimer deadline(waitLimitMs);

@@ -19,7 +19,9 @@ class RecordingPortLibrary : public PortLibrary
 {
 public:
     // What OPENCOM answers; 0 stands for a port that cannot be opened.
-    explicit RecordingPortLibrary(std::int16_t openResult = 1) : m_openResult(openResult) {}
+    explicit RecordingPortLibrary(std::int16_t openResult = 1)
+        : m_openResult(openResult)
+    {}
 
     QStringList calls() const;
     void forget();

@@ -13,8 +13,8 @@
 inline double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1,
-                             std::size_t(share * double(values.size() - 1) + 0.5));
+    const auto at =
+        std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
     return values[at];
 }
 

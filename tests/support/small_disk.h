@@ -19,8 +19,9 @@ public:
     explicit SmallDisk(const QString &folder)
         : m_folder(QFile::encodeName(folder))
     {
-        m_mounted = QDir().mkpath(folder)
-                    && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k,mode=0777") == 0;
+        m_mounted =
+            QDir().mkpath(folder)
+            && ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k,mode=0777") == 0;
     }
     ~SmallDisk()
     {
@@ -39,8 +40,7 @@ public:
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) {}
         return true;
     }
 

@@ -27,18 +27,16 @@ struct WindowState
         , grid(form.ledStates())
         , programLines(form.programLines())
         , label2(form.lastFileLabel()->text())
-    {
-    }
+    {}
     bool operator==(const WindowState &other) const
     {
-        return entries == other.entries && grid == other.grid
-               && programLines == other.programLines && label2 == other.label2;
+        return entries == other.entries && grid == other.grid && programLines == other.programLines
+               && label2 == other.label2;
     }
 };
 
 namespace QTest {
-template<>
-inline char *toString(const WindowState &state)
+template<> inline char *toString(const WindowState &state)
 {
     QStringList leds;
     for (int n = 1; n <= Leds::Count; ++n) {

@@ -16,12 +16,12 @@
 // tests/support/on_private_display.py, and drive the mouse with xdotool.
 // Skips the test where either is missing. A macro, since QSKIP must return
 // from the test function itself.
-#define SKIP_UNLESS_ON_PRIVATE_X_DISPLAY()                                                     \
-    do {                                                                                       \
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))                           \
-            QSKIP("needs the xcb platform (run through on_private_display.py)");               \
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())               \
-            QSKIP("xdotool is not installed (Debian package xdotool)");                        \
+#define SKIP_UNLESS_ON_PRIVATE_X_DISPLAY()                                                         \
+    do {                                                                                           \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                               \
+            QSKIP("needs the xcb platform (run through on_private_display.py)");                   \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                   \
+            QSKIP("xdotool is not installed (Debian package xdotool)");                            \
     } while (false)
 
 // The window "Ablauf" beside `form`, shown at `place` and active, so that

@@ -64,8 +64,8 @@ private slots:
         QTest::newRow("tab and line ends as spaces")
             << QStringLiteral("a\tb\nc\rd\r\ne") << QStringLiteral("a b c d e");
         QTest::newRow("inner spaces kept") << QStringLiteral("a  \t b") << QStringLiteral("a    b");
-        QTest::newRow("trimmed")
-            << QStringLiteral(" \t\r\n\u00A0Hallo \u00A0\n") << QStringLiteral("Hallo");
+        QTest::newRow("trimmed") << QStringLiteral(" \t\r\n\u00A0Hallo \u00A0\n")
+                                 << QStringLiteral("Hallo");
         QTest::newRow("only spaces") << QStringLiteral(" \t \n ") << QString();
     }
     void preparedText()
@@ -94,12 +94,12 @@ private slots:
         QTest::newRow("a space") << QStringLiteral("H i") << H + dark(3) + i << QString();
         QTest::newRow("many spaces, a tab, a line end")
             << QStringLiteral("H  \t\r\n i") << H + dark(3) + i << QString();
-        QTest::newRow("no-break space") << QStringLiteral("H\u00A0Ä") << H + dark(3) + A
-                                        << QString();
+        QTest::newRow("no-break space")
+            << QStringLiteral("H\u00A0Ä") << H + dark(3) + A << QString();
         QTest::newRow("spaces at the ends") << QStringLiteral("  H  ") << H << QString();
-        QTest::newRow("no glyph")
-            << QStringLiteral("H✓i✓") << H + dark(1) + box + dark(1) + i + dark(1) + box
-            << QStringLiteral("✓");
+        QTest::newRow("no glyph") << QStringLiteral("H✓i✓")
+                                  << H + dark(1) + box + dark(1) + i + dark(1) + box
+                                  << QStringLiteral("✓");
         QTest::newRow("two without glyph")
             << QStringLiteral("☺ ✓") << box + dark(3) + box << QStringLiteral("☺✓");
     }
@@ -217,8 +217,8 @@ private slots:
     void frameBytesAreTheColumnWords()
     {
         BoardColumns columns{};
-        columns[0] = 0x3FF; // all ten rows
-        columns[1] = 0x201; // rows 1 and 10
+        columns[0] = 0x3FF;  // all ten rows
+        columns[1] = 0x201;  // rows 1 and 10
         columns[11] = 0x100; // row 9
         const SequenceFrame frame = TextFrames::frameOf(columns, 150);
         QCOMPARE(frame.timeMs, 150);
@@ -239,9 +239,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Mode>("mode");
         QTest::addColumn<int>("framesAlready");
-        QTest::addColumn<int>("frames"); // -1: refused
+        QTest::addColumn<int>("frames");      // -1: refused
         QTest::addColumn<QString>("refusal"); // a part of the message
-        const int widthOfHi = int(TextFrames::stripOf(characters(QStringLiteral("Hi"))).columns.size());
+        const int widthOfHi =
+            int(TextFrames::stripOf(characters(QStringLiteral("Hi"))).columns.size());
         QTest::newRow("scroll") << QStringLiteral("Hi") << Mode::Scroll << 0 << widthOfHi + 11
                                 << QString();
         QTest::newRow("letters, spaces count inside")
@@ -252,8 +253,8 @@ private slots:
         QTest::newRow("still, wider than the board")
             << QStringLiteral("HHi") << Mode::Still << 0 << -1 << QStringLiteral("„Laufschrift“");
         QTest::newRow("empty") << QString() << Mode::Scroll << 0 << -1 << QStringLiteral("leer");
-        QTest::newRow("only spaces") << QStringLiteral(" \t\n") << Mode::Letters << 0 << -1
-                                     << QStringLiteral("leer");
+        QTest::newRow("only spaces")
+            << QStringLiteral(" \t\n") << Mode::Letters << 0 << -1 << QStringLiteral("leer");
         QTest::newRow("2,000 characters")
             << QString(2000, QLatin1Char('x')) << Mode::Letters << 0 << 2000 << QString();
         QTest::newRow("2,000 after NFC")
@@ -266,8 +267,8 @@ private slots:
         QTest::newRow("one frame too many") << QStringLiteral("abcde") << Mode::Letters << 9996
                                             << -1 << QStringLiteral("10.000 Bilder");
         QTest::newRow("scrolling fills the sequence")
-            << QStringLiteral("Hi") << Mode::Scroll << 10000 - (widthOfHi + 11)
-            << widthOfHi + 11 << QString();
+            << QStringLiteral("Hi") << Mode::Scroll << 10000 - (widthOfHi + 11) << widthOfHi + 11
+            << QString();
         QTest::newRow("scrolling, one frame too many")
             << QStringLiteral("Hi") << Mode::Scroll << 10000 - (widthOfHi + 10) << -1
             << QStringLiteral("10.000 Bilder");
@@ -311,7 +312,8 @@ private slots:
         QCOMPARE(result.warning,
                  QStringLiteral("Für diese Zeichen gibt es kein Bild: „✓“ (U+2713), U+0007, "
                                 "„\U0001F600“ (U+1F600). Sie werden als Kasten gezeigt."));
-        QCOMPARE(result.frames.at(1), TextFrames::frameOf(TextFrames::centred(BoardFont::missingGlyph()), 100));
+        QCOMPARE(result.frames.at(1),
+                 TextFrames::frameOf(TextFrames::centred(BoardFont::missingGlyph()), 100));
         QVERIFY(TextFrames::make(QStringLiteral("Grüße"), Mode::Scroll, 100).warning.isEmpty());
     }
 
@@ -321,8 +323,7 @@ private slots:
         const TextFrames::Result result = TextFrames::make(QStringLiteral("Üb"), Mode::Still, 100);
         QCOMPARE(result.frames.size(), 1);
         const QList<Column> strip = glyphColumns(U'Ü') + dark(1) + glyphColumns(U'b');
-        QCOMPARE(result.frames.first(),
-                 TextFrames::frameOf(board(dark(1) + strip), 100));
+        QCOMPARE(result.frames.first(), TextFrames::frameOf(board(dark(1) + strip), 100));
     }
 };
 

@@ -101,8 +101,8 @@ private slots:
         // A clear after it can be undone as well.
         clickAt(40);
         QTRY_VERIFY(m_form->led(40)->isChecked());
-        clickOn(m_form->command(Form1::Command::Clear)->mapToGlobal(
-            m_form->command(Form1::Command::Clear)->rect().center()));
+        clickOn(m_form->command(Form1::Command::Clear)
+                    ->mapToGlobal(m_form->command(Form1::Command::Clear)->rect().center()));
         QTRY_VERIFY(ledsOn(*m_form).isEmpty());
         undoByKey();
         QTRY_COMPARE(ledsOn(*m_form), (QList<int>{40}));
@@ -119,11 +119,13 @@ private:
     void pointAt(int led)
     {
         const QPoint where = m_form->led(led)->mapToGlobal(m_form->led(led)->rect().center());
-        xdotool({QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
+        xdotool(
+            {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
     }
     void clickOn(QPoint where)
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
+        xdotool(
+            {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y())});
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
     void clickAt(int led)

@@ -49,7 +49,7 @@ struct Shown
     friend bool operator==(const Shown &a, const Shown &b)
     {
         return a.grid == b.grid && a.entries == b.entries && a.lines == b.lines
-            && a.lastFile == b.lastFile;
+               && a.lastFile == b.lastFile;
     }
 };
 
@@ -146,8 +146,7 @@ bool at(const Grid &grid, int column, int row)
     return grid[std::size_t(Leds::number(column, row) - 1)];
 }
 
-template<class Rule>
-Grid remade(const Grid &grid, Rule rule)
+template<class Rule> Grid remade(const Grid &grid, Rule rule)
 {
     Grid result{};
     for (int column = 1; column <= Leds::ColumnCount; ++column)
@@ -238,7 +237,9 @@ private slots:
             const QString done = act(model);
             const QString mismatch = compare(model);
             QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("seed %1, action %2 (%3): %4")
-                                                        .arg(seed).arg(i).arg(done, mismatch)));
+                                                        .arg(seed)
+                                                        .arg(i)
+                                                        .arg(done, mismatch)));
         }
 
         // Back to the start and forward to the newest step, one at a time.
@@ -249,7 +250,10 @@ private slots:
             model.undo();
             const QString mismatch = compare(model);
             QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("seed %1, undo %2 of %3: %4")
-                                                        .arg(seed).arg(i + 1).arg(steps).arg(mismatch)));
+                                                        .arg(seed)
+                                                        .arg(i + 1)
+                                                        .arg(steps)
+                                                        .arg(mismatch)));
         }
         QVERIFY(!m_undo->isEnabled());
         for (qsizetype i = 0; i < allSteps; ++i) {
@@ -257,7 +261,10 @@ private slots:
             model.redo();
             const QString mismatch = compare(model);
             QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("seed %1, redo %2 of %3: %4")
-                                                        .arg(seed).arg(i + 1).arg(allSteps).arg(mismatch)));
+                                                        .arg(seed)
+                                                        .arg(i + 1)
+                                                        .arg(allSteps)
+                                                        .arg(mismatch)));
         }
         QVERIFY(!m_redo->isEnabled());
         m_form.reset();
@@ -278,14 +285,19 @@ private:
         }
         if (!(seen == model.now()))
             return QStringLiteral("window %1, model %2").arg(describe(seen), describe(model.now()));
-        if (m_history->undoCount() != model.stepsDone() || m_history->redoCount() != model.stepsToRedo())
+        if (m_history->undoCount() != model.stepsDone()
+            || m_history->redoCount() != model.stepsToRedo())
             return QStringLiteral("%1 steps to undo and %2 to redo, model %3 and %4")
-                .arg(m_history->undoCount()).arg(m_history->redoCount())
-                .arg(model.stepsDone()).arg(model.stepsToRedo());
+                .arg(m_history->undoCount())
+                .arg(m_history->redoCount())
+                .arg(model.stepsDone())
+                .arg(model.stepsToRedo());
         if (m_undo->isEnabled() != model.canUndo() || m_redo->isEnabled() != model.canRedo())
             return QStringLiteral("undo/redo enabled %1/%2, model %3/%4")
-                .arg(m_undo->isEnabled()).arg(m_redo->isEnabled())
-                .arg(model.canUndo()).arg(model.canRedo());
+                .arg(m_undo->isEnabled())
+                .arg(m_redo->isEnabled())
+                .arg(model.canUndo())
+                .arg(model.canRedo());
         return QString();
     }
 
@@ -420,8 +432,8 @@ private:
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre(led));
         model.step(expected);
-        return QStringLiteral("%1 %2").arg(cutShort ? QStringLiteral("cut stroke") : QStringLiteral("stroke"),
-                                           path.join(u'>'));
+        return QStringLiteral("%1 %2").arg(
+            cutShort ? QStringLiteral("cut stroke") : QStringLiteral("stroke"), path.join(u'>'));
     }
 
     // The keys on the grid, not in a text box.

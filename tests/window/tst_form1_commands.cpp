@@ -34,7 +34,8 @@ private slots:
         click(form->programLinesToggle());
         clickLeds(*form, {1, 3, 10});
         click(form->command(Form1::Command::TakeOver));
-        QVERIFY(form->programLinesBox()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
+        QVERIFY(
+            form->programLinesBox()->toPlainText().startsWith(QStringLiteral("Leds(1) = 517\n")));
         QVERIFY(form->programLinesBox()->toPlainText().endsWith(QStringLiteral("Leds(12) = 0")));
     }
 

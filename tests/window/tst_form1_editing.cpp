@@ -61,16 +61,16 @@ private slots:
         QTest::addColumn<QList<int>>("before");
         QTest::addColumn<QList<int>>("path");
         QTest::addColumn<QList<int>>("after");
-        QTest::newRow("down column 1") << QList<int>{} << QList<int>{1, 2, 3, 4}
-                                       << QList<int>{1, 2, 3, 4};
+        QTest::newRow("down column 1")
+            << QList<int>{} << QList<int>{1, 2, 3, 4} << QList<int>{1, 2, 3, 4};
         // One quick move skips no LED on the way.
-        QTest::newRow("LED 1 straight to LED 4") << QList<int>{} << QList<int>{1, 4}
-                                                 << QList<int>{1, 2, 3, 4};
-        QTest::newRow("along row 1 and back") << QList<int>{} << QList<int>{1, 11, 21, 31, 21, 11, 1}
-                                              << QList<int>{1, 11, 21, 31};
+        QTest::newRow("LED 1 straight to LED 4")
+            << QList<int>{} << QList<int>{1, 4} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("along row 1 and back")
+            << QList<int>{} << QList<int>{1, 11, 21, 31, 21, 11, 1} << QList<int>{1, 11, 21, 31};
         // An LED already in the stroke's state keeps it.
-        QTest::newRow("on LEDs met on the way") << QList<int>{12, 32} << QList<int>{2, 12, 22, 32}
-                                                << QList<int>{2, 12, 22, 32};
+        QTest::newRow("on LEDs met on the way")
+            << QList<int>{12, 32} << QList<int>{2, 12, 22, 32} << QList<int>{2, 12, 22, 32};
         QTest::newRow("starting on an LED that is on paints off")
             << QList<int>{5, 15, 25, 100} << QList<int>{5, 15, 25, 35} << QList<int>{100};
         QTest::newRow("diagonal") << QList<int>{} << QList<int>{1, 12, 23} << QList<int>{1, 12, 23};
@@ -197,7 +197,8 @@ private slots:
         QTest::keyClick(target, Qt::Key(key), modifiers);
         QCOMPARE(clicked.size(), 1);
         if (button == QLatin1String("Command1"))
-            QCOMPARE(entries(*m_form).mid(0, 2), (QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}));
+            QCOMPARE(entries(*m_form).mid(0, 2),
+                     (QStringList{QStringLiteral(" 1"), QStringLiteral(" 2")}));
         if (button == QLatin1String("Command2"))
             QVERIFY(ledsOn(*m_form).isEmpty());
         if (button == QLatin1String("Check121"))
@@ -258,7 +259,8 @@ private slots:
                     ++marked;
         const int frame = 2 * (plain.width() - 8) + 2 * (plain.height() - 8);
         QVERIFY2(marked >= frame,
-                 qPrintable(QStringLiteral("%1 marked pixels, a frame needs %2").arg(marked).arg(frame)));
+                 qPrintable(
+                     QStringLiteral("%1 marked pixels, a frame needs %2").arg(marked).arg(frame)));
         // Without the focus the button looks as it did.
         m_form->byteListBox()->setFocus();
         QCOMPARE(button->grab().toImage(), plain);
@@ -268,12 +270,18 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("List1") << "List1" << "Byteliste";
-        QTest::newRow("Text1") << "Text1" << "Schnittstelle";
-        QTest::newRow("Text2") << "Text2" << "Musterordner";
-        QTest::newRow("Text3") << "Text3" << "Programmzeilen";
-        QTest::newRow("a button keeps its caption") << "Command2" << "Bytes und Muster löschen";
-        QTest::newRow("an LED is read by its number") << "Check57" << "57";
+        QTest::newRow("List1") << "List1"
+                               << "Byteliste";
+        QTest::newRow("Text1") << "Text1"
+                               << "Schnittstelle";
+        QTest::newRow("Text2") << "Text2"
+                               << "Musterordner";
+        QTest::newRow("Text3") << "Text3"
+                               << "Programmzeilen";
+        QTest::newRow("a button keeps its caption") << "Command2"
+                                                    << "Bytes und Muster löschen";
+        QTest::newRow("an LED is read by its number") << "Check57"
+                                                      << "57";
     }
     void screenReaderNames()
     {
@@ -290,7 +298,8 @@ private slots:
     {
         m_form->led(57)->setChecked(true);
         for (int led = 1; led <= Leds::Count; ++led) {
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_form->led(led));
+            QAccessibleInterface *accessible =
+                QAccessible::queryAccessibleInterface(m_form->led(led));
             QVERIFY(accessible);
             const QString place = QStringLiteral("Spalte %1, Reihe %2")
                                       .arg((led - 1) / 10 + 1)

@@ -72,13 +72,14 @@ private:
         QVERIFY(bits);
         QTest::keyClick(m_form->led(1), Qt::Key_F2);
         QVERIFY(bits->isOn());
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), m_form->led(57)->mapToGlobal(QPointF(5, 5)));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5),
+                          m_form->led(57)->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(m_form->led(57), &enter);
         m_form->led(23)->setFocus();
         QCOMPARE(bits->shownLed(), 57);
         QMouseEvent move(QEvent::MouseMove, QPointF(10, 5),
-                         m_form->byteListBox()->viewport()->mapToGlobal(QPointF(10, 5)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+                         m_form->byteListBox()->viewport()->mapToGlobal(QPointF(10, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m_form->byteListBox()->viewport(), &move);
         m_form->led(1)->setFocus();
         QTest::keyClick(m_form->led(1), Qt::Key_F2);
@@ -126,11 +127,16 @@ private slots:
         QTest::newRow("Check121") << "Check121" << QRect(8, 424, 177, 41)
                                   << "Programmzeilen für neues Muster aneigen" << 8.25 << true;
         QTest::newRow("Text3") << "Text3" << QRect(40, 56, 153, 225) << "" << 8.25 << false;
-        QTest::newRow("Text2") << "Text2" << QRect(384, 440, 153, 19) << "C:\\LEDs\\" << 8.25 << true;
-        QTest::newRow("Command7") << "Command7" << QRect(288, 424, 81, 41) << "Muster laden" << 8.25 << true;
-        QTest::newRow("Command6") << "Command6" << QRect(200, 424, 81, 41) << "Muster speichern" << 8.25 << true;
-        QTest::newRow("Command5") << "Command5" << QRect(408, 376, 81, 41) << "CLOSE COM" << 8.25 << true;
-        QTest::newRow("Command4") << "Command4" << QRect(288, 376, 81, 41) << "OPEN  COM" << 8.25 << true;
+        QTest::newRow("Text2") << "Text2" << QRect(384, 440, 153, 19) << "C:\\LEDs\\" << 8.25
+                               << true;
+        QTest::newRow("Command7") << "Command7" << QRect(288, 424, 81, 41) << "Muster laden" << 8.25
+                                  << true;
+        QTest::newRow("Command6") << "Command6" << QRect(200, 424, 81, 41) << "Muster speichern"
+                                  << 8.25 << true;
+        QTest::newRow("Command5") << "Command5" << QRect(408, 376, 81, 41) << "CLOSE COM" << 8.25
+                                  << true;
+        QTest::newRow("Command4") << "Command4" << QRect(288, 376, 81, 41) << "OPEN  COM" << 8.25
+                                  << true;
         QTest::newRow("Text1") << "Text1" << QRect(368, 384, 41, 25) << "3" << 12.0 << true;
         QTest::newRow("Command3") << "Command3" << QRect(496, 376, 81, 41)
                                   << "Muster an Controller übertragen" << 8.25 << true;
@@ -140,8 +146,10 @@ private slots:
                                   << "Werte für Muster  in Liste  übern." << 8.25 << true;
         QTest::newRow("List1") << "List1" << QRect(8, 32, 177, 329) << "" << 8.25 << false;
         QTest::newRow("Label3") << "Label3" << QRect(80, 8, 433, 17)
-                                << "Mustergenerator für die Leuchtdioden der Velkor-Platine" << 9.75 << true;
-        QTest::newRow("Label2") << "Label2" << QRect(384, 424, 153, 17) << "C:\\LEDs\\" << 8.25 << true;
+                                << "Mustergenerator für die Leuchtdioden der Velkor-Platine" << 9.75
+                                << true;
+        QTest::newRow("Label2") << "Label2" << QRect(384, 424, 153, 17) << "C:\\LEDs\\" << 8.25
+                                << true;
         QTest::newRow("Label1") << "Label1" << QRect(288, 352, 145, 17) << "COM" << 8.25 << true;
     }
     void controls()
@@ -186,7 +194,8 @@ private slots:
     void msSansSerifResolvesToAnInstalledFace()
     {
         const QFontInfo resolved(m_form->command(Form1::Command::TakeOver)->font());
-        QVERIFY2(resolved.family() != QStringLiteral("MS Sans Serif"), qPrintable(resolved.family()));
+        QVERIFY2(resolved.family() != QStringLiteral("MS Sans Serif"),
+                 qPrintable(resolved.family()));
         if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
             QSKIP("Liberation Sans is not installed here");
         QCOMPARE(resolved.family(), QStringLiteral("Liberation Sans"));
@@ -217,9 +226,8 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QCOMPARE(toggle->font().bold(), false);
         QCOMPARE(toggle->font().pointSizeF(), 8.25);
-        const QColor captionColour = led <= 20
-            ? QColor(Qt::black)
-            : QApplication::palette().color(QPalette::ButtonText);
+        const QColor captionColour =
+            led <= 20 ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText);
         QCOMPARE(toggle->palette().color(QPalette::ButtonText), captionColour);
     }
 
@@ -276,12 +284,13 @@ private slots:
         const QFontMetrics metrics(button->font());
         const QRect area = button->rect().adjusted(2, 1, -2, -1);
         // Wrapped at blanks only, every line within the button.
-        const QRect needed = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap,
-                                                  button->text());
-        QVERIFY2(area.contains(needed),
-                 qPrintable(QStringLiteral("needs %1x%2 in %3x%4")
-                                .arg(needed.width()).arg(needed.height())
-                                .arg(area.width()).arg(area.height())));
+        const QRect needed =
+            metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+        QVERIFY2(area.contains(needed), qPrintable(QStringLiteral("needs %1x%2 in %3x%4")
+                                                       .arg(needed.width())
+                                                       .arg(needed.height())
+                                                       .arg(area.width())
+                                                       .arg(area.height())));
         for (const QString &word : button->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             QVERIFY2(metrics.horizontalAdvance(word) <= area.width(), qPrintable(word));
     }
@@ -346,8 +355,9 @@ private slots:
     void ledsTellTheirPlaceAndNothingIsMarked()
     {
         for (int n = 1; n <= 120; ++n) {
-            QCOMPARE(m_form->led(n)->accessibleDescription(),
-                     QStringLiteral("Spalte %1, Reihe %2").arg((n - 1) / 10 + 1).arg((n - 1) % 10 + 1));
+            QCOMPARE(
+                m_form->led(n)->accessibleDescription(),
+                QStringLiteral("Spalte %1, Reihe %2").arg((n - 1) / 10 + 1).arg((n - 1) % 10 + 1));
             QVERIFY(m_form->led(n)->toolTip().isEmpty());
         }
         QVERIFY(!QToolTip::isVisible());
@@ -356,10 +366,7 @@ private slots:
         QCOMPARE(share(shot, [](QRgb pixel) { return QColor(pixel) == QColor(255, 255, 0); }), 0.0);
     }
 
-    void focusStartsOnCheck1()
-    {
-        QCOMPARE(m_form->focusWidget(), m_form->led(1));
-    }
+    void focusStartsOnCheck1() { QCOMPARE(m_form->focusWidget(), m_form->led(1)); }
 
     void tabOrder()
     {
@@ -368,12 +375,11 @@ private slots:
         for (int n = 2; n <= 120; ++n)
             expected << QStringLiteral("Check%1").arg(n);
         expected << QStringLiteral("List1") << QStringLiteral("Command1")
-            << QStringLiteral("Command2") << QStringLiteral("Command3") << QStringLiteral("Text1")
-            << QStringLiteral("Command4")
+                 << QStringLiteral("Command2") << QStringLiteral("Command3")
+                 << QStringLiteral("Text1") << QStringLiteral("Command4")
                  << QStringLiteral("Command5") << QStringLiteral("Command6")
                  << QStringLiteral("Command7") << QStringLiteral("Text2") << QStringLiteral("Text3")
-                 << QStringLiteral("Check121")
-                 << QStringLiteral("Check1");
+                 << QStringLiteral("Check121") << QStringLiteral("Check1");
         // Walk the focus chain from Check1 as the Tab key does: only
         // visible controls that take focus by Tab.
         QStringList visited;
@@ -390,14 +396,16 @@ private slots:
 
     void labelsTakeNoFocus()
     {
-        for (QLabel *label : {m_form->portStatusLabel(), m_form->lastFileLabel(), m_form->titleLabel()})
+        for (QLabel *label :
+             {m_form->portStatusLabel(), m_form->lastFileLabel(), m_form->titleLabel()})
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
     void resizingMovesNothing()
     {
         QList<QRect> before;
-        const QList<QWidget *> controls = m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> controls =
+            m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (QWidget *control : controls)
             before << control->geometry();
         m_form->resize(1000, 700);

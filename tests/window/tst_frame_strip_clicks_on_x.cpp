@@ -64,8 +64,7 @@ private slots:
                        {QStringLiteral("mousemove"), QString::number(frameOne.x()),
                         QString::number(frameOne.y()), QStringLiteral("click"),
                         QStringLiteral("1")});
-            return QTest::qWaitFor([&hand] { return hand.state() == QProcess::NotRunning; },
-                                   20000)
+            return QTest::qWaitFor([&hand] { return hand.state() == QProcess::NotRunning; }, 20000)
                    && hand.exitCode() == 0;
         };
         QVERIFY(clickFrameOne());

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString ById = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+const QString ById =
+    QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
 const QString Deep = QStringLiteral(
     "/home/anna/Werkstatt/Platinen/zweite-Serie/mustergenerator-platine-mit-sehr-langem-namen/"
     "pts-weiterleitung");
@@ -25,7 +26,8 @@ struct ShownBox
 {
     explicit ShownBox(const QString &informative)
         : box(QMessageBox::NoIcon, QStringLiteral("Mustergenerator"),
-              QStringLiteral("Schnittstelle nicht verfügbar"), informative, QMessageBox::Ok, nullptr)
+              QStringLiteral("Schnittstelle nicht verfügbar"), informative, QMessageBox::Ok,
+              nullptr)
     {
         box.show();
         if (!QTest::qWaitForWindowExposed(&box))
@@ -36,7 +38,8 @@ struct ShownBox
     QStringList shownLines() const { return label()->text().split(u'\n'); }
     int lineWidth() const
     {
-        return label()->fontMetrics().horizontalAdvance(QString(PathMessageBox::LineCharacters, u'0'));
+        return label()->fontMetrics().horizontalAdvance(
+            QString(PathMessageBox::LineCharacters, u'0'));
     }
 
     PathMessageBox box;
@@ -105,10 +108,12 @@ void PathMessageBoxTest::theBoxIsWideEnoughForSixtyCharacters()
     // 60 characters, taken from an adapter's by-id link: on one line.
     const QString sixty = ById.left(60);
     QCOMPARE(sixty.size(), 60);
-    ShownBox shown(QStringLiteral("Gerät:\n") + sixty + QStringLiteral("\nGrund: Dieses Gerät gibt es nicht."));
+    ShownBox shown(QStringLiteral("Gerät:\n") + sixty
+                   + QStringLiteral("\nGrund: Dieses Gerät gibt es nicht."));
     QVERIFY(shown.label());
     QCOMPARE(shown.shownLines().at(1), sixty);
-    QVERIFY2(shown.label()->width() >= shown.lineWidth(), qPrintable(QString::number(shown.label()->width())));
+    QVERIFY2(shown.label()->width() >= shown.lineWidth(),
+             qPrintable(QString::number(shown.label()->width())));
     QVERIFY(shown.label()->width() >= shown.label()->fontMetrics().horizontalAdvance(sixty));
     // Qt wraps no line of it further: the label is as high as its lines.
     QLabel unwrapped(shown.label()->text());
@@ -120,7 +125,8 @@ void PathMessageBoxTest::theBoxIsWideEnoughForSixtyCharacters()
 
 void PathMessageBoxTest::aLongPathStandsOnLinesOfItsOwn()
 {
-    ShownBox shown(QStringLiteral("Gerät:\n") + Deep + QStringLiteral("\nGrund: Das ist keine serielle Schnittstelle."));
+    ShownBox shown(QStringLiteral("Gerät:\n") + Deep
+                   + QStringLiteral("\nGrund: Das ist keine serielle Schnittstelle."));
     const QStringList lines = shown.shownLines();
     QVERIFY2(lines.size() > 3, qPrintable(lines.join(u'|')));
     QCOMPARE(lines.first(), QString::fromUtf8("Gerät:"));
@@ -131,7 +137,8 @@ void PathMessageBoxTest::aLongPathStandsOnLinesOfItsOwn()
     for (qsizetype n = 0; n < pathLines.size(); ++n) {
         if (n + 1 < pathLines.size())
             QVERIFY2(pathLines.at(n).endsWith(u'/'), qPrintable(pathLines.at(n)));
-        QVERIFY2(metrics.horizontalAdvance(pathLines.at(n)) <= shown.label()->width(), qPrintable(pathLines.at(n)));
+        QVERIFY2(metrics.horizontalAdvance(pathLines.at(n)) <= shown.label()->width(),
+                 qPrintable(pathLines.at(n)));
     }
     QLabel unwrapped(shown.label()->text());
     unwrapped.setFont(shown.label()->font());
@@ -141,7 +148,8 @@ void PathMessageBoxTest::aLongPathStandsOnLinesOfItsOwn()
 
 void PathMessageBoxTest::copiesHoldTheTextAsGiven()
 {
-    const QString given = QStringLiteral("Gerät:\n") + Deep + QStringLiteral("\nGrund: Das ist keine serielle Schnittstelle.");
+    const QString given = QStringLiteral("Gerät:\n") + Deep
+                          + QStringLiteral("\nGrund: Das ist keine serielle Schnittstelle.");
     ShownBox shown(given);
     QCOMPARE(shown.box.givenInformativeText(), given);
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -25,7 +25,17 @@
 namespace {
 
 // What a drag carries, built by a test row from the scratch folder.
-enum class Carried { RegularFile, LinkToFile, TwoFiles, Folder, Device, MissingFile, RemoteFile, Text, FileAsText };
+enum class Carried {
+    RegularFile,
+    LinkToFile,
+    TwoFiles,
+    Folder,
+    Device,
+    MissingFile,
+    RemoteFile,
+    Text,
+    FileAsText
+};
 
 std::unique_ptr<QMimeData> mimeDataOf(Carried carried, const QString &folder)
 {
@@ -220,7 +230,8 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QFile::encodeName(path("muster.LED")));
     // The file's name was not typed into a text box.
-    QCOMPARE(m_form->portBox()->text() + u'|' + m_form->folderBox()->text() + u'|' + m_form->programLines(),
+    QCOMPARE(m_form->portBox()->text() + u'|' + m_form->folderBox()->text() + u'|'
+                 + m_form->programLines(),
              textBefore);
 }
 
@@ -256,13 +267,16 @@ void PatternFileDropTest::addressListIsReadAsItsBytes_data()
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QByteArray>("taken");
 
-    QTest::newRow("a name that is no UTF-8") << QByteArray("/bad%FF.LED\r\n") << QByteArray("bad\xff.LED");
-    QTest::newRow("Latin-1 umlaut, no line end") << QByteArray("/gr%FCn.LED") << QByteArray("gr\xfcn.LED");
+    QTest::newRow("a name that is no UTF-8")
+        << QByteArray("/bad%FF.LED\r\n") << QByteArray("bad\xff.LED");
+    QTest::newRow("Latin-1 umlaut, no line end")
+        << QByteArray("/gr%FCn.LED") << QByteArray("gr\xfcn.LED");
     QTest::newRow("UTF-8 umlaut and a blank")
         << QByteArray("/Lauflicht%20gr%C3%BCn.LED\r\n") << QByteArray("Lauflicht gr\xc3\xbcn.LED");
     QTest::newRow("a comment line besides the file")
         << QByteArray("/bad%FF.LED\r\n# von einem Dateimanager\r\n") << QByteArray("bad\xff.LED");
-    QTest::newRow("the same name undecoded is another file") << QByteArray("/bad%25FF.LED\r\n") << QByteArray();
+    QTest::newRow("the same name undecoded is another file")
+        << QByteArray("/bad%25FF.LED\r\n") << QByteArray();
 }
 
 void PatternFileDropTest::addressListIsReadAsItsBytes()

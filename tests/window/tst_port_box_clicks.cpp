@@ -47,13 +47,12 @@ FoundPort usbAdapter()
 struct RealWindow
 {
     RealWindow()
-        : library(std::make_shared<RecordingPortLibrary>()),
-          form(Form1Fixture::shownForm1(
+        : library(std::make_shared<RecordingPortLibrary>())
+        , form(Form1Fixture::shownForm1(
               library, std::make_shared<GivenPortListing>(QList<FoundPort>{
                            foundPort(QStringLiteral("/dev/ttyS0")),
                            foundPort(QStringLiteral("/dev/ttyS1")), usbAdapter()})))
-    {
-    }
+    {}
 
     bool xdotool(const QStringList &arguments)
     {
@@ -75,9 +74,9 @@ struct RealWindow
     // Clicks into the port box and replaces its text by typing.
     bool typeIntoPortBox(const QString &text)
     {
-        return click(form->portBox())
-            && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-            && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        return click(form->portBox()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+               && xdotool(
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
     }
 
     std::shared_ptr<RecordingPortLibrary> library;
@@ -140,7 +139,8 @@ void PortBoxClicksTest::altDownOpensTheListAndThePickedPortOpens()
     QTRY_VERIFY(QApplication::activePopupWidget());
 
     // The adapter stands first; moving onto it and Return picks it.
-    QVERIFY(window.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    QVERIFY(
+        window.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
     QTRY_COMPARE(window.form->portBox()->text(), QStringLiteral("USB0"));
     QTRY_VERIFY(!QApplication::activePopupWidget());
 

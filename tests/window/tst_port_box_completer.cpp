@@ -8,11 +8,11 @@
 
 #include "form1_fixture.h"
 #include "given_port_listing.h"
-#include "modal_answerer.h"
-#include "own_settings.h"
 #include "link/port_definition.h"
 #include "link/port_listing.h"
 #include "link/suggested_ports.h"
+#include "modal_answerer.h"
+#include "own_settings.h"
 #include "recording_port_library.h"
 #include "window/form1.h"
 #include "window/port_box_completer.h"
@@ -58,7 +58,8 @@ QList<FoundPort> usualPorts()
     acm.description = QStringLiteral("Board Controller");
     acm.vendorId = 0x2341;
     acm.productId = 0x0043;
-    return {foundPort(QStringLiteral("/dev/ttyS0")), usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
+    return {foundPort(QStringLiteral("/dev/ttyS0")),
+            usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
             foundPort(QStringLiteral("/dev/ttyS2")), acm};
 }
 
@@ -173,8 +174,10 @@ void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
 
     QTest::newRow("built-in ports by number, in number order")
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS10")),
-                            foundPort(QStringLiteral("/dev/ttyS2")), foundPort(QStringLiteral("/dev/ttyS0"))}
-        << PortNaming::Unix << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("11")};
+                            foundPort(QStringLiteral("/dev/ttyS2")),
+                            foundPort(QStringLiteral("/dev/ttyS0"))}
+        << PortNaming::Unix
+        << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("11")};
     QTest::newRow("USB adapters before built-in ports")
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0")),
                             usbAdapter(QStringLiteral("/dev/ttyUSB1")),
@@ -186,14 +189,16 @@ void PortSuggestionsTest::suggestionsNameEachPortAsTheBoxReadsIt_data()
     QTest::newRow("by-id link right after its port")
         << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById),
                             usbAdapter(QStringLiteral("/dev/ttyUSB1"))}
-        << PortNaming::Unix << QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("USB1")};
+        << PortNaming::Unix
+        << QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("USB1")};
     QTest::newRow("other devices by letters or path")
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/rfcomm0")),
-                            foundPort(QStringLiteral("/dev/ttyAMA0"))} << PortNaming::Unix
-        << QStringList{QStringLiteral("/dev/rfcomm0"), QStringLiteral("AMA0")};
+                            foundPort(QStringLiteral("/dev/ttyAMA0"))}
+        << PortNaming::Unix << QStringList{QStringLiteral("/dev/rfcomm0"), QStringLiteral("AMA0")};
     QTest::newRow("Windows ports by number")
         << QList<FoundPort>{foundPort(QStringLiteral("COM3")), usbAdapter(QStringLiteral("COM12")),
-                            foundPort(QStringLiteral("COM1"))} << PortNaming::Windows
+                            foundPort(QStringLiteral("COM1"))}
+        << PortNaming::Windows
         << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("3")};
     QTest::newRow("none found") << QList<FoundPort>{} << PortNaming::Unix << QStringList{};
 }
@@ -227,7 +232,8 @@ void PortSuggestionsTest::detailsSayWhatIsKnown_data()
         << usbAdapter(QStringLiteral("/dev/ttyUSB0")) << PortNaming::Unix
         << "/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001";
     QTest::newRow("built-in port, only the device")
-        << foundPort(QStringLiteral("/dev/ttyS0")) << PortNaming::Unix << QStringLiteral("/dev/ttyS0");
+        << foundPort(QStringLiteral("/dev/ttyS0")) << PortNaming::Unix
+        << QStringLiteral("/dev/ttyS0");
 
     FoundPort bluetooth = foundPort(QStringLiteral("/dev/rfcomm0"));
     bluetooth.description = QStringLiteral("Bluetooth");
@@ -262,10 +268,12 @@ void PortSuggestionsTest::typingNarrowsOnlyAnOpenList_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("upper case") << QStringLiteral("USB") << QStringList{QStringLiteral("USB0"), adapterById};
+    QTest::newRow("upper case") << QStringLiteral("USB")
+                                << QStringList{QStringLiteral("USB0"), adapterById};
     QTest::newRow("lower case") << QStringLiteral("acm") << QStringList{QStringLiteral("ACM0")};
     // "FT232R" in the link holds a 3 too.
-    QTest::newRow("a number") << QStringLiteral("3") << QStringList{adapterById, QStringLiteral("3")};
+    QTest::newRow("a number") << QStringLiteral("3")
+                              << QStringList{adapterById, QStringLiteral("3")};
     QTest::newRow("part of a by-id link") << "FT232" << QStringList{adapterById};
     QTest::newRow("nothing matches") << "COM" << QStringList{};
 }
@@ -296,11 +304,13 @@ void PortSuggestionsTest::altDownShowsEveryPortAndLeavesTheBox()
     PortBox port;
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
 
-    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"),
-                                             adapterById, QStringLiteral("1"), QStringLiteral("3")}));
+    QCOMPARE(port.shownNames(),
+             (QStringList{QStringLiteral("ACM0"), QStringLiteral("USB0"), adapterById,
+                          QStringLiteral("1"), QStringLiteral("3")}));
     const QAbstractItemModel *model = port.popup()->model();
     QCOMPARE(model->index(1, 1).data().toString(),
-             QStringLiteral("/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer A50285BI, USB 0403:6001"));
+             QStringLiteral("/dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, Seriennummer "
+                            "A50285BI, USB 0403:6001"));
     QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Verweis auf /dev/ttyUSB0"));
     QCOMPARE(port.box->text(), QStringLiteral("3"));
     QVERIFY(!port.popup()->currentIndex().isValid());
@@ -322,7 +332,8 @@ void PortSuggestionsTest::thePortsAreReadAgainEachTimeTheListOpens()
     // The board is plugged in while the program runs.
     port.listing->ports() << usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById);
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), (QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("1")}));
+    QCOMPARE(port.shownNames(),
+             (QStringList{QStringLiteral("USB0"), adapterById, QStringLiteral("1")}));
     QTest::keyClick(port.popup(), Qt::Key_Escape);
 
     // And pulled out again, another one plugged in: the open list narrows
@@ -370,7 +381,8 @@ void PortSuggestionsTest::noPortsFoundIsSaidOnAltDownOnly()
 {
     PortBox port(QList<FoundPort>{});
     QTest::keyClick(port.box, Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(port.shownNames(), QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden")});
+    QCOMPARE(port.shownNames(),
+             QStringList{QStringLiteral("Keine seriellen Schnittstellen gefunden")});
     const QModelIndex note = port.popup()->model()->index(0, 0);
     QVERIFY(!(note.flags() & Qt::ItemIsEnabled));
     QTest::keyClick(port.popup(), Qt::Key_Down);
@@ -454,8 +466,9 @@ void PortSuggestionsTest::theRememberedPortComesFirstAndReturnBringsItBack_data(
         << usualPorts() << QStringLiteral("USB0")
         << QStringList{QStringLiteral("USB0"), QStringLiteral("ACM0"), adapterById,
                        QStringLiteral("1"), QStringLiteral("3")}
-        << mark + QStringLiteral(", /dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, "
-                                 "Seriennummer A50285BI, USB 0403:6001");
+        << mark
+               + QStringLiteral(", /dev/ttyUSB0, FT232R USB UART, Hersteller FTDI, "
+                                "Seriennummer A50285BI, USB 0403:6001");
     QTest::newRow("found now under another name of the same device")
         << usualPorts() << QStringLiteral("/dev/ttyS2")
         << QStringList{QStringLiteral("/dev/ttyS2"), QStringLiteral("ACM0"), QStringLiteral("USB0"),
@@ -466,23 +479,25 @@ void PortSuggestionsTest::theRememberedPortComesFirstAndReturnBringsItBack_data(
     board.description = QStringLiteral("Virtuelle Platine");
     QTest::newRow("a virtual board, found now")
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0")), board} << board.device
-        << QStringList{board.device, QStringLiteral("1")} << mark + QStringLiteral(", Virtuelle Platine");
+        << QStringList{board.device, QStringLiteral("1")}
+        << mark + QStringLiteral(", Virtuelle Platine");
     // The by-id link is a name of its own for the adapter and keeps its line.
     QTest::newRow("the adapter's short name, its link found")
         << QList<FoundPort>{usbAdapter(QStringLiteral("/dev/ttyUSB0"), adapterById)} << adapterById
         << QStringList{adapterById, QStringLiteral("USB0")}
         << mark + QStringLiteral(", Verweis auf /dev/ttyUSB0");
-    QTest::newRow("not found now") << usualPorts() << QStringLiteral("7")
-                                   << QStringList{QStringLiteral("7"), QStringLiteral("ACM0"),
-                                                  QStringLiteral("USB0"), adapterById,
-                                                  QStringLiteral("1"), QStringLiteral("3")}
-                                   << mark;
+    QTest::newRow("not found now")
+        << usualPorts() << QStringLiteral("7")
+        << QStringList{QStringLiteral("7"), QStringLiteral("ACM0"), QStringLiteral("USB0"),
+                       adapterById,         QStringLiteral("1"),    QStringLiteral("3")}
+        << mark;
     QTest::newRow("a path, on a line of its own")
         << QList<FoundPort>{foundPort(QStringLiteral("/dev/ttyS0"))} << adapterById
         << QStringList{adapterById, QStringLiteral("1")} << mark;
     QTest::newRow("no port found")
         << QList<FoundPort>{} << QStringLiteral("USB0")
-        << QStringList{QStringLiteral("USB0"), QStringLiteral("Keine seriellen Schnittstellen gefunden")}
+        << QStringList{QStringLiteral("USB0"),
+                       QStringLiteral("Keine seriellen Schnittstellen gefunden")}
         << mark;
 }
 

@@ -56,12 +56,15 @@ void PortStatusLabelTest::theStateAlwaysShows_data()
     const QString closed = QStringLiteral(" geschlossen");
     // "COM", the name's start and end, and the state: the label is 145
     // pixels wide.
-    QTest::newRow("a board's link, opened") << QStringLiteral("COM ") + Board + opened
-                                            << QStringLiteral("COM /r") << QStringLiteral("ne") + opened;
-    QTest::newRow("a board's link, closed") << QStringLiteral("COM ") + Board + closed
-                                            << QStringLiteral("COM /r") << QStringLiteral("ne") + closed;
+    QTest::newRow("a board's link, opened")
+        << QStringLiteral("COM ") + Board + opened << QStringLiteral("COM /r")
+        << QStringLiteral("ne") + opened;
+    QTest::newRow("a board's link, closed")
+        << QStringLiteral("COM ") + Board + closed << QStringLiteral("COM /r")
+        << QStringLiteral("ne") + closed;
     QTest::newRow("a by-id link")
-        << QStringLiteral("COM /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0") + opened
+        << QStringLiteral("COM /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
+               + opened
         << QStringLiteral("COM /d") << QStringLiteral("t0") + opened;
     QTest::newRow("a name with blanks")
         << QStringLiteral("COM mein USB-Adapter am Hub hinten links, Buchse drei") + closed
@@ -105,9 +108,9 @@ void PortStatusLabelTest::aTextThatFitsIsPaintedAsDocumented()
     Form1 form(document);
     auto *label = qobject_cast<PortStatusLabel *>(form.portStatusLabel());
     QVERIFY(label);
-    for (const QString &status : {QStringLiteral("COM"), QString::fromUtf8("COM 3 geöffnet."),
-                                  QStringLiteral("COM USB0 geschlossen"),
-                                  QString::fromUtf8("COM  geöffnet.")}) {
+    for (const QString &status :
+         {QStringLiteral("COM"), QString::fromUtf8("COM 3 geöffnet."),
+          QStringLiteral("COM USB0 geschlossen"), QString::fromUtf8("COM  geöffnet.")}) {
         form.setPortStatus(status);
         QCOMPARE(label->shownText(), status);
         QCOMPARE(painted(*label), paintedPlain(*label, status));

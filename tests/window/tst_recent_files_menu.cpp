@@ -257,7 +257,10 @@ private slots:
         const QAbstractItemModel *ports = list->model();
         for (int row = 0; row < ports->rowCount(); ++row) {
             for (int column = 0; column < ports->columnCount(); ++column)
-                QVERIFY(!ports->index(row, column).data().toString().contains(QLatin1String("zuletzt")));
+                QVERIFY(!ports->index(row, column)
+                             .data()
+                             .toString()
+                             .contains(QLatin1String("zuletzt")));
         }
         QTest::keyClick(list, Qt::Key_Escape);
         QVERIFY(m_answerer->seen().size() == 1); // the open dialog alone
@@ -292,7 +295,8 @@ private:
             meanwhile();
         for (QAction *action : recent->actions()) {
             if (action->text() == RecentFilesMenu::entryText(QFile::encodeName(path))) {
-                QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(action).center());
+                QTest::mouseClick(recent, Qt::LeftButton, {},
+                                  recent->actionGeometry(action).center());
                 QTRY_VERIFY(!recent->isVisible());
                 return;
             }

@@ -13,15 +13,15 @@
 #include "editor/pattern_history.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
+#include "files/pattern_file.h"
+#include "files/recent_files.h"
 #include "form1_fixture.h"
 #include "modal_answerer.h"
+#include "own_settings.h"
 #include "sample_patterns.h"
-#include "files/recent_files.h"
 #include "sequence/frame_limit.h"
 #include "sequence/sequence_file.h"
-#include "own_settings.h"
 #include "test_files.h"
-#include "files/pattern_file.h"
 #include "window/frame_strip.h"
 #include "window/recent_files_menu.h"
 #include "window/sequence_model.h"
@@ -31,16 +31,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QDir>
-#include <QFileInfo>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStringListModel>
 #include <QUrl>
 
 using namespace Form1Fixture;
@@ -185,12 +185,12 @@ void SequenceWindowTest::buttonsAndKeysEditTheFrames_data()
     QTest::addColumn<Action>("action");
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<QList<int>>("selectedBefore");
-    QTest::addColumn<QList<int>>("frames");   // first column's word of each frame after it
+    QTest::addColumn<QList<int>>("frames"); // first column's word of each frame after it
     QTest::addColumn<QList<int>>("selectedAfter");
     // Frames before: LED 1, LED 2, LED 3 (words 1, 2, 4); the grid shows LED 10 (512).
     QTest::newRow("Aufnehmen after the selected")
-        << Action::Record << QKeySequence(Qt::Key_Insert) << QList<int>{0} << QList<int>{1, 512, 2, 4}
-        << QList<int>{1};
+        << Action::Record << QKeySequence(Qt::Key_Insert) << QList<int>{0}
+        << QList<int>{1, 512, 2, 4} << QList<int>{1};
     QTest::newRow("Ersetzen") << Action::Replace << QKeySequence(Qt::CTRL | Qt::Key_R)
                               << QList<int>{1} << QList<int>{1, 512, 4} << QList<int>{1};
     QTest::newRow("Duplizieren") << Action::Duplicate << QKeySequence(Qt::CTRL | Qt::Key_D)
@@ -228,7 +228,11 @@ void SequenceWindowTest::buttonsAndKeysEditTheFrames()
         QCOMPARE(firstColumns(*window.document()), (QList<int>{1, 2, 4}));
         recordGridWith({});
         window.document()->remove({3});
-        m_form->document().setGrid([] { Pattern p{}; p[9] = true; return p; }());
+        m_form->document().setGrid([] {
+            Pattern p{};
+            p[9] = true;
+            return p;
+        }());
         window.selectRows(selectedBefore);
         if (byKey) {
             window.strip()->setFocus();
@@ -343,8 +347,7 @@ void SequenceWindowTest::dragInTheStripMovesFrames()
     recordGridWith({2});
     recordGridWith({3});
     FrameStrip *strip = window.strip();
-    std::unique_ptr<QMimeData> dragged(
-        window.model()->mimeData({window.model()->index(0)}));
+    std::unique_ptr<QMimeData> dragged(window.model()->mimeData({window.model()->index(0)}));
     // Dropped on the right half of the last frame: to the end.
     const QRect last = strip->visualRect(window.model()->index(2));
     const QPoint at = last.center() + QPoint(last.width() / 4, 0);
@@ -354,7 +357,8 @@ void SequenceWindowTest::dragInTheStripMovesFrames()
     QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
     QApplication::sendEvent(strip->viewport(), &move);
     QVERIFY(move.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton,
+                    {});
     QApplication::sendEvent(strip->viewport(), &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(firstColumns(*window.document()), (QList<int>{2, 4, 1}));
@@ -414,11 +418,16 @@ void SequenceWindowTest::accessibleNames()
              QStringLiteral("2\n750 ms"));
     QCOMPARE(window.timeBox()->accessibleName(), QStringLiteral("Zeit (ms)"));
     QCOMPARE(window.modeBox()->accessibleName(), QStringLiteral("Modus"));
-    const QStringList captions{QStringLiteral("Aufnehmen"), QStringLiteral("Ersetzen"),
-                               QStringLiteral("Duplizieren"), QStringLiteral("Löschen"),
-                               QStringLiteral("Nach links"), QStringLiteral("Nach rechts"),
-                               QStringLiteral("Text …"), QStringLiteral("Bild …"),
-                               QStringLiteral("Abspielen"), QStringLiteral("Öffnen …"),
+    const QStringList captions{QStringLiteral("Aufnehmen"),
+                               QStringLiteral("Ersetzen"),
+                               QStringLiteral("Duplizieren"),
+                               QStringLiteral("Löschen"),
+                               QStringLiteral("Nach links"),
+                               QStringLiteral("Nach rechts"),
+                               QStringLiteral("Text …"),
+                               QStringLiteral("Bild …"),
+                               QStringLiteral("Abspielen"),
+                               QStringLiteral("Öffnen …"),
                                QStringLiteral("Speichern …"),
                                QStringLiteral("Einzelbilder als .LED speichern"),
                                QStringLiteral("Als Programmzeilen kopieren"),
@@ -476,7 +485,8 @@ void SequenceWindowTest::aBrokenFileNamesItsLineAndChangesNothing()
 void SequenceWindowTest::sequenceFileFromTheCommandLineOpensTheWindow()
 {
     const QString path = m_folder->filePath(QStringLiteral("ohne-endung"));
-    QVERIFY(writeFile(path, "Mustergenerator-Ablauf 1\nModus: Hin und zur\xC3\xBC" "ck\n"
+    QVERIFY(writeFile(path, "Mustergenerator-Ablauf 1\nModus: Hin und zur\xC3\xBC"
+                            "ck\n"
                             "200: 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"));
     auto form = createForm1(QFile::encodeName(path));
     form->show();
@@ -517,8 +527,8 @@ void SequenceWindowTest::droppedPatternFilesAddFramesInNaturalOrder()
     QTRY_COMPARE(firstColumns(*window.document()), (QList<int>{1, 2, 10}));
     QCOMPARE(window.document()->frame(0).timeMs, 500);
     // A file that cannot be read adds nothing.
-    files.setUrls({QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("fehlt.LED"))),
-                   urls.first()});
+    files.setUrls(
+        {QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("fehlt.LED"))), urls.first()});
     m_answerer->clickMessageBox(QMessageBox::Ok);
     QDragEnterEvent enterAgain(at, Qt::CopyAction, &files, Qt::LeftButton, {});
     QApplication::sendEvent(&window, &enterAgain);
@@ -536,13 +546,13 @@ void SequenceWindowTest::framesSavedAsPatternFiles()
     const QString name = m_folder->filePath(QStringLiteral("bild"));
     m_answerer->chooseFile(name + QStringLiteral(".LED"));
     click(window.button(Action::SaveFrames));
-    QCOMPARE(contentOf(name + QStringLiteral("-001.LED")),
-             QByteArray(" 1\r\n 0\r\n") + [] {
-                 QByteArray rest;
-                 for (int i = 0; i < 22; ++i)
-                     rest += " 0\r\n";
-                 return rest;
-             }());
+    QCOMPARE(
+        contentOf(name + QStringLiteral("-001.LED")), QByteArray(" 1\r\n 0\r\n") + [] {
+            QByteArray rest;
+            for (int i = 0; i < 22; ++i)
+                rest += " 0\r\n";
+            return rest;
+        }());
     QVERIFY(contentOf(name + QStringLiteral("-002.LED")).startsWith(" 2\r\n 1\r\n 0\r\n"));
     QVERIFY(!QFile::exists(name + QStringLiteral("-003.LED")));
     // Once more: one question for the files there, "Nein" writes none.
@@ -579,9 +589,12 @@ void SequenceWindowTest::sourceCodeSavedInTheFormOfTheNameOrTheType_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<SourceForm>("form");
     // A typed ending decides, whatever type is chosen.
-    QTest::newRow(".h typed, sketch chosen") << "Herz groß.h" << 1 << "Herz groß.h" << SourceForm::CHeader;
-    QTest::newRow(".ino typed, header chosen") << "herz.ino" << 0 << "herz.ino" << SourceForm::Arduino;
-    QTest::newRow(".py typed, sketch chosen") << "herz.py" << 1 << "herz.py" << SourceForm::MicroPython;
+    QTest::newRow(".h typed, sketch chosen")
+        << "Herz groß.h" << 1 << "Herz groß.h" << SourceForm::CHeader;
+    QTest::newRow(".ino typed, header chosen")
+        << "herz.ino" << 0 << "herz.ino" << SourceForm::Arduino;
+    QTest::newRow(".py typed, sketch chosen")
+        << "herz.py" << 1 << "herz.py" << SourceForm::MicroPython;
     QTest::newRow(".INO typed") << "herz.INO" << 2 << "herz.INO" << SourceForm::Arduino;
     // Otherwise the chosen type does, and its ending is appended.
     QTest::newRow("header chosen") << "herz" << 0 << "herz.h" << SourceForm::CHeader;
@@ -611,7 +624,8 @@ void SequenceWindowTest::sourceCodeSavedInTheFormOfTheNameOrTheType()
                                               QStringLiteral("MicroPython-Modul (*.py)")}));
     QCOMPARE(dialog.selectedNameFilter, dialog.nameFilters.first());
     const QString path = m_folder->filePath(written);
-    QCOMPARE(contentOf(path), sourceCode(window.document()->sequence(), sourceIdentifier(path), form));
+    QCOMPARE(contentOf(path),
+             sourceCode(window.document()->sequence(), sourceIdentifier(path), form));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{written});
     // The sequence is no more saved than before, and no file of its own.
@@ -636,7 +650,8 @@ void SequenceWindowTest::sourceCodeThatCannotBeWrittenIsToldAndChangesNothing()
     m_answerer->clickMessageBox(QMessageBox::Ok);
     click(window.button(Action::SaveSource));
     QCOMPARE(m_answerer->pendingAnswers(), 0);
-    QCOMPARE(m_answerer->seen().last().text, QStringLiteral("Ein Ablauf ohne Bilder gibt keinen Quelltext."));
+    QCOMPARE(m_answerer->seen().last().text,
+             QStringLiteral("Ein Ablauf ohne Bilder gibt keinen Quelltext."));
 
     recordGridWith({1});
     // Its folder goes once the name is chosen: the system's reason, under
@@ -649,7 +664,8 @@ void SequenceWindowTest::sourceCodeThatCannotBeWrittenIsToldAndChangesNothing()
     click(window.button(Action::SaveSource));
     QCOMPARE(m_answerer->pendingAnswers(), 0);
     const QString text = m_answerer->seen().last().text;
-    QVERIFY2(text.startsWith(QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.").arg(path)),
+    QVERIFY2(text.startsWith(
+                 QStringLiteral("Der Quelltext kann nicht als „%1“ gespeichert werden.").arg(path)),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("No such file or directory")), qPrintable(text));
     QVERIFY(!QFileInfo::exists(path));
@@ -674,8 +690,8 @@ void SequenceWindowTest::closingTheEditorAsksPatternThenSequence_data()
         << int(QMessageBox::Cancel) << 0 << false;
     QTest::newRow("Abbrechen at the sequence")
         << int(QMessageBox::Discard) << int(QMessageBox::Cancel) << false;
-    QTest::newRow("Verwerfen both") << int(QMessageBox::Discard) << int(QMessageBox::Discard)
-                                    << true;
+    QTest::newRow("Verwerfen both")
+        << int(QMessageBox::Discard) << int(QMessageBox::Discard) << true;
 }
 
 void SequenceWindowTest::closingTheEditorAsksPatternThenSequence()
@@ -739,9 +755,9 @@ void SequenceWindowTest::openFrames(SequenceWindow &window, int frameCount)
 // limit, and nothing changes; what reaches the limit exactly is taken.
 void SequenceWindowTest::noWayOfAddingGoesBeyondTheLimit_data()
 {
-    QTest::addColumn<Action>("way");  // Action::SaveFrames stands for dropping files
+    QTest::addColumn<Action>("way"); // Action::SaveFrames stands for dropping files
     QTest::addColumn<int>("present");
-    QTest::addColumn<int>("count");   // frames selected to duplicate, files dropped
+    QTest::addColumn<int>("count"); // frames selected to duplicate, files dropped
     QTest::addColumn<bool>("refused");
     const int most = FrameLimit::MostFrames;
     QTest::newRow("Aufnehmen at the limit") << Action::Record << most << 1 << true;
@@ -848,18 +864,21 @@ void SequenceWindowTest::nearlySequencesAreRefusedWhereverTheyAreChosen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray rest = "Modus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+    const QByteArray rest =
+        "Modus: Einmal\r\n500: 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
     const QString leda = QStringLiteral("f.LEDA");
     QTest::newRow("another version") << leda << "Mustergenerator-Ablauf 2\r\n" + rest;
     QTest::newRow("a blank after the header") << leda << "Mustergenerator-Ablauf 1 \r\n" + rest;
     QTest::newRow("CR alone as line end")
-        << leda << QByteArray("Mustergenerator-Ablauf 1\r") + QByteArray(rest).replace("\r\n", "\r");
-    QTest::newRow("two byte-order marks") << leda
-                                          << "\xEF\xBB\xBF\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n" + rest;
+        << leda
+        << QByteArray("Mustergenerator-Ablauf 1\r") + QByteArray(rest).replace("\r\n", "\r");
+    QTest::newRow("two byte-order marks")
+        << leda << "\xEF\xBB\xBF\xEF\xBB\xBFMustergenerator-Ablauf 1\r\n" + rest;
     QTest::newRow("NUL after the header")
         << leda << QByteArray("Mustergenerator-Ablauf 1\0\r\n", 27) + rest;
     QTest::newRow("UTF-16") << leda << [&] {
-        const QString text = QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
+        const QString text =
+            QStringLiteral("Mustergenerator-Ablauf 1\r\n") + QString::fromLatin1(rest);
         return QByteArray("\xFF\xFE")
                + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     }();
@@ -1011,4 +1030,3 @@ void SequenceWindowTest::framesDialogNamesItsFieldAndAsksAboutFirstAndLast()
 
 QTEST_MAIN(SequenceWindowTest)
 #include "tst_sequence_window.moc"
-

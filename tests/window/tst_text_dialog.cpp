@@ -7,12 +7,12 @@
 // "Einfügen" putting the frames into the sequence as one step.
 
 #include "commands/sequence_editor.h"
+#include "editor/sequence_document.h"
 #include "form1_fixture.h"
+#include "window/frame_preview.h"
 #include "window/frame_strip.h"
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
-#include "editor/sequence_document.h"
-#include "window/frame_preview.h"
 #include "window/text_dialog.h"
 
 #include <QAction>
@@ -106,10 +106,10 @@ private slots:
         QTest::addColumn<int>("timeMs");
         QTest::addColumn<QString>("count");
         // "Hi": 5 + 1 + 3 columns.
-        QTest::newRow("Laufschrift") << QStringLiteral("Hi") << Mode::Scroll << 100
-                                     << QStringLiteral("20 Bilder");
-        QTest::newRow("Buchstaben") << QStringLiteral("Ab c") << Mode::Letters << 250
-                                    << QStringLiteral("4 Bilder");
+        QTest::newRow("Laufschrift")
+            << QStringLiteral("Hi") << Mode::Scroll << 100 << QStringLiteral("20 Bilder");
+        QTest::newRow("Buchstaben")
+            << QStringLiteral("Ab c") << Mode::Letters << 250 << QStringLiteral("4 Bilder");
         QTest::newRow("Stehend") << QStringLiteral("Hi") << Mode::Still << 80
                                  << QStringLiteral("1 Bild");
         QTest::newRow("a long text") << QString(300, QLatin1Char('m')) << Mode::Scroll << 60000
@@ -143,8 +143,8 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("Stehend too wide")
             << QStringLiteral("Hallo Welt") << Mode::Still << 0 << QStringLiteral("„Laufschrift“");
-        QTest::newRow("only spaces") << QStringLiteral("   ") << Mode::Scroll << 0
-                                     << QStringLiteral("leer");
+        QTest::newRow("only spaces")
+            << QStringLiteral("   ") << Mode::Scroll << 0 << QStringLiteral("leer");
         QTest::newRow("too many frames for the sequence")
             << QStringLiteral("ab") << Mode::Letters << 9999 << QStringLiteral("10.000 Bilder");
         QTest::newRow("too long") << QString(2001, QLatin1Char('.')) << Mode::Letters << 0
@@ -195,8 +195,8 @@ private slots:
         const int led = std::min(shown.width() / 12, shown.height() / 10);
         const QPoint origin((shown.width() - 12 * led) / 2, (shown.height() - 10 * led) / 2);
         const auto colourAt = [&](int column, int row) {
-            return QColor(shown.pixel(origin + QPoint((column - 1) * led + led / 2,
-                                                      (row - 1) * led + led / 2)));
+            return QColor(shown.pixel(
+                origin + QPoint((column - 1) * led + led / 2, (row - 1) * led + led / 2)));
         };
         // "I" is three columns, centred on board columns 6 to 8; row 2 is
         // its top bar.
@@ -300,10 +300,7 @@ private slots:
         window.document()->markSaved();
     }
 
-    void cleanup()
-    {
-        m_home.reset();
-    }
+    void cleanup() { m_home.reset(); }
 
 private:
     SequenceWindow &openedWindow(Form1 &form)

@@ -36,7 +36,8 @@ bool xdotool(const QStringList &arguments)
     QDeadlineTimer limit(20000);
     while (hand.state() != QProcess::NotRunning && !limit.hasExpired())
         QTest::qWait(10);
-    return hand.state() == QProcess::NotRunning && hand.exitStatus() == QProcess::NormalExit && hand.exitCode() == 0;
+    return hand.state() == QProcess::NotRunning && hand.exitStatus() == QProcess::NormalExit
+           && hand.exitCode() == 0;
 }
 
 } // namespace
@@ -100,9 +101,9 @@ private slots:
         QCOMPARE(frames.last(), sequence.frames.last());
         for (const SequenceFrame &frame : made)
             QCOMPARE(frame.timeMs, 250);
-        QCOMPARE(made, TextFrames::make(QStringLiteral("Hallo, Welt!"), TextFrames::Mode::Letters,
-                                        250, 2)
-                           .frames);
+        QCOMPARE(made,
+                 TextFrames::make(QStringLiteral("Hallo, Welt!"), TextFrames::Mode::Letters, 250, 2)
+                     .frames);
         window.document()->undo();
         QCOMPARE(window.document()->sequence(), sequence);
         window.document()->markSaved();
