@@ -8,6 +8,7 @@
 #include "commands/grid_tool_menu.h"
 #include "commands/key_overview.h"
 #include "commands/live_sending.h"
+#include "commands/named_file.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/port_commands.h"
 #include "commands/rescue_copy_flow.h"
@@ -17,7 +18,6 @@
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
 #include "editor/sequence_document.h"
-#include "files/file_to_open.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -64,9 +64,6 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
     return action;
 }
 
-void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
-                     const QByteArray &nativeName);
-
 // Undo and redo over the window's pattern: every change the user makes to
 // the LEDs, the byte list or the program lines is one step of `history`.
 void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
@@ -99,7 +96,7 @@ void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
     // file chosen in its dialog; a sequence file among them opens in
     // "Ablauf", as a dropped one does.
     const auto openRecent = [window, history, sequences](const RecentFile &file) {
-        openPatternFile(*window, *history, *sequences, file.nativeName);
+        openNamedFile(*window, *history, *sequences, file.nativeName);
     };
     auto *recentFiles = new RecentFilesMenu(window, openRecent, openRecent);
     addGridTools(*window, *history,
@@ -108,25 +105,6 @@ void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
-}
-
-// Loads the file at `path` into the window as the load command loads the
-// file chosen in its dialog, as one step of the undo history: for a file
-// named on the command line, chosen among the files used last, or dropped
-// and no picture. The file is read once; a sequence file (by FileKind's
-// rule: its name or its first line) opens in the sequence window instead,
-// from the same bytes.
-void openPatternFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
-                     const QByteArray &nativeName)
-{
-    const FileToOpen file = readFileToOpen(nativeName);
-    if (file.isSequence) {
-        sequences.openFile(nativeName, file.contents);
-        return;
-    }
-    history.record(form.stepName(Form1::Command::Load), [&form, &nativeName, &file] {
-        loadPatternFrom(form, nativeName, file.contents);
-    });
 }
 
 // A file dropped on the window, in InputKind's order: a sequence file
@@ -140,7 +118,7 @@ void openDroppedFile(Form1 &form, PatternHistory &history, SequenceEditor &seque
         sequences.openPictureFile(nativeName);
         return;
     }
-    openPatternFile(form, history, sequences, nativeName);
+    openNamedFile(form, history, sequences, nativeName);
 }
 
 // This run's emergency copy: kept while the close question would ask,
@@ -278,7 +256,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                 offerRescueCopy(*window, *history, *sequences, *start.rescueStore,
                                 start.portName.has_value());
             if (!start.patternFile.isEmpty())
-                openPatternFile(*window, *history, *sequences, start.patternFile);
+                openNamedFile(*window, *history, *sequences, start.patternFile);
             if (start.rescueStore)
                 keepRescueCopy(window, sequences, closeQuestion, *start.rescueStore,
                                start.endingSignals);

@@ -159,22 +159,19 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName)
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
                      const RegularFile::Contents &contents)
 {
-    const QString path = QFile::decodeName(nativeName);
-    switch (contents.outcome) {
-    case RegularFile::Outcome::Read:
-        break;
-    case RegularFile::Outcome::TooLarge:
-        QMessageBox::warning(
-            &form, LoadTitle,
-            FileFailureText::tooLargeMessage(path, contents.size, PatternFile::LargestLoadedFile));
+    if (!loadPatternFrom(form, describeFileToOpen(nativeName, contents)))
         return false;
-    case RegularFile::Outcome::NotRegular:
-    case RegularFile::Outcome::Failed:
-        QMessageBox::warning(&form, LoadTitle,
-                             FileFailureText::loadMessage(nativeName, contents.systemMessage));
+    RecentFiles::remember(nativeName);
+    return true;
+}
+
+bool loadPatternFrom(Form1 &form, const FileToOpen &file)
+{
+    if (file.contents.outcome != RegularFile::Outcome::Read) {
+        QMessageBox::warning(&form, LoadTitle, file.patternFailure);
         return false;
     }
-    form.document().load(EntryList::fromFileBytes(contents.bytes), QDir::toNativeSeparators(path));
-    RecentFiles::remember(nativeName);
+    form.document().load(EntryList::fromFileBytes(file.contents.bytes),
+                         QDir::toNativeSeparators(file.path));
     return true;
 }

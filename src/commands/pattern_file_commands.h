@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/file_to_open.h"
 #include "files/regular_file.h"
 
 #include <QByteArray>
@@ -38,6 +39,9 @@ bool loadPatternFrom(Form1 &form, const QByteArray &nativeName);
 // used as they were read.
 bool loadPatternFrom(Form1 &form, const QByteArray &nativeName,
                      const RegularFile::Contents &contents);
+// The same for a file read and described by readFileToOpen(), without its
+// name: the caller, who has it, makes it one of the files used last.
+bool loadPatternFrom(Form1 &form, const FileToOpen &file);
 
 // The save command's dialog (with the question before replacing a file):
 // the name chosen, empty when cancelled. Changes nothing in the window.

@@ -95,10 +95,10 @@ bool SequenceEditor::openFile(const QByteArray &nativeName)
     return openSequenceFrom(window(), nativeName);
 }
 
-bool SequenceEditor::openFile(const QByteArray &nativeName, const RegularFile::Contents &contents)
+bool SequenceEditor::openFile(const FileToOpen &file)
 {
     showWindow();
-    return openSequenceFrom(window(), nativeName, contents);
+    return openSequenceFrom(window(), file);
 }
 
 void SequenceEditor::openPictureFile(const QByteArray &nativeName)

@@ -5,7 +5,7 @@
 
 #include "window/sequence_window.h"
 
-#include "files/regular_file.h"
+#include "files/file_to_open.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -58,8 +58,9 @@ public:
     void showWindow();
     // Opens a sequence file in the window, shown.
     bool openFile(const QByteArray &nativeName);
-    // The same for a file already read whole (readFileToOpen()).
-    bool openFile(const QByteArray &nativeName, const RegularFile::Contents &contents);
+    // The same for a file read and described by readFileToOpen(); the
+    // caller makes it one of the files used last.
+    bool openFile(const FileToOpen &file);
     // "Text …": the dialog "Text"; "Einfügen" puts its frames after the
     // last selected frame as one step of the sequence's history.
     static void openTextDialog(SequenceWindow &window);

@@ -148,18 +148,26 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName)
 bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName,
                       const RegularFile::Contents &contents)
 {
-    const SequenceFile::ReadResult read = SequenceFile::fromContents(nativeName, contents);
+    if (!openSequenceFrom(window, describeFileToOpen(nativeName, contents)))
+        return false;
+    // Sequence files share "Zuletzt verwendet" with the pattern files.
+    RecentFiles::remember(nativeName);
+    return true;
+}
+
+bool openSequenceFrom(SequenceWindow &window, const FileToOpen &file)
+{
+    const SequenceFile::ReadResult read =
+        SequenceFile::fromContents(file.contents, file.unreadReason);
     if (!read.sequence) {
         QMessageBox::warning(&window, OpenTitle,
                              QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2\n\n"
                                             "Der Ablauf bleibt, wie er war.")
-                                 .arg(FileFailureText::shownName(nativeName), read.message));
+                                 .arg(file.shownName, read.message));
         return false;
     }
     window.document()->open(window.selectedRows(), *read.sequence);
-    window.document()->setFilePath(QFile::decodeName(nativeName));
-    // Sequence files share "Zuletzt verwendet" with the pattern files.
-    RecentFiles::remember(nativeName);
+    window.document()->setFilePath(file.path);
     return true;
 }
 

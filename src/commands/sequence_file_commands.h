@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/file_to_open.h"
 #include "files/regular_file.h"
 
 #include <QByteArray>
@@ -29,6 +30,9 @@ bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName);
 // The same for a file already read whole (readFileToOpen()).
 bool openSequenceFrom(SequenceWindow &window, const QByteArray &nativeName,
                       const RegularFile::Contents &contents);
+// The same for a file read and described by readFileToOpen(), without its
+// name: the caller, who has it, makes it one of the files used last.
+bool openSequenceFrom(SequenceWindow &window, const FileToOpen &file);
 
 // "Speichern …": asks for a name (".LEDA" appended as the pattern save
 // appends ".LED") and writes the sequence atomically. Returns whether it

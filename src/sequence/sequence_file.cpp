@@ -233,6 +233,13 @@ ReadResult load(const QByteArray &nativeName)
 
 ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Contents &contents)
 {
+    const bool unread = contents.outcome == RegularFile::Outcome::NotRegular
+                        || contents.outcome == RegularFile::Outcome::Failed;
+    return fromContents(contents, unread ? FileFailureText::whyLoadFailed(nativeName) : QString());
+}
+
+ReadResult fromContents(const RegularFile::Contents &contents, const QString &unreadReason)
+{
     ReadResult result;
     const bool tooLarge =
         contents.outcome == RegularFile::Outcome::TooLarge
@@ -253,7 +260,7 @@ ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Content
     case RegularFile::Outcome::Failed:
         break;
     }
-    result.message = FileFailureText::whyLoadFailed(nativeName);
+    result.message = unreadReason;
     if (!contents.systemMessage.isEmpty())
         result.message += QStringLiteral("\n\n") + contents.systemMessage;
     return result;

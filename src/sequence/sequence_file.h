@@ -65,6 +65,9 @@ ReadResult load(const QByteArray &nativeName);
 // The same for a file already read (within any limit at least as large):
 // the bytes of more than LargestFile are refused as load() refuses them.
 ReadResult fromContents(const QByteArray &nativeName, const RegularFile::Contents &contents);
+// The same with the reason a file not read at all gives already known
+// (FileFailureText::whyLoadFailed()), so that no name is needed.
+ReadResult fromContents(const RegularFile::Contents &contents, const QString &unreadReason);
 
 // Writes the sequence to `path` atomically: a complete new file replaces
 // the old one, or the old one stays. Returns why it failed (the system's
