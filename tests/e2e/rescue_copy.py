@@ -10,9 +10,12 @@ waits for the copy to appear (inotify on the folder, no fixed sleep), ends
 the program in one of the ways work gets lost (SIGKILL, SIGTERM right after
 the change, SIGSEGV with no core), starts it again, answers the question
 with Return (its default, "Wiederherstellen") and compares the copy the new
-run keeps of the restored state with the one the old run left. Further: two
-programs at once, a bad copy moved aside, a normal end and --send leaving no
-copy.
+run keeps of the restored state with the one the old run left. A sequence
+recorded in "Ablauf" comes back in that window, read from the copy by the
+format's own rules; "Verwerfen" (Tab to it, Space) removes the copy and
+leaves the window as every start shows it. Further: two programs at once, a
+bad copy moved aside, a normal end leaving no copy, and --send, --help and
+the virtual board not even looking into the folder.
 
 Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR
 
@@ -43,6 +46,15 @@ WINDOW_LIMIT = 60.0
 COPY_LIMIT = 30.0
 END_LIMIT = 20.0
 SUFFIX = ".notkopie"
+# The sequence window's title: " *" while its sequence is not saved.
+SEQUENCE_WINDOW = r"Ablauf( \*)?"
+UNSAVED_SEQUENCE_WINDOW = r"Ablauf \*"
+# Frames as "Aufnehmen" puts them in at the first time of 500 ms: the grid
+# dark, all lit, and all lit shifted up one row (row 10, bit 1 of each high
+# byte, dark).
+DARK_FRAME = "500: " + " ".join(["0"] * 24)
+LIT_FRAME = "500: " + " ".join(["255", "3"] * 12)
+SHIFTED_FRAME = "500: " + " ".join(["255", "1"] * 12)
 
 QT_VARIABLES_DROPPED = (
     "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
@@ -63,17 +75,25 @@ IN_MOVED_TO = 0x80
 IN_CREATE = 0x100
 IN_DELETE = 0x200
 IN_MOVED_FROM = 0x40
+IN_ACCESS = 0x01
+IN_OPEN = 0x20
+IN_CLOSE_NOWRITE = 0x10
+IN_MODIFY = 0x02
+IN_ATTRIB = 0x04
+CHANGES = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM
+# Every look too: listing the folder opens and reads it, reading a copy opens it.
+LOOKS = CHANGES | IN_ACCESS | IN_OPEN | IN_CLOSE_NOWRITE | IN_MODIFY | IN_ATTRIB
+_EVENT = struct.Struct("iIII")
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
 class FolderWatch:
     """The names that appear in, or go from, one folder (inotify)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, mask=CHANGES):
         self.fd = _libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
         if self.fd < 0:
             raise OSError(ctypes.get_errno(), "inotify_init1")
-        mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM
         if _libc.inotify_add_watch(self.fd, os.fsencode(folder), mask) < 0:
             raise OSError(ctypes.get_errno(), f"inotify_add_watch {folder}")
 
@@ -86,6 +106,22 @@ class FolderWatch:
                     pass
             except BlockingIOError:
                 pass
+
+    def events(self):
+        """What happened since the watch began or was last read: (mask, name) each."""
+        found = []
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                return found
+            position = 0
+            while position + _EVENT.size <= len(data):
+                _, mask, _, length = _EVENT.unpack_from(data, position)
+                position += _EVENT.size
+                name = data[position:position + length].rstrip(b"\0").decode(errors="replace")
+                position += length
+                found.append((hex(mask), name))
 
     def close(self):
         os.close(self.fd)
@@ -121,6 +157,63 @@ def copy_body(path):
         raise TestFailure(f"{path} is cut short")
     lines = data.split(b"\r\n")
     return b"\r\n".join(line for line in lines if not line.startswith(b"Stand: "))
+
+
+def copy_fields(path):
+    """The copy read by its format's rules: the header's lines and the
+    blocks (the sequence's saved state is a plain line), by name, as text."""
+    with open(path, "rb") as copy:
+        data = copy.read()
+    position = 0
+
+    def next_line():
+        nonlocal position
+        end = data.find(b"\r\n", position)
+        if end < 0:
+            raise TestFailure(f"{path} is cut short")
+        line = data[position:end]
+        position = end + 2
+        return line.decode()
+
+    if next_line() != "Mustergenerator-Notkopie 1":
+        raise TestFailure(f"{path} does not start as a copy")
+    header = {}
+    for name in ("Stand", "Raster", "Gespeichert", "Einträge", "Ablauf"):
+        key, _, value = next_line().partition(": ")
+        if key != name:
+            raise TestFailure(f"{path}: \"{name}\" expected, \"{key}\" found")
+        header[name] = value
+    fields = {"Kopf": header}
+    while True:
+        line = next_line()
+        if line == "Ende":
+            break
+        key, _, value = line.partition(": ")
+        if key == "Ablaufstand":
+            fields[key] = value
+            continue
+        if not value.isdigit():
+            raise TestFailure(f"{path}: \"{line}\" is neither a block nor a line of the copy")
+        count = int(value)
+        fields[key] = data[position:position + count].decode()
+        position += count
+        if data[position:position + 2] != b"\r\n":
+            raise TestFailure(f"{path}: the block \"{key}\" does not end with its line")
+        position += 2
+    if position != len(data):
+        raise TestFailure(f"{path}: bytes after \"Ende\"")
+    return fields
+
+
+def sequence_of(fields):
+    """The copy's sequence as its file spells it: (mode line, frame lines),
+    or None when the copy holds none."""
+    if fields["Kopf"]["Ablauf"] == "nein":
+        return None
+    lines = fields["Ablauf"].split("\r\n")
+    if lines[0] != "Mustergenerator-Ablauf 1" or lines[-1] != "":
+        raise TestFailure(f"the copy's sequence is no sequence file: {lines!r}")
+    return lines[1], lines[2:-1]
 
 
 def grid_of(path):
@@ -257,6 +350,30 @@ class Suite:
             return path if body != changed_from else None
         return wait_until(self.watch, ready, COPY_LIMIT, what, program.process)
 
+    def wait_for_copy_where(self, program, condition, what):
+        """Waits for the program's copy to satisfy `condition` (its fields):
+        its path. A copy of another state on the way is waited past."""
+        seen = []
+
+        def ready():
+            path = own_copy(self.copies, program.pid)
+            if path is None:
+                return None
+            try:
+                fields = copy_fields(path)
+            except (TestFailure, FileNotFoundError):
+                return None
+            seen[:] = [fields]
+            return path if condition(fields) else None
+        try:
+            return wait_until(self.watch, ready, COPY_LIMIT, what, program.process)
+        except TestFailure as failure:
+            raise TestFailure(f"{failure}; last copy seen: {seen}") from None
+
+    def wait_for_frames(self, program, frames, what):
+        return self.wait_for_copy_where(
+            program, lambda fields: (sequence_of(fields) or (None, None))[1] == frames, what)
+
     def changed_copy(self):
         """A run that inverted the grid and has its copy: (program, copy's body)."""
         program = self.start()
@@ -383,28 +500,196 @@ class Suite:
             raise TestFailure(f"the copy did not stay: {copies_in(self.copies)}")
         self.empty_folder()
 
-    def test_send_leaves_copies_alone(self):
-        # A copy of a run that no longer runs, and a bad one: --send and
-        # --help neither offer, move nor remove them, and make none.
-        program, form, body = self.changed_copy()
+    def test_sequence_killed_then_restored(self):
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        program.press(form, "ctrl+shift+a")
+        sequence = program.wait_for_window(SEQUENCE_WINDOW)
+        # Three frames, the grid changed between them in the editor.
+        program.press(sequence, "Insert")
+        program.press(form, "ctrl+i")
+        program.press(sequence, "Insert")
+        program.press(form, "ctrl+Up")
+        program.press(sequence, "Insert")
+        path = self.wait_for_frames(program, [DARK_FRAME, LIT_FRAME, SHIFTED_FRAME],
+                                    "the copy of three frames appeared")
+        fields = copy_fields(path)
+        if (sequence_of(fields)[0] != "Modus: Einmal" or fields["Ablaufdatei"] != ""
+                or fields["Ablaufstand"] != "ungespeichert"
+                or fields["Kopf"]["Raster"].count("0") != 12):
+            raise TestFailure(f"the copy holds {fields}")
+        body = copy_body(path)
+        program.end(signal.SIGKILL)
+
+        second, _ = self.restored_in_new_run(body)
+        # "Ablauf" is open again, unsaved, with the frames: a frame recorded
+        # now goes after them (no frame is selected, as after opening).
+        sequence = second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        second.press(sequence, "Insert")
+        self.wait_for_frames(second, [DARK_FRAME, LIT_FRAME, SHIFTED_FRAME, SHIFTED_FRAME],
+                             "the frame recorded after the restore reached the copy")
+        # Undone twice: the frame, then the restore, which leaves the
+        # sequence unsaved (what was in a file is not known).
+        second.press(sequence, "ctrl+z")
+        self.wait_for_frames(second, [DARK_FRAME, LIT_FRAME, SHIFTED_FRAME],
+                             "the recorded frame was undone in the copy")
+        second.press(sequence, "ctrl+z")
+        path = self.wait_for_frames(second, [], "the restore of the frames was undone")
+        if copy_fields(path)["Ablaufstand"] != "ungespeichert":
+            raise TestFailure(f"the sequence counts as saved: {copy_fields(path)}")
+        second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_discarded(self):
+        # The first run loaded a file (dark), recorded a frame and inverted
+        # the grid.
+        pattern = os.path.join(self.folder, "vorher.LED")
+        with open(pattern, "wb") as led:
+            led.write(b" 0\r\n" * 24)
+        first = self.start(pattern)
+        form = first.wait_for_window("Form1")
+        first.press(form, "ctrl+shift+a")
+        first.press(first.wait_for_window(SEQUENCE_WINDOW), "Insert")
+        first.press(form, "ctrl+i")
+        old = self.wait_for_copy_where(
+            first, lambda fields: (sequence_of(fields) == ("Modus: Einmal", [DARK_FRAME])
+                                   and fields["Kopf"]["Raster"] == "1" * 120
+                                   and fields["Kopf"]["Einträge"] == "24"
+                                   and fields["Dateiname"] == pattern),
+            "the copy of the loaded file, the grid and a frame appeared")
+        first.end(signal.SIGKILL)
+
+        second = self.start(log_name="second.log")
+        question = second.question()
+        # "Verwerfen" is the other of the question's two buttons (it has no
+        # key of its own): Tab from the default, Space presses it.
+        second.press(question, "Tab", "space")
+        wait_until(self.watch, lambda: not os.path.exists(old), COPY_LIMIT,
+                   "the discarded copy was removed", second.process)
+        deadline = time.monotonic() + WINDOW_LIMIT
+        while question in second.windows():
+            if time.monotonic() > deadline:
+                raise TestFailure("the question stayed")
+            time.sleep(0.1)
+        if second.named_window(SEQUENCE_WINDOW):
+            raise TestFailure("\"Ablauf\" opened for a discarded copy")
+        # The window is as every start shows it: inverted, all LEDs are lit
+        # (none was before), the byte list is empty, no file, no sequence.
+        form = second.wait_for_window("Form1")
+        second.press(form, "ctrl+i")
+        path = self.wait_for_copy(second, "the copy of the inverted grid appeared")
+        fields = copy_fields(path)
+        if (fields["Kopf"]["Raster"] != "1" * 120 or fields["Kopf"]["Einträge"] != "0"
+                or fields["Einträge"] != "" or fields["Dateiname"] != "C:\\LEDs\\"
+                or fields["Programmzeilen"] != "" or sequence_of(fields) is not None):
+            raise TestFailure(f"the window did not start afresh: {fields}")
+        # Undone, nothing is unsaved against the empty start (not against
+        # the discarded copy's file): the copy goes and the window closes
+        # without a question.
+        second.press(form, "ctrl+z")
+        wait_until(self.watch, lambda: not os.path.exists(path), COPY_LIMIT,
+                   "the copy went after the change was undone", second.process)
+        second.press(form, "ctrl+q")
+        try:
+            second.process.wait(timeout=END_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("the window did not close") from None
+        if second.process.returncode != 0 or copies_in(self.copies):
+            raise TestFailure(f"ended {second.process.returncode}, "
+                              f"copies {copies_in(self.copies)}")
+
+    def stale_and_bad_copy(self):
+        """A copy of a run that no longer runs, and a bad one: what a start
+        of the editor would offer and move aside."""
+        program, _, _ = self.changed_copy()
         program.end(signal.SIGKILL)
         bad = os.path.join(self.copies, "00000000-0000-0000-0000-000000000000_1_1" + SUFFIX)
         with open(bad, "wb") as copy:
             copy.write(b"garbage")
-        before = sorted(os.listdir(self.copies))
+
+    def leaves_folder_alone(self, what, run):
+        """Runs `run` (which returns what the program wrote) under a watch
+        of every look into the folder: none may come, and nothing changes."""
+        before = {name: open(os.path.join(self.copies, name), "rb").read()
+                  for name in os.listdir(self.copies)}
+        looks = FolderWatch(self.copies, LOOKS)
+        try:
+            output = run()
+            seen = looks.events()
+        finally:
+            looks.close()
+        if seen:
+            raise TestFailure(f"{what} looked into the folder: {seen}")
+        after = {name: open(os.path.join(self.copies, name), "rb").read()
+                 for name in os.listdir(self.copies)}
+        if after != before:
+            raise TestFailure(f"{what} touched the folder: {sorted(after)}")
+        if b"Notkopie" in output or b"defekt" in output:
+            raise TestFailure(f"{what} spoke of the copies: {output!r}")
+
+    def test_send_leaves_copies_alone(self):
+        # --send and --help neither offer, move nor remove copies, make none,
+        # and do not even look.
+        self.stale_and_bad_copy()
         pattern = os.path.join(self.folder, "some.LED")
         with open(pattern, "wb") as led:
             led.write(b"&H0\r\n" * 24)
         for arguments in (["--send", pattern, "--port", os.path.join(self.folder, "no-port")],
                           ["--help"]):
-            ended = subprocess.run([self.program, *arguments], env=self.environment,
-                                   stdin=subprocess.DEVNULL, capture_output=True,
-                                   timeout=END_LIMIT)
-            if sorted(os.listdir(self.copies)) != before:
-                raise TestFailure(f"{arguments[0]} touched the folder: "
-                                  f"{sorted(os.listdir(self.copies))}")
-            if b"Notkopie" in ended.stderr or b"defekt" in ended.stderr:
-                raise TestFailure(f"{arguments[0]} looked at the copies: {ended.stderr!r}")
+            def run(arguments=arguments):
+                ended = subprocess.run([self.program, *arguments], env=self.environment,
+                                       stdin=subprocess.DEVNULL, capture_output=True,
+                                       timeout=END_LIMIT)
+                return ended.stdout + ended.stderr
+            self.leaves_folder_alone(arguments[0], run)
+        self.empty_folder()
+
+    def run_virtual_board(self, arguments):
+        """The virtual board from its start (its link's path on stdout, and
+        its window when it has one) to its end by SIGTERM: what it wrote."""
+        log = os.path.join(self.folder, "board.log")
+        with open(log, "wb") as errors:
+            board = subprocess.Popen([self.program, *arguments], env=self.environment,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=errors, start_new_session=True)
+        try:
+            output = b""
+            deadline = time.monotonic() + WINDOW_LIMIT
+            while not output.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise TestFailure(f"{arguments} printed no link within {WINDOW_LIMIT:.0f} s")
+                readable, _, _ = select.select([board.stdout], [], [], left)
+                if readable:
+                    chunk = os.read(board.stdout.fileno(), 4096)
+                    if not chunk:
+                        raise TestFailure(f"{arguments} ended ({board.wait()}) without a link: "
+                                          f"{read_log(log)}")
+                    output += chunk
+            if "--print" not in arguments:
+                while not self.ui.visible_windows(board.pid):
+                    if time.monotonic() > deadline:
+                        raise TestFailure(f"{arguments} showed no window")
+                    time.sleep(0.1)
+            board.send_signal(signal.SIGTERM)
+            try:
+                board.wait(timeout=END_LIMIT)
+            except subprocess.TimeoutExpired:
+                raise TestFailure(f"{arguments} did not end on SIGTERM") from None
+            output += board.stdout.read()
+        finally:
+            stop_process(board)
+            board.stdout.close()
+        if board.returncode != 0:
+            raise TestFailure(f"{arguments} ended with {board.returncode}: {read_log(log)}")
+        return output + read_log(log).encode()
+
+    def test_virtual_board_leaves_copies_alone(self):
+        self.stale_and_bad_copy()
+        for arguments in (["--virtual-board", "--print"], ["--virtual-board"]):
+            self.leaves_folder_alone(" ".join(arguments),
+                                     lambda arguments=arguments: self.run_virtual_board(arguments))
         self.empty_folder()
 
     def stop_everything(self):
