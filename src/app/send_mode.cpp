@@ -9,6 +9,8 @@
 #include "app/script_frames.h"
 #include "app/sendable_files.h"
 #include "files/file_failure_text.h"
+#include "files/regular_file.h"
+#include "files/system_message.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
 #include "link/port_library.h"
@@ -60,20 +62,24 @@ int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool lo
             frame.bytes[i] = std::uint8_t(timed.frame.values[i] & 0xFF);
         sequence.frames.append(frame);
     }
-    const QString path = QFile::decodeName(nativeName);
-    const QString shown = FileFailureText::shownName(nativeName);
-    // Qt's atomic write takes a name as text; a name whose bytes are no
-    // text could not come out as given.
-    std::optional<QString> why;
-    if (QFile::encodeName(path) != nativeName)
-        why = QStringLiteral("Der Name ist kein gültiges UTF-8; unter ihm kann nur ein Name in "
-                             "UTF-8 geschrieben werden.");
-    else
-        why = SequenceFile::save(path, sequence);
-    if (why) {
-        complain(QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2 Eine Datei "
-                                "dieses Namens bleibt, wie sie war.")
-                     .arg(shown, *why));
+    // What opening refuses is never written; the frames were counted on
+    // reading, so this holds already.
+    if (sequence.frames.isEmpty() || sequence.frames.size() > SequenceFile::MostFrames) {
+        complain(QStringLiteral("Ein Ablauf hat mindestens ein und höchstens %1 Bilder.")
+                     .arg(SequenceFile::MostFrames));
+        return Failed;
+    }
+    // Written by the name's own bytes: a name that is no UTF-8 comes out as
+    // given.
+    const std::optional<QString> systemMessage =
+        RegularFile::writeWhole(nativeName, SequenceFile::bytesOf(sequence));
+    if (systemMessage) {
+        const QString detail = systemMessageLine(*systemMessage);
+        complain(QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2%3 Eine "
+                                "Datei dieses Namens bleibt, wie sie war.")
+                     .arg(FileFailureText::shownName(nativeName),
+                          FileFailureText::whySaveFailed(nativeName, false, *systemMessage),
+                          detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)));
         return Failed;
     }
     return Sent;

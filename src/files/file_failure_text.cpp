@@ -4,11 +4,11 @@
 #include "files/file_failure_text.h"
 
 #include "files/posix_status.h"
+#include "files/regular_file.h"
 #include "files/system_message.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
@@ -140,22 +140,6 @@ QString notRegular(const QByteArray &name, Kind kind)
         .arg(shownName(name), kindOf(kind));
 }
 
-// The file a save of `path` writes: a link is followed to its end, as the
-// save itself follows it, also when that end does not exist yet.
-QString savedFile(const QString &path)
-{
-    QString file = path;
-    // The system gives up after 40 links; isLinkLoop() has caught longer
-    // chains before this is asked.
-    for (int step = 0; step < 40; ++step) {
-        const QByteArray target = linkTarget(QFile::encodeName(file));
-        if (target.isEmpty())
-            break;
-        file = QFile::decodeName(target);
-    }
-    return QDir::cleanPath(file);
-}
-
 // "8.388.609 Bytes (8,0 MiB)"; the rounded part only where it tells the
 // size apart from `other`, the size it is set beside.
 QString sizeText(qint64 size, qint64 other)
@@ -182,43 +166,50 @@ bool isLinkLoop(const QString &path)
 
 QString whySaveFailed(const QString &path, bool writtenInPlace, const QString &systemMessage)
 {
-    if (isLinkLoop(path))
-        return loopReason(shown(path));
-    const QString target = savedFile(path);
-    // A link whose end is missing or unusable: the reason is about that end.
-    const QString via =
-        target == QDir::cleanPath(path)
-            ? QString()
-            : QStringLiteral("„%1“ verweist auf „%2“. ").arg(shown(path), shown(target));
+    return whySaveFailed(QFile::encodeName(path), writtenInPlace, systemMessage);
+}
 
-    const QFileInfo file(target);
-    const QString folderPath = file.absolutePath();
+QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace,
+                      const QString &systemMessage)
+{
+    if (lookUp(nativeName) == ELOOP)
+        return loopReason(shownName(nativeName));
+    // A link is followed to its end, as the save itself follows it, also
+    // when that end does not exist yet.
+    const QByteArray target = RegularFile::savedName(nativeName);
+    // A link whose end is missing or unusable: the reason is about that end.
+    const QString via = target == nativeName ? QString()
+                                             : QStringLiteral("„%1“ verweist auf „%2“. ")
+                                                   .arg(shownName(nativeName), shownName(target));
+
+    const QByteArray folder = RegularFile::folderOf(target);
+    const QString shownFolder = shownName(folder);
     Kind folderKind = Kind::Other;
-    const int folderError = lookUp(QFile::encodeName(folderPath), &folderKind);
+    const int folderError = lookUp(folder, &folderKind);
     if (folderError != 0) {
-        const QString reason = lookUpReason(folderError, shown(folderPath), true);
+        const QString reason = lookUpReason(folderError, shownFolder, true);
         if (!reason.isEmpty())
             return via + reason;
     } else if (folderKind != Kind::Folder) {
-        return via + QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(shown(folderPath));
+        return via + QStringLiteral("„%1“ ist eine Datei, kein Ordner.").arg(shownFolder);
     }
     Kind kind = Kind::Other;
-    const int error = lookUp(QFile::encodeName(target), &kind);
+    const int error = lookUp(target, &kind);
     if (error == EACCES)
-        return via + lookUpReason(error, shown(target), false);
+        return via + lookUpReason(error, shownName(target), false);
     const bool exists = error == 0;
     if (exists && kind == Kind::Folder)
         return via + QStringLiteral("Unter diesem Namen gibt es schon einen Ordner.");
     if (exists && kind != Kind::Regular)
-        return notRegular(QFile::encodeName(path), kind);
-    if (exists && !file.isWritable())
+        return notRegular(nativeName, kind);
+    if (exists && ::access(target.constData(), W_OK) != 0)
         return via + QStringLiteral("Die Datei ist schreibgeschützt.");
-    if (!QFileInfo(folderPath).isWritable() && !writtenInPlace)
+    if (::access(folder.constData(), W_OK) != 0 && !writtenInPlace)
         return via
                + QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden "
                                 "(keine Schreibberechtigung oder schreibgeschützter "
                                 "Datenträger).")
-                     .arg(shown(folderPath));
+                     .arg(shownFolder);
     // Nothing on the way explains it: the system's own reason does (the
     // message names it below). A full disk is named only where the system
     // says so, or says nothing at all.

@@ -29,6 +29,8 @@ namespace FileFailureText {
 // reports one or gives no message.
 QString whySaveFailed(const QString &path, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
+QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace = false,
+                      const QString &systemMessage = QString());
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
 inline QString whyLoadFailed(const QString &path)

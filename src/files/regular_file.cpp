@@ -5,8 +5,10 @@
 
 #include "files/posix_status.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -144,6 +146,160 @@ std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return file.errorString();
+    return std::nullopt;
+}
+
+namespace {
+
+// "/a/./b//../c" as "/a/c": by the text alone, as QDir::cleanPath does.
+QByteArray cleaned(const QByteArray &name)
+{
+    const bool absolute = name.startsWith('/');
+    QList<QByteArray> parts;
+    for (const QByteArray &part : name.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty() && parts.last() != "..") {
+                parts.removeLast();
+                continue;
+            }
+            if (absolute)
+                continue; // "/.." is "/"
+        }
+        parts << part;
+    }
+    const QByteArray joined = parts.join('/');
+    if (absolute)
+        return '/' + joined;
+    return joined.isEmpty() ? QByteArray(".") : joined;
+}
+
+// Where the link `name` points, from the link's folder; empty when `name`
+// is no link.
+QByteArray linkTarget(const QByteArray &name)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return QByteArray();
+    QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length <= 0)
+        return QByteArray();
+    target.truncate(length);
+    if (target.startsWith('/'))
+        return target;
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? target : name.left(slash + 1) + target;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray savedName(const QByteArray &nativeName)
+{
+    QByteArray name = nativeName;
+    // The system follows no more than 40 links on one name.
+    for (int step = 0; step <= 40; ++step) {
+        const QByteArray target = linkTarget(name);
+        if (target.isEmpty())
+            return name;
+        name = cleaned(target);
+    }
+    return QByteArray();
+}
+
+QByteArray folderOf(const QByteArray &nativeName)
+{
+    QByteArray name = nativeName;
+    if (!name.startsWith('/'))
+        name.prepend(QFile::encodeName(QDir::currentPath()) + '/');
+    name = cleaned(name);
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : name.left(slash);
+}
+
+std::optional<QString> writeWhole(const QByteArray &nativeName, const QByteArray &bytes)
+{
+    struct stat status
+    {
+    };
+    if (::stat(nativeName.constData(), &status) != 0 && errno == ELOOP)
+        return qt_error_string(ELOOP);
+    const QByteArray name = savedName(nativeName);
+    if (name.isEmpty())
+        return qt_error_string(ELOOP);
+    const bool exists = ::stat(name.constData(), &status) == 0;
+    if (!exists && errno != ENOENT)
+        return qt_error_string(errno);
+    if (exists) {
+        // Devices, pipes and sockets are never replaced: replacing one (as
+        // the superuser even /dev/null) breaks the system.
+        if (S_ISDIR(status.st_mode))
+            return qt_error_string(EISDIR);
+        if (!S_ISREG(status.st_mode))
+            return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+        if (::access(name.constData(), W_OK) != 0)
+            return qt_error_string(errno);
+    }
+
+    // Beside the file, so that the rename stays on its file system; hidden,
+    // and short enough for the longest name the file takes.
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : name.left(slash + 1);
+    const QByteArray base = name.mid(slash + 1).left(200);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + '.' + base + '.'
+                    + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // Until the old file's permissions are copied, no one else may
+        // open the new one.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return qt_error_string(errno);
+    }
+    if (fd < 0)
+        return qt_error_string(EEXIST);
+
+    const auto failed = [&temporary](int error, int openFd) {
+        if (openFd >= 0)
+            ::close(openFd);
+        ::unlink(temporary.constData());
+        return qt_error_string(error);
+    };
+    if (exists && ::fchmod(fd, status.st_mode & 0777) != 0)
+        return failed(errno, fd);
+    if (!writeAll(fd, bytes))
+        return failed(errno, fd);
+    // A full disk or a lost device may show only here, or on close.
+    if (::fsync(fd) != 0)
+        return failed(errno, fd);
+    if (::close(fd) != 0)
+        return failed(errno, -1);
+    if (::rename(temporary.constData(), name.constData()) != 0)
+        return failed(errno, -1);
     return std::nullopt;
 }
 

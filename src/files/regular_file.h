@@ -44,6 +44,24 @@ Contents readStart(const QByteArray &nativeName, qint64 count);
 // not see a failed buffered write such as a full disk). The system's reason
 // when it fails, else nothing.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
+// The same for a name as the file system spells it (bytes that need not be
+// valid in any encoding), written as QSaveFile writes: a link is followed to
+// its end (which need not exist yet), a temporary file is made beside that
+// end, written whole, synced and renamed onto it, and removed on any
+// failure. A new file gets 0666 less the umask, an existing one keeps its
+// permission bits (not its owner). A folder, device, pipe or socket under
+// the name, an existing file that may not be written and a circle of links
+// are refused without anything being made.
+std::optional<QString> writeWhole(const QByteArray &nativeName, const QByteArray &bytes);
+
+// The name a save of `nativeName` writes: the end of its links, each link's
+// target taken from the link's folder and cleaned as text (as QSaveFile
+// resolves them); `nativeName` itself when it is no link. Empty for a circle
+// of links (or more than the system follows).
+QByteArray savedName(const QByteArray &nativeName);
+// The folder a name stands in, absolute and cleaned as text ("/a/b" for
+// "/a/b/../b/c", the working folder for a bare name).
+QByteArray folderOf(const QByteArray &nativeName);
 
 // The same for a name from the file dialog.
 inline Contents read(const QString &path, qint64 sizeLimit)

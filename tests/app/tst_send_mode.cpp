@@ -6,6 +6,7 @@
 // test reads.
 
 #include "app/command_line.h"
+#include "as_ordinary_user.h"
 #include "board/frame_text.h"
 #include "child_program.h"
 #include "gif_writer.h"
@@ -27,7 +28,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -179,6 +182,8 @@ private slots:
     void outputReplacesTheFileWhole();
     void outputThatCannotBeWrittenLeavesTheOldFile_data();
     void outputThatCannotBeWrittenLeavesTheOldFile();
+    void outputNameThatIsNoUtf8_data();
+    void outputNameThatIsNoUtf8();
     void textAndAnimationsShowOnAVirtualBoard();
 
 private:
@@ -1185,6 +1190,82 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     QCOMPARE(
         QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         before);
+}
+
+void SendModeTest::outputNameThatIsNoUtf8_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written under its own bytes") << true;
+    QTest::newRow("in a folder that takes no new file") << false;
+}
+
+// "aus\xff.LEDA" decodes to "aus\uFFFD.LEDA": the file must come out under
+// the bytes given, and a failure must be told of the name given.
+void SendModeTest::outputNameThatIsNoUtf8()
+{
+    QFETCH(bool, writable);
+    const QByteArray folder = QFile::encodeName(m_folder->path()) + "/ordner";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QByteArray name = folder + "/aus\xff.LEDA";
+    const FileNamedByBytes old(name, "alt");
+    QVERIFY(old.isMade());
+    QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
+    // The file is out of QDir's reach: its name is no text.
+    if (::geteuid() == 0)
+        QVERIFY(::lchown(name.constData(), AsOrdinaryUser::User, AsOrdinaryUser::Group) == 0);
+    if (!writable)
+        QVERIFY(::chmod(folder.constData(), 0555) == 0);
+    const auto writableAgain = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+    const QMap<QByteArray, QByteArray> noDisplay{{"DISPLAY", QByteArray()},
+                                                 {"WAYLAND_DISPLAY", QByteArray()},
+                                                 {"QT_QPA_PLATFORM", QByteArray()}};
+    bool ended = false;
+    bool exitedWell = false;
+    QByteArray errors;
+    {
+        const AsOrdinaryUser user;
+        ChildProgram program(
+            QList<QByteArray>{QFile::encodeName(Program), "--output", name, "--text", "Hi"},
+            noDisplay);
+        ended = program.waitForEnd(20000);
+        exitedWell = program.exitedWith(writable ? 0 : 1);
+        errors = program.readErrors(0);
+    }
+    QVERIFY(ended);
+    QVERIFY2(exitedWell, errors.constData());
+    // The file alone: no temporary one is left beside it (counted by
+    // readdir, since QDir leaves out a name that is no text).
+    QList<QByteArray> entries;
+    if (DIR *listing = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(listing))
+            entries << QByteArray(entry->d_name);
+        ::closedir(listing);
+    }
+    entries.removeAll(".");
+    entries.removeAll("..");
+    QCOMPARE(entries, QList<QByteArray>{"aus\xff.LEDA"});
+    if (writable) {
+        QCOMPARE(errors, QByteArray());
+        const SequenceFile::ReadResult read = SequenceFile::load(name);
+        QVERIFY2(read.sequence, qPrintable(read.message));
+        QCOMPARE(read.sequence->frames,
+                 TextFrames::make(QStringLiteral("Hi"), TextFrames::Mode::Scroll, 100).frames);
+        return;
+    }
+    const QString error = QString::fromLocal8Bit(programErrors(errors));
+    QVERIFY2(error.startsWith(QStringLiteral("mustergenerator: Der Ablauf kann nicht als „%1“")
+                                  .arg(QFile::decodeName(name)))
+                 && error.contains(QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden")
+                                       .arg(QFile::decodeName(folder)))
+                 && error.contains(qt_error_string(EACCES)),
+             qPrintable(error));
+    QCOMPARE(error.count(QLatin1Char('\n')), 1);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    char kept[8];
+    const ssize_t got = ::read(fd, kept, sizeof kept);
+    ::close(fd);
+    QCOMPARE(QByteArray(kept, int(got)), QByteArray("alt"));
 }
 
 // A text standing still, centred, and a GIF's frames, as the board shows

@@ -44,7 +44,24 @@ bool readable(int descriptor, const QDeadlineTimer &deadline)
 
 } // namespace
 
+namespace {
+
+QList<QByteArray> encoded(const QStringList &arguments)
+{
+    QList<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes << QFile::encodeName(argument);
+    return bytes;
+}
+
+} // namespace
+
 ChildProgram::ChildProgram(const QStringList &arguments,
+                           const QMap<QByteArray, QByteArray> &environment, int givenOutput)
+    : ChildProgram(encoded(arguments), environment, givenOutput)
+{}
+
+ChildProgram::ChildProgram(const QList<QByteArray> &arguments,
                            const QMap<QByteArray, QByteArray> &environment, int givenOutput)
 {
     int output[2];
@@ -74,11 +91,9 @@ ChildProgram::ChildProgram(const QStringList &arguments,
     posix_spawnattr_setsigmask(&attributes, &signalSet);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    QList<QByteArray> encoded;
-    for (const QString &argument : arguments)
-        encoded << QFile::encodeName(argument);
+    QList<QByteArray> own = arguments;
     QList<char *> argv;
-    for (QByteArray &argument : encoded)
+    for (QByteArray &argument : own)
         argv << argument.data();
     argv << nullptr;
     QList<QByteArray> entries = environmentWith(environment);

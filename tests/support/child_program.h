@@ -23,6 +23,10 @@ public:
     // and readOutput() then read nothing.
     ChildProgram(const QStringList &arguments, const QMap<QByteArray, QByteArray> &environment = {},
                  int output = -1);
+    // Arguments as bytes, which need not be valid in any encoding (a file
+    // name that is no UTF-8).
+    ChildProgram(const QList<QByteArray> &arguments,
+                 const QMap<QByteArray, QByteArray> &environment = {}, int output = -1);
     ~ChildProgram(); // kills it where it still runs
     ChildProgram(const ChildProgram &) = delete;
     ChildProgram &operator=(const ChildProgram &) = delete;
