@@ -60,26 +60,6 @@ int lookUp(const QByteArray &name, Kind *kind = nullptr)
     return 0;
 }
 
-// Where the link `name` points, as an absolute name; empty when `name` is
-// no link.
-QByteArray linkTarget(const QByteArray &name)
-{
-    struct stat status
-    {
-    };
-    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return QByteArray();
-    QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
-    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
-    if (length <= 0)
-        return QByteArray();
-    target.truncate(length);
-    if (target.startsWith('/'))
-        return target;
-    const qsizetype slash = name.lastIndexOf('/');
-    return slash < 0 ? target : name.left(slash + 1) + target;
-}
-
 QString loopReason(const QString &shownPath)
 {
     return QStringLiteral("„%1“ führt über symbolische Links im Kreis (oder über zu viele "
@@ -131,7 +111,7 @@ QString kindOf(Kind kind)
 // system.
 QString notRegular(const QByteArray &name, Kind kind)
 {
-    const QByteArray target = linkTarget(name);
+    const QByteArray target = RegularFile::linkTarget(name);
     if (!target.isEmpty())
         return QStringLiteral("„%1“ verweist auf „%2“, und das ist keine gewöhnliche Datei, "
                               "sondern %3.")
@@ -228,7 +208,7 @@ QString whyLoadFailed(const QByteArray &nativeName)
     Kind kind = Kind::Other;
     const int error = lookUp(nativeName, &kind);
     if (error != 0) {
-        const QByteArray target = linkTarget(nativeName);
+        const QByteArray target = RegularFile::linkTarget(nativeName);
         // A link to nothing: the file it names is what is missing.
         if (error == ENOENT && !target.isEmpty())
             return QStringLiteral("„%1“ verweist auf „%2“, und das gibt es nicht.")

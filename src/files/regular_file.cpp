@@ -175,26 +175,6 @@ QByteArray cleaned(const QByteArray &name)
     return joined.isEmpty() ? QByteArray(".") : joined;
 }
 
-// Where the link `name` points, from the link's folder; empty when `name`
-// is no link.
-QByteArray linkTarget(const QByteArray &name)
-{
-    struct stat status
-    {
-    };
-    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return QByteArray();
-    QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
-    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
-    if (length <= 0)
-        return QByteArray();
-    target.truncate(length);
-    if (target.startsWith('/'))
-        return target;
-    const qsizetype slash = name.lastIndexOf('/');
-    return slash < 0 ? target : name.left(slash + 1) + target;
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *next = bytes.constData();
@@ -301,6 +281,24 @@ std::optional<QString> writeWhole(const QByteArray &nativeName, const QByteArray
     if (::rename(temporary.constData(), name.constData()) != 0)
         return failed(errno, -1);
     return std::nullopt;
+}
+
+QByteArray linkTarget(const QByteArray &name)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return QByteArray();
+    QByteArray target(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
+    const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (length <= 0)
+        return QByteArray();
+    target.truncate(length);
+    if (target.startsWith('/'))
+        return target;
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? target : name.left(slash + 1) + target;
 }
 
 } // namespace RegularFile

@@ -63,6 +63,10 @@ QByteArray savedName(const QByteArray &nativeName);
 // "/a/b/../b/c", the working folder for a bare name).
 QByteArray folderOf(const QByteArray &nativeName);
 
+// Where the link `name` points, taken from the link's folder (absolute
+// when `name` is); empty when `name` is no link.
+QByteArray linkTarget(const QByteArray &name);
+
 // The same for a name from the file dialog.
 inline Contents read(const QString &path, qint64 sizeLimit)
 {
