@@ -1210,9 +1210,6 @@ void SendModeTest::outputNameThatIsNoUtf8()
     const FileNamedByBytes old(name, "alt");
     QVERIFY(old.isMade());
     QVERIFY(AsOrdinaryUser::handOver(m_folder->path()));
-    // The file is out of QDir's reach: its name is no text.
-    if (::geteuid() == 0)
-        QVERIFY(::lchown(name.constData(), AsOrdinaryUser::User, AsOrdinaryUser::Group) == 0);
     if (!writable)
         QVERIFY(::chmod(folder.constData(), 0555) == 0);
     const auto writableAgain = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });

@@ -283,8 +283,7 @@ private slots:
         Place place;
         const QString state = place.base() + QStringLiteral("/state");
         QVERIFY(QDir().mkdir(state));
-        if (isSuperuser())
-            QVERIFY(giveTo(state, OrdinaryUser));
+        QVERIFY(AsOrdinaryUser::handOver(state));
         QVERIFY(::chmod(QFile::encodeName(state).constData(), 0500) == 0);
         CapturedWarnings warnings;
         AsOrdinaryUser ordinary;

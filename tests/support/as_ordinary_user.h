@@ -6,10 +6,11 @@
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
-#include <QDirIterator>
 #include <QFile>
 #include <QString>
 
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // For as long as it lives, the process acts as the unprivileged user
@@ -33,19 +34,21 @@ public:
     // what they lead to) to the user the process acts as under this guard,
     // so that the owner's permission bits are the ones that count there, as
     // for a user's own files. To be called before the guard, as the
-    // superuser; for any other user the files are its own already.
+    // superuser; for any other user the files are its own already. Walked
+    // by the names' bytes, so that a name that is no text is handed over
+    // too.
     static bool handOver(const QString &path)
     {
         if (geteuid() != 0)
             return true;
-        bool handed = ::lchown(QFile::encodeName(path).constData(), User, Group) == 0;
-        QDirIterator entries(path,
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-        while (entries.hasNext())
-            handed =
-                ::lchown(QFile::encodeName(entries.next()).constData(), User, Group) == 0 && handed;
-        return handed;
+        handedAll() = true;
+        const auto handOne = [](const char *name, const struct stat *, int, FTW *) {
+            if (::lchown(name, User, Group) != 0)
+                handedAll() = false;
+            return 0;
+        };
+        return ::nftw(QFile::encodeName(path).constData(), handOne, 16, FTW_PHYS) == 0
+               && handedAll();
     }
     ~AsOrdinaryUser()
     {
@@ -61,6 +64,12 @@ public:
     bool holds() const { return geteuid() != 0; }
 
 private:
+    static bool &handedAll()
+    {
+        static bool handed = true;
+        return handed;
+    }
+
     bool m_switched = false;
 };
 #endif
