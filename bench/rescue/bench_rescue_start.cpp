@@ -9,37 +9,13 @@
 
 #include "rescue/rescue_copy.h"
 #include "rescue/rescue_store.h"
+#include "rescue_bench_states.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-ProcessIdentity endedRun()
-{
-    return ProcessIdentity{QByteArray("0badc0de-0000-4000-8000-000000000001"), 4242, 4711};
-}
-
-RescueState usualState()
-{
-    RescueState state;
-    for (int i = 0; i < Leds::Count; i += 3)
-        state.grid[std::size_t(i)] = true;
-    for (int i = 0; i < 24; ++i)
-        state.entries << QStringLiteral(" %1").arg(i * 10);
-    state.programLines = QStringLiteral("Leds(1) = 73\r\n").repeated(12);
-    state.fileLabel = QStringLiteral("/home/anna/LEDs/herz.LED");
-    state.portBox = QStringLiteral("3");
-    RescuedSequence sequence;
-    for (int i = 0; i < 100; ++i) {
-        SequenceFrame frame;
-        frame.bytes.fill(std::uint8_t(i));
-        sequence.sequence.frames << frame;
-    }
-    state.sequence = sequence;
-    return state;
-}
 
 // A million entries and 10,000 frames: about 5 MB.
 RescueState largeState()

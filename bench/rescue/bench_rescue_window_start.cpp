@@ -11,6 +11,7 @@
 #include "app/create_form1.h"
 #include "rescue/rescue_keeper.h"
 #include "rescue/rescue_store.h"
+#include "rescue_bench_states.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -24,27 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-const ProcessIdentity EndedRun{"0badc0de-0000-4000-8000-000000000001", 4242, 4711};
-
-RescueState usualState()
-{
-    RescueState state;
-    for (int i = 0; i < Leds::Count; i += 3)
-        state.grid[std::size_t(i)] = true;
-    for (int i = 0; i < 24; ++i)
-        state.entries << QStringLiteral(" %1").arg(i * 10);
-    state.programLines = QStringLiteral("Leds(1) = 73\r\n").repeated(12);
-    state.fileLabel = QStringLiteral("/home/anna/LEDs/herz.LED");
-    RescuedSequence sequence;
-    for (int i = 0; i < 100; ++i) {
-        SequenceFrame frame;
-        frame.bytes.fill(std::uint8_t(i));
-        sequence.sequence.frames << frame;
-    }
-    state.sequence = sequence;
-    return state;
-}
 
 // Clicks the button of `role` in the offer as soon as it is shown.
 void answerWith(QMessageBox::ButtonRole role)
@@ -87,7 +67,7 @@ private slots:
         QList<qint64> times;
         for (int run = 0; run < Runs; ++run) {
             if (withCopy) {
-                RescueStore ended(folder, EndedRun);
+                RescueStore ended(folder, endedRun());
                 QVERIFY(ended.write(usualState()));
                 answerWith(kind == QLatin1String("restore") ? QMessageBox::AcceptRole
                                                             : QMessageBox::DestructiveRole);

@@ -14,6 +14,7 @@
 #include "window/sequence_model.h"
 #include "window/sequence_window.h"
 #include "x_display_test.h"
+#include "x_input.h"
 
 #include "test_files.h"
 
@@ -39,15 +40,7 @@ namespace {
 // One xdotool run to its end, while the program goes on taking events.
 bool xdotool(const QStringList &arguments)
 {
-    QProcess hand;
-    hand.start(QStringLiteral("xdotool"), arguments);
-    if (!hand.waitForStarted(10000))
-        return false;
-    QDeadlineTimer limit(20000);
-    while (hand.state() != QProcess::NotRunning && !limit.hasExpired())
-        QTest::qWait(10);
-    return hand.state() == QProcess::NotRunning && hand.exitStatus() == QProcess::NormalExit
-           && hand.exitCode() == 0;
+    return runXdotool(arguments);
 }
 
 bool typeText(const QString &text)

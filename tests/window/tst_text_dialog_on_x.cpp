@@ -13,12 +13,11 @@
 #include "window/sequence_window.h"
 #include "window/text_dialog.h"
 #include "x_display_test.h"
+#include "x_input.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -29,15 +28,7 @@ namespace {
 // One xdotool run to its end, while the program goes on taking events.
 bool xdotool(const QStringList &arguments)
 {
-    QProcess hand;
-    hand.start(QStringLiteral("xdotool"), arguments);
-    if (!hand.waitForStarted(10000))
-        return false;
-    QDeadlineTimer limit(20000);
-    while (hand.state() != QProcess::NotRunning && !limit.hasExpired())
-        QTest::qWait(10);
-    return hand.state() == QProcess::NotRunning && hand.exitStatus() == QProcess::NormalExit
-           && hand.exitCode() == 0;
+    return runXdotool(arguments);
 }
 
 } // namespace

@@ -13,10 +13,10 @@ import sys
 
 # CPython's own time module is built in and would be found first: the
 # stand-in beside this file takes its place before the module is imported.
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "time", os.path.join(os.path.dirname(os.path.abspath(__file__)), "time.py"))
-time = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(time)
+time = importlib.util.module_from_spec(found)
+found.loader.exec_module(time)
 sys.modules["time"] = time
 
 module = importlib.import_module(sys.argv[1])
