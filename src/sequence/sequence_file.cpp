@@ -153,10 +153,10 @@ QString modeName(PlayMode mode)
     return QStringLiteral("Hin und zurück");
 }
 
-std::optional<PlayMode> modeNamed(const QString &name)
+std::optional<PlayMode> modeNamed(const QByteArray &utf8Name)
 {
     for (PlayMode mode : {PlayMode::Once, PlayMode::Repeat, PlayMode::BackAndForth}) {
-        if (modeName(mode) == name)
+        if (modeName(mode).toUtf8() == utf8Name)
             return mode;
     }
     return std::nullopt;
@@ -196,11 +196,11 @@ ReadResult read(const QByteArray &fileBytes)
     if (lines.size() < 2)
         return refused(2, QStringLiteral("Die Zeile mit dem Modus fehlt."));
     const QByteArray modeLine = lines.at(1);
-    const std::optional<PlayMode> mode = modeLine.startsWith("Modus: ")
-                                             ? modeNamed(QString::fromUtf8(modeLine.mid(7)))
-                                             : std::nullopt;
-    // fromUtf8 makes a wrong byte a replacement character, which no mode
-    // name holds: a mode line that is no UTF-8 is refused here.
+    // The name is matched byte for byte: decoding first would drop a
+    // byte-order mark after "Modus: " and accept a line that is written
+    // back differently. A name that is no UTF-8 matches no mode.
+    const std::optional<PlayMode> mode =
+        modeLine.startsWith("Modus: ") ? modeNamed(modeLine.mid(7)) : std::nullopt;
     if (!mode)
         return refused(2, QStringLiteral("Die zweite Zeile muss „Modus: Einmal“, „Modus: "
                                          "Wiederholen“ oder „Modus: Hin und zurück“ lauten."));

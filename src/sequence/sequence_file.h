@@ -39,7 +39,7 @@ QString savePath(const QString &chosenName);
 
 // The mode's German name, as the file and the "Modus" choice spell it.
 QString modeName(PlayMode mode);
-std::optional<PlayMode> modeNamed(const QString &name);
+std::optional<PlayMode> modeNamed(const QByteArray &utf8Name);
 
 QByteArray bytesOf(const Sequence &sequence);
 

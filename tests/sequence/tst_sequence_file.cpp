@@ -137,6 +137,13 @@ private slots:
                                                   "ck\r\n"
                                                 + good
                                          << 2;
+        // Written back, the mark would be gone: the file would not be
+        // what was read.
+        QTest::newRow("byte-order mark before the mode") << Header
+                                                                + "Modus: \xEF\xBB\xBF"
+                                                                  "Einmal\r\n"
+                                                                + good
+                                                         << 2;
         QTest::newRow("mode without blank") << Header + "Modus:Einmal\r\n" + good << 2;
         QTest::newRow("no frame") << Header + mode << 3;
         QTest::newRow("time too short") << Header + mode + frameLine("79", ZeroValues) << 3;
