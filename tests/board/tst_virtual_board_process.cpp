@@ -97,6 +97,36 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+// The bytes `pid` has read so far, all its reads together (rchar of
+// /proc/PID/io); -1 where that cannot be read.
+qint64 bytesReadBy(pid_t pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Sends `bytes` and then keeps the line quiet for 60 ms, three times the
+// board's frame pause. The quiet time starts once the board has read the
+// bytes: a board that is not scheduled meanwhile would read them together
+// with the bytes after the pause and rightly see no pause at all.
+bool sendThenPause(const RawSender &sender, ChildProgram &board, const QByteArray &bytes)
+{
+    const qint64 readBefore = bytesReadBy(board.pid());
+    if (readBefore < 0 || !sender.sendPaced(bytes))
+        return false;
+    const QDeadlineTimer deadline(Limit);
+    while (bytesReadBy(board.pid()) < readBefore + bytes.size() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QThread::msleep(60);
+    return !deadline.hasExpired();
+}
+
 // A board whose stdout is not the test's pipe (a fifo, /dev/null): its
 // link is the first name in the runtime folder, awaited until it runs.
 struct BoardOnOutput
@@ -351,14 +381,12 @@ void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
     QVERIFY(sender.isOpen());
 
     // A frame whose last byte is lost, and the next frame after the pause.
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({1})).bytes().left(23)));
-    QThread::msleep(60);
+    QVERIFY(sendThenPause(sender, board.program, boardFrame(patternOf({1})).bytes().left(23)));
     QVERIFY(sender.sendPaced(boardFrame(patternOf({12, 13})).bytes()));
     const QByteArray second = frameTextOf({12, 13});
     QCOMPARE(board.program.readOutput(second.size(), Limit), second);
     // Ten bytes of a frame cut short, then a pause, then two frames.
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({50})).bytes().left(10)));
-    QThread::msleep(60);
+    QVERIFY(sendThenPause(sender, board.program, boardFrame(patternOf({50})).bytes().left(10)));
     QVERIFY(sender.sendPaced(boardFrame(patternOf({60})).bytes()
                              + boardFrame(patternOf({70, 80})).bytes()));
     const QByteArray lastTwo = frameTextOf({60}) + frameTextOf({70, 80});
