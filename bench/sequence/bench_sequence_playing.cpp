@@ -12,7 +12,7 @@
 
 #include "app/create_form1.h"
 #include "commands/sequence_editor.h"
-#include "commands/sequence_playback.h"
+#include "editor/sequence_playback.h"
 #include "pseudo_terminal.h"
 #include "run_statistics.h"
 #include "window/form1.h"

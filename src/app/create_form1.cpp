@@ -7,17 +7,18 @@
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
 #include "commands/key_overview.h"
-#include "commands/live_sending.h"
+#include "commands/live_sending_action.h"
 #include "commands/named_file.h"
 #include "commands/pattern_file_commands.h"
 #include "commands/port_commands.h"
 #include "commands/rescue_copy_flow.h"
 #include "commands/sequence_editor.h"
-#include "commands/sequence_playback.h"
 #include "commands/window_keys.h"
+#include "editor/live_sending.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
 #include "editor/sequence_document.h"
+#include "editor/sequence_playback.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
@@ -226,8 +227,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                      [window] { savePattern(*window); });
     asStep(Form1::Command::Load, loadPattern);
     // Live sending: every change of the grid goes to the open port; a port
-    // opened while it is on gets the grid at once.
-    auto *live = new LiveSending(*document, *window, *port);
+    // opened while it is on gets the grid at once. Its entry (Ctrl+L) and
+    // the window's title follow it.
+    auto *live = new LiveSending(*document, *port, window);
+    QAction *liveAction = addLiveSendingAction(*window, *live);
     QObject::connect(window->command(Form1::Command::OpenPort), &QPushButton::clicked, live,
                      &LiveSending::sendGrid);
     // Closing the window asks before an unsaved pattern is lost.
@@ -268,7 +271,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // "Bits zeigen": which bit of which entry each LED is.
     auto *bits = new LedBitsView(*window);
     wireUndo(window, history, sequences,
-             {nullptr, live->action(), bits->action(), nullptr, sequences->openWindowAction()});
+             {nullptr, liveAction, bits->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

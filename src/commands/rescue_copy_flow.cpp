@@ -4,10 +4,10 @@
 #include "commands/rescue_copy_flow.h"
 
 #include "commands/sequence_editor.h"
-#include "commands/sequence_playback.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
 #include "editor/sequence_document.h"
+#include "editor/sequence_playback.h"
 #include "files/entry_list.h"
 #include "rescue/rescue_offer.h"
 #include "rescue/rescue_store.h"

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Live sending on the window built as the program builds it: every change
-// of the grid reaches the far end of a pseudo-terminal as the frame the
-// take-over and the transmit would send; and, on a port library that holds
-// its frames, newest wins while a transmit frame keeps its turn.
+// Live sending on the window built as the program builds it, switched on
+// and off as its entry switches it: every change of the grid reaches the
+// far end of a pseudo-terminal as the frame the take-over and the transmit
+// would send; and, on a port library that holds its frames, newest wins
+// while a transmit frame keeps its turn. The entry itself, Ctrl+L and the
+// title are the window's (tests/commands/tst_live_sending_action).
 
-#include "commands/live_sending.h"
+#include "editor/live_sending.h"
 #include "form1_fixture.h"
 #include "pseudo_terminal.h"
 #include "recording_port_library.h"
@@ -16,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -26,9 +27,10 @@ using namespace Form1Fixture;
 
 namespace {
 
-QAction *liveAction(const Form1 &form)
+// Live sending as the program made it for `form`.
+LiveSending *liveSending(const Form1 &form)
 {
-    return form.findChild<QAction *>(QStringLiteral("liveSending"));
+    return form.findChild<LiveSending *>();
 }
 
 QAction *windowAction(const Form1 &form, const char *name)
@@ -117,9 +119,6 @@ private slots:
     void everyGridChangeSendsTheGrid_data();
     void everyGridChangeSendsTheGrid();
     void sendsOnlyWhileAPortIsOpen();
-    void ctrlLActsWhereverTheFocusIs_data();
-    void ctrlLActsWhereverTheFocusIs();
-    void isAnEntryOfTheGridMenu();
 
     void newestWinsAndTransmitKeepsItsTurn();
     void heldLiveSendingSendsTheGridOnRelease();
@@ -129,6 +128,7 @@ private:
 
     std::unique_ptr<PseudoTerminal> m_line;
     std::unique_ptr<Form1> m_form;
+    LiveSending *m_live = nullptr;
 };
 
 void LiveSendingTest::init()
@@ -137,10 +137,13 @@ void LiveSendingTest::init()
     QVERIFY(m_line->isOpen());
     m_form = shownForm1();
     activate(*m_form);
+    m_live = liveSending(*m_form);
+    QVERIFY(m_live);
 }
 
 void LiveSendingTest::cleanup()
 {
+    m_live = nullptr;
     m_form.reset();
     m_line.reset();
 }
@@ -181,7 +184,7 @@ void LiveSendingTest::everyGridChangeSendsTheGrid()
     QVERIFY(writeFile(patternFile, leds1And10File()));
 
     openPseudoTerminal();
-    liveAction(*m_form)->trigger();
+    m_live->setOn(true);
     // Turned on with the port open: the grid at once.
     QCOMPARE(framesArriving(*m_line), QList<QByteArray>{QByteArray(24, '\0')});
 
@@ -225,7 +228,7 @@ void LiveSendingTest::everyGridChangeSendsTheGrid()
 void LiveSendingTest::sendsOnlyWhileAPortIsOpen()
 {
     // On with no port open: nothing goes anywhere.
-    liveAction(*m_form)->trigger();
+    m_live->setOn(true);
     click(m_form->led(2));
     QCoreApplication::processEvents(); // as the event loop would before the next click
     typePortText(*m_form, m_line->devicePath());
@@ -240,69 +243,28 @@ void LiveSendingTest::sendsOnlyWhileAPortIsOpen()
     click(m_form->led(3));
     QCoreApplication::processEvents();
     QCOMPARE(m_line->receiveAll(200), QByteArray());
-    QVERIFY(liveAction(*m_form)->isChecked());
+    QVERIFY(m_live->isOn());
     click(m_form->command(Form1::Command::OpenPort));
     QCOMPARE(framesArriving(*m_line), QList<QByteArray>{bytesOf(valuesOf({2, 3}))});
 
     // Switched off, changes go nowhere on the open port.
-    liveAction(*m_form)->trigger();
+    m_live->setOn(false);
     click(m_form->led(4));
     QCoreApplication::processEvents();
     QCOMPARE(m_line->receiveAll(200), QByteArray());
 }
 
-void LiveSendingTest::ctrlLActsWhereverTheFocusIs_data()
-{
-    QTest::addColumn<QString>("focus");
-    for (const char *name : {"Text1", "Text2", "Text3", "Check57", "List1"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-void LiveSendingTest::ctrlLActsWhereverTheFocusIs()
-{
-    QFETCH(QString, focus);
-    click(m_form->programLinesToggle()); // shows Text3
-    auto *widget = m_form->findChild<QWidget *>(focus);
-    QVERIFY(widget);
-    widget->setFocus();
-    QVERIFY(widget->hasFocus());
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1"));
-
-    QTest::keyClick(widget, Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(liveAction(*m_form)->isChecked());
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1 – Live"));
-
-    QTest::keyClick(widget, Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(!liveAction(*m_form)->isChecked());
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1"));
-    // A text box got no "l" typed into it.
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        QVERIFY(!line->text().contains(QLatin1Char('l')));
-    if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
-        QCOMPARE(text->toPlainText(), QString());
-}
-
-void LiveSendingTest::isAnEntryOfTheGridMenu()
-{
-    emit m_form->customContextMenuRequested(m_form->led(1)->geometry().center());
-    auto *menu = m_form->findChild<QMenu *>(QStringLiteral("GridMenu"));
-    QVERIFY(menu);
-    QAction *live = liveAction(*m_form);
-    QVERIFY(menu->actions().contains(live));
-    QCOMPARE(live->text(), QStringLiteral("Live an Controller senden"));
-    QVERIFY(live->isCheckable());
-    QCOMPARE(live->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    menu->close();
-}
-
 void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
 {
+    m_live = nullptr;
     m_form.reset();
     auto library = std::make_shared<GatedPortLibrary>();
     WindowOnPorts<GatedPortLibrary> window(library);
     Form1 &form = *window.form;
     window.click(Form1::Command::OpenPort);
-    liveAction(form)->trigger();
+    LiveSending *live = liveSending(form);
+    QVERIFY(live);
+    live->setOn(true);
     QTRY_COMPARE(framesRecorded(*library).size(), 1);
     library->forget();
     while (library->sendStarted.tryAcquire()) {}
@@ -329,11 +291,12 @@ void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
 
 void LiveSendingTest::heldLiveSendingSendsTheGridOnRelease()
 {
+    m_live = nullptr;
     m_form.reset();
     auto library = std::make_shared<RecordingPortLibrary>();
     WindowOnPorts<RecordingPortLibrary> window(library);
     Form1 &form = *window.form;
-    auto *live = form.findChild<LiveSending *>();
+    LiveSending *live = liveSending(form);
     QVERIFY(live);
     window.click(Form1::Command::OpenPort);
 
@@ -343,14 +306,14 @@ void LiveSendingTest::heldLiveSendingSendsTheGridOnRelease()
     QTest::qWait(50);
     QCOMPARE(framesRecorded(*library), QList<QList<int>>{});
 
-    live->action()->setChecked(true);
+    live->setOn(true);
     QTRY_COMPARE(framesRecorded(*library).size(), 1);
     library->forget();
     live->hold();
     QVERIFY(live->isHeld());
     clickLeds(form, {9, 19});
-    live->action()->setChecked(false);
-    live->action()->setChecked(true); // turning on while held sends nothing either
+    live->setOn(false);
+    live->setOn(true); // turning on while held sends nothing either
     QTest::qWait(50);
     QCOMPARE(framesRecorded(*library), QList<QList<int>>{});
 

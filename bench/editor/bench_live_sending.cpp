@@ -8,7 +8,7 @@
 // time of an idle window with live sending on and a port open.
 
 #include "app/create_form1.h"
-#include "commands/live_sending.h"
+#include "editor/live_sending.h"
 #include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
 #include "run_statistics.h"
@@ -74,7 +74,9 @@ void LiveSendingBench::init()
     m_form->portBox()->setText(m_line->devicePath());
     QTest::mouseClick(m_form->command(Form1::Command::OpenPort), Qt::LeftButton);
     QVERIFY(m_form->portStatusLabel()->text().endsWith(QString::fromUtf8(" geöffnet.")));
-    m_form->findChild<QAction *>(QStringLiteral("liveSending"))->trigger();
+    auto *live = m_form->findChild<LiveSending *>();
+    QVERIFY(live);
+    live->setOn(true);
     QCOMPARE(m_line->receive(24).size(), 24);
 }
 

@@ -6,10 +6,10 @@
 // pseudo-terminal, each frame starting on its planned time after a late one.
 // How closely the times are kept is the benchmarks' business.
 
-#include "commands/live_sending.h"
 #include "commands/sequence_editor.h"
-#include "commands/sequence_playback.h"
+#include "editor/live_sending.h"
 #include "editor/pattern_history.h"
+#include "editor/sequence_playback.h"
 #include "form1_fixture.h"
 #include "pattern/board_frame.h"
 #include "pseudo_terminal.h"
@@ -279,7 +279,8 @@ void SequencePlaybackTest::liveSendingWaitsWhilePlaying()
     m_window->modeBox()->setCurrentIndex(1);
     clickLeds(*m_form, {1, 2, 3, 4, 50});
     auto *live = m_form->findChild<LiveSending *>();
-    live->action()->setChecked(true);
+    QVERIFY(live);
+    live->setOn(true);
     QCoreApplication::processEvents();
     QCOMPARE(line.receive(24).size(), 24);
     m_window->action(Action::Play)->trigger();

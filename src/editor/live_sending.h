@@ -3,14 +3,10 @@
 
 #pragma once
 
-#include "pattern/column_values.h"
-
 #include <QObject>
 
 class PatternDocument;
 class PortThread;
-class QAction;
-class QWidget;
 
 // Live sending: while it is on, every change of the grid (a click, a
 // stroke, a grid tool, undo or redo, a load, the clear) sends the grid's 24
@@ -20,8 +16,8 @@ class QWidget;
 // frame goes out go out together as one frame after it.
 //
 // It is a mode: on until switched off, whatever happens to the port. On a
-// closed port nothing goes out. While it is on, the window's title is
-// "Form1 – Live", else "Form1".
+// closed port nothing goes out. Off at start; turning it on sends the grid
+// once. The window's entry for it and its title follow onChanged().
 //
 // Another source of frames (a sequence player) can hold it: while held,
 // grid changes send nothing; on release, the grid goes out once, if live
@@ -31,16 +27,14 @@ class LiveSending : public QObject
     Q_OBJECT
 
 public:
-    // Watches the grid of `document` and sends through `port`; its action
-    // and title are `window`'s. All three outlive it (it is a child of the
-    // window).
-    LiveSending(PatternDocument &document, QWidget &window, PortThread &port);
+    // Watches the grid of `document` and sends through `port`; both
+    // outlive it.
+    LiveSending(PatternDocument &document, PortThread &port, QObject *parent = nullptr);
 
-    // The checkable entry "Live an Controller senden", Ctrl+L, an action of
-    // the window whose key acts wherever the focus is.
-    QAction *action() const { return m_action; }
-
-    bool isOn() const;
+    bool isOn() const { return m_on; }
+    // Switches the mode; turning it on sends the grid as it stands (when
+    // not held). Emits onChanged() only when the mode changes.
+    void setOn(bool on);
 
     // While held, nothing is sent for grid changes. Holds do not nest: the
     // one holder (the sequence player while it plays) holds and releases.
@@ -53,16 +47,15 @@ public:
     // sends nothing. For a port just opened.
     void sendGrid();
 
-    static QString liveTitle() { return QStringLiteral("Form1 – Live"); }
-    static QString plainTitle() { return QStringLiteral("Form1"); }
+signals:
+    void onChanged(bool on);
 
 private:
     void gridChanged();
 
     PatternDocument &m_document;
-    QWidget &m_window;
     PortThread &m_port;
-    QAction *m_action = nullptr;
+    bool m_on = false;
     bool m_held = false;
     // A send is already on its way for the changes of this event-loop pass.
     bool m_sendPending = false;

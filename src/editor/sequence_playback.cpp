@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commands/sequence_playback.h"
+#include "editor/sequence_playback.h"
 
-#include "commands/live_sending.h"
+#include "editor/live_sending.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
 #include "editor/sequence_document.h"
