@@ -8,6 +8,7 @@
 #include "pseudo_terminal.h"
 
 #include <QDir>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -49,6 +51,17 @@ int openDescriptorCount()
 QByteArray definitionFor(const QString &path, const QByteArray &settings = "9600,N,8,1")
 {
     return "COM" + QFile::encodeName(path) + ":" + settings;
+}
+
+// A pseudo-terminal's name that no terminal has: far above the highest in
+// use. A terminal just closed would not do: the tests running beside this
+// one take the lowest free number, and one of them may get it at once.
+QString absentPseudoTerminal()
+{
+    int highest = 0;
+    for (const QString &entry : QDir(QStringLiteral("/dev/pts")).entryList(QDir::System))
+        highest = std::max(highest, entry.toInt());
+    return QStringLiteral("/dev/pts/%1").arg(highest + 1000);
 }
 
 // The probe program, run as it stands or through setpriv as user nobody.
@@ -385,9 +398,7 @@ void SerialPortLibraryTest::failedSecondOpenKeepsWorkingPort()
     if (kind == QStringLiteral("missing")) {
         definition = definitionFor(folder.filePath(QStringLiteral("ttyUSB7")));
     } else if (kind == QStringLiteral("vanished")) {
-        definition = other.definition();
-        other.vanish();
-        QVERIFY(!QFileInfo::exists(other.devicePath()));
+        definition = definitionFor(absentPseudoTerminal());
     } else if (kind == QStringLiteral("file")) {
         QFile file(folder.filePath(QStringLiteral("pattern.LED")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -696,15 +707,18 @@ void SerialPortLibraryTest::lostDeviceOpensAgainWhenBack()
         PseudoTerminal first;
         QVERIFY(QFile::link(first.devicePath(), link));
         QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
-        first.vanish(); // pulled
+        // Pulled: the line goes, and so does its name, as a USB adapter's
+        // does. The name is removed, not left pointing at the closed
+        // terminal, whose number the tests beside this one may take.
+        first.vanish();
         QTRY_COMPARE(notices, 1);
+        QVERIFY(QFile::remove(link));
     }
     QCOMPARE(port.OPENCOM(definitionFor(link)), 0);
     QCOMPARE(port.lastOpenFailure().reason, OpenFailureReason::NoSuchDevice);
 
     // Plugged in again: the same name leads to a device once more.
     PseudoTerminal again;
-    QVERIFY(QFile::remove(link));
     QVERIFY(QFile::link(again.devicePath(), link));
     QVERIFY(port.OPENCOM(definitionFor(link)) != 0);
     port.SENDBYTE(4);
