@@ -55,7 +55,8 @@ void PatternFileBench::initTestCase()
 void PatternFileBench::save24Lines()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QVERIFY(loadPatternFrom(form, path));
@@ -68,7 +69,8 @@ void PatternFileBench::save24Lines()
 void PatternFileBench::load24Lines()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QBENCHMARK {
@@ -91,7 +93,8 @@ void PatternFileBench::loadLongFile()
 {
     QFETCH(int, lines);
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("lang.LED"));
@@ -139,7 +142,8 @@ QString PatternFileBench::longLineFile()
 void PatternFileBench::loadLongLine()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();
@@ -156,7 +160,8 @@ void PatternFileBench::loadLongLine()
 void PatternFileBench::loadMostLines()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
@@ -187,7 +192,8 @@ void PatternFileBench::answerAfterLongLine()
 {
     QFETCH(QString, action);
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();

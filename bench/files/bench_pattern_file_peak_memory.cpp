@@ -33,7 +33,8 @@ int measureOne(qsizetype lines)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("settings"))));
 
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

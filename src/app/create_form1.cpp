@@ -17,6 +17,7 @@
 #include "editor/live_sending.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/port_choice.h"
 #include "editor/sequence_document.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
@@ -86,11 +87,13 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    const EditorStart &start, qsizetype historyMemoryBound)
 {
     const QByteArray &patternFile = start.patternFile;
-    // The pattern document, shown by the window; it lives as long as the
-    // window, and goes after the window's controls.
+    // The pattern document and the port choice, shown by the window; they
+    // live as long as the window, and go after the window's controls.
     auto *document = new PatternDocument;
-    auto form = std::make_unique<Form1>(*document);
+    auto *portChoice = new PortChoice;
+    auto form = std::make_unique<Form1>(*document, *portChoice);
     document->setParent(form.get());
+    portChoice->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
     auto *history = new PatternHistory(*document, historyMemoryBound, window);
@@ -143,7 +146,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                          openDroppedFile(*window, *history, *sequences, nativeName);
                      });
     if (start.portName)
-        window->portBox()->setText(*start.portName);
+        portChoice->setText(*start.portName);
     // Once the window is shown and the event loop runs, so that a message
     // stands over the window: the offer of an emergency copy, then a file
     // named on the command line over what it brought back, then this run's

@@ -8,13 +8,13 @@
 #include "commands/rescue_copy_flow.h"
 #include "commands/sequence_editor.h"
 #include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "editor/sequence_document.h"
 #include "editor/sequence_playback.h"
 #include "rescue/rescue_keeper.h"
 #include "window/form1.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *closeQuestion,
                     RescueStore &store, EndingSignals *endingSignals)
@@ -32,7 +32,8 @@ void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *clo
     for (auto signal : {&PatternDocument::entriesChanged, &PatternDocument::programLinesChanged,
                         &PatternDocument::lastFileChanged})
         QObject::connect(&pattern, signal, keeper, &RescueKeeper::changed);
-    QObject::connect(window->portBox(), &QLineEdit::textChanged, keeper, &RescueKeeper::changed);
+    QObject::connect(&window->portChoice(), &PortChoice::textChanged, keeper,
+                     &RescueKeeper::changed);
     SequenceDocument &sequence = sequences->document();
     for (auto signal : {&SequenceDocument::framesReset, &SequenceDocument::framesChanged,
                         &SequenceDocument::modifiedChanged})

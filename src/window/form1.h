@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "pattern/led_numbering.h"
 #include "window/byte_list_model.h"
 #include "window/led_toggle.h"
@@ -22,9 +23,10 @@ class CommonDialog;
 // The program's one window. It holds every control of the pattern editor at
 // its fixed place and shows a pattern document: the LED toggles follow its
 // grid, List1 its entries, Text3 its program lines, Label2 its file, and
-// Check121 whether the lines are shown. What the user does to them (a click,
-// a stroke, typing, Check121) goes to the document, and the controls follow
-// the document's signals; no state lives only in a control but focus,
+// Check121 whether the lines are shown; Text1 shows the port chosen. What
+// the user does to them (a click, a stroke, typing, Check121) goes to the
+// document or the port choice, and the controls follow their signals; no
+// state lives only in a control but focus,
 // scrolling, the cursor and the selection. The accessors are named after
 // what each control is for; every control keeps its documented object name
 // (Text1, Check121, ...), given beside it.
@@ -41,11 +43,13 @@ public:
     enum class Command { TakeOver = 1, Clear, Transmit, OpenPort, ClosePort, Save, Load };
     static constexpr int CommandCount = 7;
 
-    // The document outlives the window.
-    explicit Form1(PatternDocument &document, QWidget *parent = nullptr);
+    // The document and the port choice outlive the window.
+    Form1(PatternDocument &document, PortChoice &portChoice, QWidget *parent = nullptr);
     ~Form1() override;
 
     PatternDocument &document() const { return m_document; }
+    // The port named for the board, which Text1 shows.
+    PortChoice &portChoice() const { return m_portChoice; }
 
     // Check1 to Check120: the LED toggles, n from 1 to 120.
     LedToggle *led(int n) const;
@@ -59,7 +63,7 @@ public:
     // clear, the load); empty for the others.
     QString stepName(Command which) const;
 
-    QLineEdit *portBox() const;              // Text1: serial port number
+    QLineEdit *portBox() const;              // Text1: shows portChoice()
     QLineEdit *folderBox() const;            // Text2: shows the pattern folder; nothing reads it
     QPlainTextEdit *programLinesBox() const; // Text3: program lines
     QLabel *portStatusLabel() const;         // Label1: serial port status
@@ -92,11 +96,13 @@ private:
     void nameControlsForScreenReaders();
     void takePatternFileDrops();
     void followDocument();
+    void followPortChoice();
     void showGrid();
     void showProgramLines();
     void showProgramLinesShown(bool shown);
 
     PatternDocument &m_document;
+    PortChoice &m_portChoice;
     // The controls are being set from the document: their signals are the
     // document's own change, not the user's.
     bool m_following = false;

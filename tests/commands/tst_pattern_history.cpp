@@ -314,7 +314,8 @@ private slots:
         // A window of its own with a small history: each step brings a new
         // list of about 16 kB.
         PatternDocument document;
-        Form1 form(document);
+        PortChoice portChoice;
+        Form1 form(document, portChoice);
         PatternHistory history(form.document(), 100 * 1024);
         const auto listOf = [](int step) {
             return QStringList(
@@ -339,7 +340,8 @@ private slots:
     void aStepLargerThanTheBoundKeepsNothingBeforeIt()
     {
         PatternDocument document;
-        Form1 form(document);
+        PortChoice portChoice;
+        Form1 form(document, portChoice);
         PatternHistory history(form.document(), 100 * 1024);
         history.record(QStringLiteral("a"), [&] { form.led(1)->setChecked(true); });
         history.record(QStringLiteral("b"), [&] { form.led(2)->setChecked(true); });

@@ -115,6 +115,7 @@ class PatternFileDropTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
     PatternDocument m_document;
+    PortChoice m_portChoice;
     std::unique_ptr<Form1> m_form;
 
     QString path(const char *name) const { return m_folder->filePath(QLatin1String(name)); }
@@ -140,7 +141,7 @@ void PatternFileDropTest::init()
     QVERIFY(writeFile(path("muster.LED"), " 1\r\n 2\r\n"));
     QVERIFY(writeFile(path("other.LED"), " 3\r\n"));
     QVERIFY(QFile::link(path("muster.LED"), path("link.LED")));
-    m_form = std::make_unique<Form1>(m_document);
+    m_form = std::make_unique<Form1>(m_document, m_portChoice);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
