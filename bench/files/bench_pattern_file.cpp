@@ -11,6 +11,7 @@
 #include "commands/pattern_file_commands.h"
 #include "files/pattern_file.h"
 #include "window/form1.h"
+#include "window_on_documents.h"
 
 #include <QApplication>
 #include <QListView>
@@ -54,9 +55,8 @@ void PatternFileBench::initTestCase()
 // Includes writing a temporary file, syncing it and putting it in place.
 void PatternFileBench::save24Lines()
 {
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QVERIFY(loadPatternFrom(form, path));
@@ -68,9 +68,8 @@ void PatternFileBench::save24Lines()
 
 void PatternFileBench::load24Lines()
 {
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QBENCHMARK {
@@ -92,9 +91,8 @@ void PatternFileBench::loadLongFile_data()
 void PatternFileBench::loadLongFile()
 {
     QFETCH(int, lines);
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("lang.LED"));
@@ -141,9 +139,8 @@ QString PatternFileBench::longLineFile()
 // The command until List1 has shown the one long entry.
 void PatternFileBench::loadLongLine()
 {
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();
@@ -159,9 +156,8 @@ void PatternFileBench::loadLongLine()
 // one empty entry for every byte.
 void PatternFileBench::loadMostLines()
 {
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
@@ -191,9 +187,8 @@ void PatternFileBench::answerAfterLongLine_data()
 void PatternFileBench::answerAfterLongLine()
 {
     QFETCH(QString, action);
-    PatternDocument document;
-    PortChoice portChoice;
-    Form1 form(document, portChoice);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();

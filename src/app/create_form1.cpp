@@ -96,6 +96,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     portChoice->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
+    // A click, a stroke or typing goes to the document, in steps of its
+    // history (the LEDs' strokes, addUndoActions() below; the typing into
+    // Text3 by the history itself), and the window follows the document.
+    sendEditsToDocuments(*window);
     auto *history = new PatternHistory(*document, historyMemoryBound, window);
     // The steps that the buttons make, recorded by the history.
     const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {

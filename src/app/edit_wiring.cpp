@@ -4,7 +4,9 @@
 #include "app/edit_wiring.h"
 
 #include "commands/key_overview.h"
+#include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/port_choice.h"
 #include "window/form1.h"
 #include "window/led_toggle.h"
 
@@ -37,6 +39,17 @@ QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
 }
 
 } // namespace
+
+void sendEditsToDocuments(Form1 &form)
+{
+    PatternDocument &document = form.document();
+    QObject::connect(&form, &Form1::ledSwitched, &document, &PatternDocument::setLed);
+    QObject::connect(&form, &Form1::programLinesTyped, &document,
+                     &PatternDocument::setProgramLines);
+    QObject::connect(&form, &Form1::programLinesShownSwitched, &document,
+                     &PatternDocument::setProgramLinesShown);
+    QObject::connect(&form, &Form1::portTyped, &form.portChoice(), &PortChoice::setText);
+}
 
 QList<QAction *> addUndoActions(Form1 &form, PatternHistory &history)
 {

@@ -9,6 +9,13 @@ class Form1;
 class PatternHistory;
 class QAction;
 
+// What the user does in the window goes to what it shows: an LED switched,
+// typing into Text3 and Check121 to the window's pattern document, typing
+// into Text1 to its port choice. The program's window is wired so by
+// createForm1(); a test that builds a window of its own wires it with this
+// same function.
+void sendEditsToDocuments(Form1 &form);
+
 // Undo and redo over the window's pattern, whose commands record their
 // changes as steps of `history`: a click, a stroke or the Space key on the
 // LEDs is one step too. Adds the window's actions "Rückgängig" (Ctrl+Z)

@@ -106,16 +106,16 @@ void Form1::followDocument()
     for (LedToggle *toggle : m_leds) {
         connect(toggle, &QAbstractButton::toggled, this, [this, toggle](bool on) {
             if (!m_following)
-                m_document.setLed(toggle->ledNumber(), on);
+                emit ledSwitched(toggle->ledNumber(), on);
         });
     }
     connect(m_programLinesBox, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_following)
-            m_document.setProgramLines(programLines());
+            emit programLinesTyped(programLines());
     });
     connect(m_programLinesToggle, &QAbstractButton::toggled, this, [this](bool on) {
         if (!m_following)
-            m_document.setProgramLinesShown(on);
+            emit programLinesShownSwitched(on);
     });
 }
 
@@ -125,13 +125,19 @@ void Form1::followPortChoice()
     // user's typing comes back unchanged and leaves the cursor, the
     // selection and the box's own undo where they are.
     const auto show = [this](const QString &text) {
-        if (m_portBox->text() != text)
-            m_portBox->setText(text);
+        if (m_portBox->text() == text)
+            return;
+        const bool following = std::exchange(m_following, true);
+        m_portBox->setText(text);
+        m_following = following;
     };
     show(m_portChoice.text());
     connect(&m_portChoice, &PortChoice::textChanged, this, show);
     // Typing, pasting or a port taken from the suggestions.
-    connect(m_portBox, &QLineEdit::textChanged, &m_portChoice, &PortChoice::setText);
+    connect(m_portBox, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_following)
+            emit portTyped(text);
+    });
 }
 
 void Form1::showGrid()

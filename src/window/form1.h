@@ -23,13 +23,15 @@ class CommonDialog;
 // The program's one window. It holds every control of the pattern editor at
 // its fixed place and shows a pattern document: the LED toggles follow its
 // grid, List1 its entries, Text3 its program lines, Label2 its file, and
-// Check121 whether the lines are shown; Text1 shows the port chosen. What
-// the user does to them (a click, a stroke, typing, Check121) goes to the
-// document or the port choice, and the controls follow their signals; no
-// state lives only in a control but focus,
-// scrolling, the cursor and the selection. The accessors are named after
-// what each control is for; every control keeps its documented object name
-// (Text1, Check121, ...), given beside it.
+// Check121 whether the lines are shown; Text1 shows the port chosen. The
+// window only reads the document and the port choice, to show them: what
+// the user does to the controls (a click, a stroke, typing, Check121) it
+// signals below, the composition root hands that to the document or the
+// port choice (sendEditsToDocuments()), and the controls follow their
+// signals. No state lives only in a control but focus, scrolling, the
+// cursor and the selection. The accessors are named after what each
+// control is for; every control keeps its documented object name (Text1,
+// Check121, ...), given beside it.
 //
 // Form1 knows nothing of the commands behind its buttons: they are wired in
 // createForm1().
@@ -84,6 +86,17 @@ public:
     QString programLines() const;
 
 signals:
+    // What the user did, for the document and the port choice; never sent
+    // while the controls follow them. An LED switched by a click, a stroke
+    // or the Space key (n from 1 to 120):
+    void ledSwitched(int n, bool on);
+    // Text3's whole text after typing into it, lines ending in CR LF:
+    void programLinesTyped(const QString &lines);
+    // Check121 pressed:
+    void programLinesShownSwitched(bool shown);
+    // Text1's text after typing, pasting or taking a suggestion:
+    void portTyped(const QString &text);
+
     // One local regular file was dropped on the window or one of its
     // controls, named as the file system spells it. The window does not
     // load it: that is the load command's.
@@ -103,8 +116,8 @@ private:
 
     PatternDocument &m_document;
     PortChoice &m_portChoice;
-    // The controls are being set from the document: their signals are the
-    // document's own change, not the user's.
+    // The controls are being set from the document or the port choice:
+    // their signals are that change, not the user's.
     bool m_following = false;
 
     std::array<LedToggle *, Leds::Count> m_leds{};

@@ -10,6 +10,7 @@
 #include "link/port_listing.h"
 #include "link/serial_port_library.h"
 #include "modal_answerer.h"
+#include "window_on_documents.h"
 #include "window_state.h"
 
 #include <QAction>
@@ -313,9 +314,8 @@ private slots:
     {
         // A window of its own with a small history: each step brings a new
         // list of about 16 kB.
-        PatternDocument document;
-        PortChoice portChoice;
-        Form1 form(document, portChoice);
+        WindowOnDocuments window;
+        Form1 &form = window.form;
         PatternHistory history(form.document(), 100 * 1024);
         const auto listOf = [](int step) {
             return QStringList(
@@ -339,9 +339,8 @@ private slots:
 
     void aStepLargerThanTheBoundKeepsNothingBeforeIt()
     {
-        PatternDocument document;
-        PortChoice portChoice;
-        Form1 form(document, portChoice);
+        WindowOnDocuments window;
+        Form1 &form = window.form;
         PatternHistory history(form.document(), 100 * 1024);
         history.record(QStringLiteral("a"), [&] { form.led(1)->setChecked(true); });
         history.record(QStringLiteral("b"), [&] { form.led(2)->setChecked(true); });
