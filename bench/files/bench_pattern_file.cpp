@@ -11,6 +11,7 @@
 #include "commands/pattern_file_commands.h"
 #include "files/pattern_file.h"
 #include "window/form1.h"
+#include "window_on_documents.h"
 
 #include <QApplication>
 #include <QListView>
@@ -54,8 +55,8 @@ void PatternFileBench::initTestCase()
 // Includes writing a temporary file, syncing it and putting it in place.
 void PatternFileBench::save24Lines()
 {
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     const QString path = m_folder.filePath(QStringLiteral("gespeichert.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QVERIFY(loadPatternFrom(form, path));
@@ -67,8 +68,8 @@ void PatternFileBench::save24Lines()
 
 void PatternFileBench::load24Lines()
 {
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     const QString path = m_folder.filePath(QStringLiteral("muster.LED"));
     QVERIFY(BenchFiles::writePatternFile(path, 24));
     QBENCHMARK {
@@ -90,8 +91,8 @@ void PatternFileBench::loadLongFile_data()
 void PatternFileBench::loadLongFile()
 {
     QFETCH(int, lines);
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("lang.LED"));
@@ -138,8 +139,8 @@ QString PatternFileBench::longLineFile()
 // The command until List1 has shown the one long entry.
 void PatternFileBench::loadLongLine()
 {
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();
@@ -155,8 +156,8 @@ void PatternFileBench::loadLongLine()
 // one empty entry for every byte.
 void PatternFileBench::loadMostLines()
 {
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = m_folder.filePath(QStringLiteral("leere Zeilen.LED"));
@@ -186,8 +187,8 @@ void PatternFileBench::answerAfterLongLine_data()
 void PatternFileBench::answerAfterLongLine()
 {
     QFETCH(QString, action);
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString path = longLineFile();

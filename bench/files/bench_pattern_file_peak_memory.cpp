@@ -11,6 +11,7 @@
 #include "commands/pattern_file_commands.h"
 #include "peak_memory.h"
 #include "window/form1.h"
+#include "window_on_documents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,8 +33,8 @@ int measureOne(qsizetype lines)
     // The load remembers the file in settings of the benchmark's own.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("settings"))));
 
-    PatternDocument document;
-    Form1 form(document);
+    WindowOnDocuments window;
+    Form1 &form = window.form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

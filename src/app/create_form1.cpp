@@ -3,10 +3,10 @@
 
 #include "app/create_form1.h"
 
-#include "app/ending_signals.h"
+#include "app/edit_wiring.h"
+#include "app/rescue_copy_wiring.h"
 #include "commands/close_question.h"
 #include "commands/grid_tool_menu.h"
-#include "commands/key_overview.h"
 #include "commands/live_sending_action.h"
 #include "commands/named_file.h"
 #include "commands/pattern_file_commands.h"
@@ -17,82 +17,32 @@
 #include "editor/live_sending.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/port_choice.h"
 #include "editor/sequence_document.h"
-#include "editor/sequence_playback.h"
 #include "icon/window_icon.h"
 #include "link/port_listing.h"
 #include "link/port_thread.h"
 #include "link/serial_port_library.h"
 #include "picture/input_kind.h"
-#include "rescue/rescue_keeper.h"
 #include "rescue/rescue_store.h"
 #include "window/form1.h"
 #include "window/led_bits_view.h"
-#include "window/led_toggle.h"
 #include "window/port_box_completer.h"
 #include "window/recent_files_menu.h"
 #include "window/text_box_keys.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 
-// "Rückgängig: Werte übernehmen", or the verb alone while there is no step.
-QString stepActionText(const QString &verb, const QString &step)
+// The grid's context menu: undo and redo, `moreGridEntries`, the grid tools
+// and the files used last.
+void addGridMenu(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
+                 const QList<QAction *> &undoRedo, const QList<QAction *> &moreGridEntries)
 {
-    return step.isEmpty() ? verb : verb + QStringLiteral(": ") + step;
-}
-
-// The verbs as Qt's German translation has them in the text boxes' own
-// context menus, so that theirs and the window's agree.
-const QString UndoVerb = QStringLiteral("Rückgängig");
-const QString RedoVerb = QStringLiteral("Wiederherstellen");
-
-QAction *stepAction(Form1 *window, const QString &name, const QString &verb,
-                    const QList<QKeySequence> &keys)
-{
-    auto *action = new QAction(verb, window);
-    // The text names the step; the key overview names the verb alone.
-    action->setToolTip(verb);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    action->setEnabled(false);
-    window->addAction(action);
-    return action;
-}
-
-// Undo and redo over the window's pattern: every change the user makes to
-// the LEDs, the byte list or the program lines is one step of `history`.
-void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
-              const QList<QAction *> &moreGridEntries)
-{
-    // A click, a stroke or the Space key on an LED.
-    for (int n = 1; n <= Leds::Count; ++n) {
-        auto *led = qobject_cast<LedToggle *>(window->led(n));
-        QObject::connect(led, &LedToggle::editStarted, history,
-                         [history] { history->beginStep(LedToggle::editStepName()); });
-        QObject::connect(led, &LedToggle::editFinished, history, &PatternHistory::finishStep);
-    }
-    // The history ended a stroke before it undid or recorded anything else.
-    QObject::connect(history, &PatternHistory::openStepEnded, window,
-                     [window] { LedToggle::endStrokesIn(*window); });
-
-    QAction *undo = stepAction(window, QStringLiteral("undo"), UndoVerb,
-                               QKeySequence::keyBindings(QKeySequence::Undo));
-    QAction *redo = stepAction(window, QStringLiteral("redo"), RedoVerb, redoKeys());
-    QObject::connect(undo, &QAction::triggered, history, &PatternHistory::undo);
-    QObject::connect(redo, &QAction::triggered, history, &PatternHistory::redo);
-    QObject::connect(history, &PatternHistory::changed, window, [history, undo, redo] {
-        undo->setEnabled(history->canUndo());
-        undo->setText(stepActionText(UndoVerb, history->undoText()));
-        redo->setEnabled(history->canRedo());
-        redo->setText(stepActionText(RedoVerb, history->redoText()));
-    });
-
     // The files used last, loaded from there as the load command loads the
     // file chosen in its dialog; a sequence file among them opens in
     // "Ablauf", as a dropped one does.
@@ -101,8 +51,7 @@ void wireUndo(Form1 *window, PatternHistory *history, SequenceEditor *sequences,
     };
     auto *recentFiles = new RecentFilesMenu(window, openRecent, openRecent);
     addGridTools(*window, *history,
-                 QList<QAction *>{undo, redo}
-                     << moreGridEntries << QList<QAction *>{nullptr, recentFiles->menuAction()});
+                 undoRedo + moreGridEntries + QList<QAction *>{nullptr, recentFiles->menuAction()});
     // In a text box these keys are the box's; installed once every action
     // of the window has its keys.
     new TextBoxKeys(window);
@@ -122,59 +71,6 @@ void openDroppedFile(Form1 &form, PatternHistory &history, SequenceEditor &seque
     openNamedFile(form, history, sequences, nativeName);
 }
 
-// This run's emergency copy: kept while the close question would ask,
-// 2 s after the last change, at once when the program is asked to end by a
-// signal, and removed when the window closes after its questions.
-void keepRescueCopy(Form1 *window, SequenceEditor *sequences, CloseQuestion *closeQuestion,
-                    RescueStore &store, EndingSignals *endingSignals)
-{
-    auto *keeper = new RescueKeeper(
-        store, [window, sequences] { return rescueStateOf(*window, *sequences); }, window);
-    PatternDocument &pattern = window->document();
-    // The frames a playing sequence shows are no change: the copy keeps the
-    // grid from before playing.
-    QObject::connect(&pattern, &PatternDocument::gridChanged, keeper, [keeper, sequences] {
-        const SequencePlayback *playback = sequences->playback();
-        if (!playback || !playback->isPlaying())
-            keeper->changed();
-    });
-    for (auto signal : {&PatternDocument::entriesChanged, &PatternDocument::programLinesChanged,
-                        &PatternDocument::lastFileChanged})
-        QObject::connect(&pattern, signal, keeper, &RescueKeeper::changed);
-    QObject::connect(window->portBox(), &QLineEdit::textChanged, keeper, &RescueKeeper::changed);
-    SequenceDocument &sequence = sequences->document();
-    for (auto signal : {&SequenceDocument::framesReset, &SequenceDocument::framesChanged,
-                        &SequenceDocument::modifiedChanged})
-        QObject::connect(&sequence, signal, keeper, &RescueKeeper::changed);
-    QObject::connect(&sequence, &SequenceDocument::modeChanged, keeper, &RescueKeeper::changed);
-    const auto watchPlayback = [keeper, sequences] {
-        if (SequencePlayback *playback = sequences->playback())
-            // Once playing ends the grid shown counts again.
-            QObject::connect(playback, &SequencePlayback::playingChanged, keeper,
-                             [keeper](bool playing) {
-                                 if (!playing)
-                                     keeper->changed();
-                             });
-    };
-    if (sequences->existingWindow())
-        watchPlayback();
-    else
-        QObject::connect(sequences, &SequenceEditor::windowMade, keeper, [keeper, watchPlayback] {
-            watchPlayback();
-            keeper->changed();
-        });
-    if (endingSignals)
-        QObject::connect(endingSignals, &EndingSignals::endRequested, keeper,
-                         &RescueKeeper::writeNow);
-    // A quit that closes the window without its questions (the session
-    // ends) keeps the copy up to date too.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, keeper, &RescueKeeper::writeNow);
-    QObject::connect(closeQuestion, &CloseQuestion::closingNormally, keeper,
-                     &RescueKeeper::endNormally);
-    // What is there now (a restored state, a file not in a file) counts.
-    keeper->changed();
-}
-
 } // namespace
 
 std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
@@ -191,13 +87,19 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                                    const EditorStart &start, qsizetype historyMemoryBound)
 {
     const QByteArray &patternFile = start.patternFile;
-    // The pattern document, shown by the window; it lives as long as the
-    // window, and goes after the window's controls.
+    // The pattern document and the port choice, shown by the window; they
+    // live as long as the window, and go after the window's controls.
     auto *document = new PatternDocument;
-    auto form = std::make_unique<Form1>(*document);
+    auto *portChoice = new PortChoice;
+    auto form = std::make_unique<Form1>(*document, *portChoice);
     document->setParent(form.get());
+    portChoice->setParent(form.get());
     form->setWindowIcon(windowIcon());
     Form1 *window = form.get();
+    // A click, a stroke or typing goes to the document, in steps of its
+    // history (the LEDs' strokes, addUndoActions() below; the typing into
+    // Text3 by the history itself), and the window follows the document.
+    sendEditsToDocuments(*window);
     auto *history = new PatternHistory(*document, historyMemoryBound, window);
     // The steps that the buttons make, recorded by the history.
     const auto asStep = [window, history](Form1::Command command, void (*change)(Form1 &)) {
@@ -248,7 +150,7 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
                          openDroppedFile(*window, *history, *sequences, nativeName);
                      });
     if (start.portName)
-        window->portBox()->setText(*start.portName);
+        portChoice->setText(*start.portName);
     // Once the window is shown and the event loop runs, so that a message
     // stands over the window: the offer of an emergency copy, then a file
     // named on the command line over what it brought back, then this run's
@@ -270,8 +172,9 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     addWindowKeys(*window);
     // "Bits zeigen": which bit of which entry each LED is.
     auto *bits = new LedBitsView(*window);
-    wireUndo(window, history, sequences,
-             {nullptr, liveAction, bits->action(), nullptr, sequences->openWindowAction()});
+    const QList<QAction *> undoRedo = addUndoActions(*window, *history);
+    addGridMenu(window, history, sequences, undoRedo,
+                {nullptr, liveAction, bits->action(), nullptr, sequences->openWindowAction()});
     return form;
 }
 

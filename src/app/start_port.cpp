@@ -4,12 +4,11 @@
 #include "app/start_port.h"
 
 #include "app/command_line.h"
+#include "editor/port_choice.h"
 #include "window/form1.h"
-
-#include <QLineEdit>
 
 void showStartPort(Form1 &form, const CommandLine &commandLine)
 {
     if (commandLine.portName)
-        form.portBox()->setText(*commandLine.portName);
+        form.portChoice().setText(*commandLine.portName);
 }

@@ -6,6 +6,7 @@
 struct CommandLine;
 class Form1;
 
-// --port NAME: puts NAME into the port box before the window is shown; the
-// port is not opened. Without the option the box keeps its "3".
+// --port NAME: makes NAME the window's port choice, which the port box
+// shows, before the window is shown; the port is not opened. Without the
+// option the box keeps its "3".
 void showStartPort(Form1 &form, const CommandLine &commandLine);

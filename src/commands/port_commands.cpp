@@ -4,6 +4,7 @@
 #include "commands/port_commands.h"
 
 #include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "link/last_port.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
@@ -16,7 +17,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QtDebug>
@@ -29,7 +29,7 @@ const QString Closed = QStringLiteral(" geschlossen");
 // Label1: "COM ", the port box as typed, and what happened to the port.
 void showPortStatus(Form1 &form, const QString &status)
 {
-    form.setPortStatus(QStringLiteral("COM ") + form.portBox()->text() + status);
+    form.setPortStatus(QStringLiteral("COM ") + form.portChoice().text() + status);
 }
 
 void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortListing &found)
@@ -48,7 +48,7 @@ void showPortUnavailable(Form1 &form, const OpenFailure &failure, const PortList
 
 void openPort(Form1 &form, PortThread &port, const PortListing &found)
 {
-    const QString portText = form.portBox()->text();
+    const QString portText = form.portChoice().text();
     const QByteArray definition = boardPortDefinition(portText);
     bool opened = false;
     OpenFailure failure;

@@ -10,8 +10,9 @@ class PortThread;
 // The port's commands run the port library on the port's own thread
 // (PortThread), so that the window goes on answering while bytes go out.
 
-// Command4, "OPEN  COM": opens the port named by Text1 at 9600 baud, 8N1,
-// raises DTR and RTS and reports "COM <Text1> geöffnet." in Label1. A port
+// Command4, "OPEN  COM": opens the window's port choice (what Text1 shows)
+// at 9600 baud, 8N1, raises DTR and RTS and reports "COM <Text1>
+// geöffnet." in Label1. A port
 // that cannot be opened is reported by the message box "Schnittstelle nicht
 // verfügbar", which says below why, with the ports that `found` lists, and
 // by one line on stderr; Label1 then keeps its text. Should the port's device

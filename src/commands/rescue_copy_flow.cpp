@@ -6,6 +6,7 @@
 #include "commands/sequence_editor.h"
 #include "editor/pattern_document.h"
 #include "editor/pattern_history.h"
+#include "editor/port_choice.h"
 #include "editor/sequence_document.h"
 #include "editor/sequence_playback.h"
 #include "files/entry_list.h"
@@ -13,7 +14,6 @@
 #include "rescue/rescue_store.h"
 #include "window/form1.h"
 
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,7 +39,7 @@ std::optional<RescueState> rescueStateOf(const Form1 &form, const SequenceEditor
     state.entries = pattern.entries().toStringList();
     state.programLines = pattern.programLines();
     state.fileLabel = pattern.lastFile();
-    state.portBox = form.portBox()->text();
+    state.portBox = form.portChoice().text();
     state.savedEntriesDigest = pattern.savedEntriesDigest();
     if (sequence)
         state.sequence =
@@ -75,7 +75,7 @@ void restore(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
     // Outside the step: undoing the restore leaves the baseline.
     pattern.setSavedEntriesDigest(state.savedEntriesDigest);
     if (!keepPortBox)
-        form.portBox()->setText(state.portBox);
+        form.portChoice().setText(state.portBox);
     if (state.sequence) {
         sequences.window();
         sequences.document().restore(state.sequence->sequence, state.sequence->fileName,

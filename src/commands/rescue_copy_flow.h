@@ -27,8 +27,8 @@ std::optional<RescueState> rescueStateOf(const Form1 &form, const SequenceEditor
 // step of the editor's history named stepName(), with the entries last
 // saved or loaded as the copy knew them, so that the close question asks
 // again; the sequence as one step of its own in the window "Ablauf",
-// shown. The port box takes the copy's text unless `keepPortBox` (a port
-// named on the command line). No port is opened. Returns whether the
+// shown. The port choice (the port box) takes the copy's text unless
+// `keepPortBox` (a port named on the command line). No port is opened. Returns whether the
 // state came back.
 bool offerRescueCopy(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
                      RescueStore &store, bool keepPortBox);

@@ -4,6 +4,7 @@
 #include "window/form1.h"
 
 #include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "window/bounded_entry_delegate.h"
 #include "window/byte_list_model.h"
 #include "window/common_dialog.h"
@@ -52,9 +53,10 @@ Widget *place(Widget *widget, const char *name, const Form1Layout::Twips &where)
 // not each time a window is built.
 Q_COREAPP_STARTUP_FUNCTION(registerFontSubstitutes)
 
-Form1::Form1(PatternDocument &document, QWidget *parent)
+Form1::Form1(PatternDocument &document, PortChoice &portChoice, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
+    , m_portChoice(portChoice)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -72,6 +74,7 @@ Form1::Form1(PatternDocument &document, QWidget *parent)
     nameControlsForScreenReaders();
 
     followDocument();
+    followPortChoice();
     m_leds[0]->setFocus();
     takePatternFileDrops();
 }
@@ -81,6 +84,7 @@ Form1::~Form1()
     // The controls go before the document does; none of them may hear from
     // it on their way.
     disconnect(&m_document, nullptr, this, nullptr);
+    disconnect(&m_portChoice, nullptr, this, nullptr);
 }
 
 void Form1::followDocument()
@@ -102,16 +106,37 @@ void Form1::followDocument()
     for (LedToggle *toggle : m_leds) {
         connect(toggle, &QAbstractButton::toggled, this, [this, toggle](bool on) {
             if (!m_following)
-                m_document.setLed(toggle->ledNumber(), on);
+                emit ledSwitched(toggle->ledNumber(), on);
         });
     }
     connect(m_programLinesBox, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_following)
-            m_document.setProgramLines(programLines());
+            emit programLinesTyped(programLines());
     });
     connect(m_programLinesToggle, &QAbstractButton::toggled, this, [this](bool on) {
         if (!m_following)
-            m_document.setProgramLinesShown(on);
+            emit programLinesShownSwitched(on);
+    });
+}
+
+void Form1::followPortChoice()
+{
+    // The box is set only when its text differs from the choice: the
+    // user's typing comes back unchanged and leaves the cursor, the
+    // selection and the box's own undo where they are.
+    const auto show = [this](const QString &text) {
+        if (m_portBox->text() == text)
+            return;
+        const bool following = std::exchange(m_following, true);
+        m_portBox->setText(text);
+        m_following = following;
+    };
+    show(m_portChoice.text());
+    connect(&m_portChoice, &PortChoice::textChanged, this, show);
+    // Typing, pasting or a port taken from the suggestions.
+    connect(m_portBox, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_following)
+            emit portTyped(text);
     });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "pattern/led_numbering.h"
 #include "window/byte_list_model.h"
 #include "window/led_toggle.h"
@@ -22,12 +23,15 @@ class CommonDialog;
 // The program's one window. It holds every control of the pattern editor at
 // its fixed place and shows a pattern document: the LED toggles follow its
 // grid, List1 its entries, Text3 its program lines, Label2 its file, and
-// Check121 whether the lines are shown. What the user does to them (a click,
-// a stroke, typing, Check121) goes to the document, and the controls follow
-// the document's signals; no state lives only in a control but focus,
-// scrolling, the cursor and the selection. The accessors are named after
-// what each control is for; every control keeps its documented object name
-// (Text1, Check121, ...), given beside it.
+// Check121 whether the lines are shown; Text1 shows the port chosen. The
+// window only reads the document and the port choice, to show them: what
+// the user does to the controls (a click, a stroke, typing, Check121) it
+// signals below, the composition root hands that to the document or the
+// port choice (sendEditsToDocuments()), and the controls follow their
+// signals. No state lives only in a control but focus, scrolling, the
+// cursor and the selection. The accessors are named after what each
+// control is for; every control keeps its documented object name (Text1,
+// Check121, ...), given beside it.
 //
 // Form1 knows nothing of the commands behind its buttons: they are wired in
 // createForm1().
@@ -41,11 +45,13 @@ public:
     enum class Command { TakeOver = 1, Clear, Transmit, OpenPort, ClosePort, Save, Load };
     static constexpr int CommandCount = 7;
 
-    // The document outlives the window.
-    explicit Form1(PatternDocument &document, QWidget *parent = nullptr);
+    // The document and the port choice outlive the window.
+    Form1(PatternDocument &document, PortChoice &portChoice, QWidget *parent = nullptr);
     ~Form1() override;
 
     PatternDocument &document() const { return m_document; }
+    // The port named for the board, which Text1 shows.
+    PortChoice &portChoice() const { return m_portChoice; }
 
     // Check1 to Check120: the LED toggles, n from 1 to 120.
     LedToggle *led(int n) const;
@@ -59,7 +65,7 @@ public:
     // clear, the load); empty for the others.
     QString stepName(Command which) const;
 
-    QLineEdit *portBox() const;              // Text1: serial port number
+    QLineEdit *portBox() const;              // Text1: shows portChoice()
     QLineEdit *folderBox() const;            // Text2: shows the pattern folder; nothing reads it
     QPlainTextEdit *programLinesBox() const; // Text3: program lines
     QLabel *portStatusLabel() const;         // Label1: serial port status
@@ -80,6 +86,17 @@ public:
     QString programLines() const;
 
 signals:
+    // What the user did, for the document and the port choice; never sent
+    // while the controls follow them. An LED switched by a click, a stroke
+    // or the Space key (n from 1 to 120):
+    void ledSwitched(int n, bool on);
+    // Text3's whole text after typing into it, lines ending in CR LF:
+    void programLinesTyped(const QString &lines);
+    // Check121 pressed:
+    void programLinesShownSwitched(bool shown);
+    // Text1's text after typing, pasting or taking a suggestion:
+    void portTyped(const QString &text);
+
     // One local regular file was dropped on the window or one of its
     // controls, named as the file system spells it. The window does not
     // load it: that is the load command's.
@@ -92,13 +109,15 @@ private:
     void nameControlsForScreenReaders();
     void takePatternFileDrops();
     void followDocument();
+    void followPortChoice();
     void showGrid();
     void showProgramLines();
     void showProgramLinesShown(bool shown);
 
     PatternDocument &m_document;
-    // The controls are being set from the document: their signals are the
-    // document's own change, not the user's.
+    PortChoice &m_portChoice;
+    // The controls are being set from the document or the port choice:
+    // their signals are that change, not the user's.
     bool m_following = false;
 
     std::array<LedToggle *, Leds::Count> m_leds{};

@@ -10,6 +10,7 @@
 #include "link/port_listing.h"
 #include "link/serial_port_library.h"
 #include "modal_answerer.h"
+#include "window_on_documents.h"
 #include "window_state.h"
 
 #include <QAction>
@@ -313,8 +314,8 @@ private slots:
     {
         // A window of its own with a small history: each step brings a new
         // list of about 16 kB.
-        PatternDocument document;
-        Form1 form(document);
+        WindowOnDocuments window;
+        Form1 &form = window.form;
         PatternHistory history(form.document(), 100 * 1024);
         const auto listOf = [](int step) {
             return QStringList(
@@ -338,8 +339,8 @@ private slots:
 
     void aStepLargerThanTheBoundKeepsNothingBeforeIt()
     {
-        PatternDocument document;
-        Form1 form(document);
+        WindowOnDocuments window;
+        Form1 &form = window.form;
         PatternHistory history(form.document(), 100 * 1024);
         history.record(QStringLiteral("a"), [&] { form.led(1)->setChecked(true); });
         history.record(QStringLiteral("b"), [&] { form.led(2)->setChecked(true); });

@@ -7,6 +7,7 @@
 #include "test_files.h"
 #include "window/form1.h"
 #include "window/pattern_file_drop.h"
+#include "window_on_documents.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -114,8 +115,8 @@ class PatternFileDropTest : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
-    PatternDocument m_document;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<WindowOnDocuments> m_window;
+    Form1 *m_form = nullptr;
 
     QString path(const char *name) const { return m_folder->filePath(QLatin1String(name)); }
 
@@ -140,14 +141,16 @@ void PatternFileDropTest::init()
     QVERIFY(writeFile(path("muster.LED"), " 1\r\n 2\r\n"));
     QVERIFY(writeFile(path("other.LED"), " 3\r\n"));
     QVERIFY(QFile::link(path("muster.LED"), path("link.LED")));
-    m_form = std::make_unique<Form1>(m_document);
+    m_window = std::make_unique<WindowOnDocuments>();
+    m_form = &m_window->form;
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
 
 void PatternFileDropTest::cleanup()
 {
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
     m_folder.reset();
 }
 
@@ -177,8 +180,8 @@ void PatternFileDropTest::onlyOneLocalRegularFileIsTaken()
     QCOMPARE(patternFileOf(mime.get()), QFile::encodeName(expected));
 
     // Over the grid's LEDs the drag reaches the window itself.
-    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
-    const DragSteps steps = dragOnto(m_form.get(), mime.get());
+    QSignalSpy spy(m_form, &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form, mime.get());
     QCOMPARE(steps.entered, !taken.isEmpty());
     QCOMPARE(steps.moved, !taken.isEmpty());
     QCOMPARE(steps.dropped, !taken.isEmpty());
@@ -220,10 +223,10 @@ void PatternFileDropTest::takenAnywhereOnTheWindow()
                                + m_form->programLines();
 
     const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
-    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    QSignalSpy spy(m_form, &Form1::patternFileDropped);
     // Real drags go to the innermost control that takes drops, else to the
     // window; a control that takes none is never asked.
-    QWidget *target = widget->acceptDrops() ? widget : m_form.get();
+    QWidget *target = widget->acceptDrops() ? widget : m_form;
     const DragSteps steps = dragOnto(target, mime.get());
     QVERIFY(steps.entered);
     QVERIFY(steps.dropped);
@@ -239,7 +242,7 @@ void PatternFileDropTest::textDroppedOnATextBoxStaysItsOwn()
 {
     // The port box still takes typed-in text by drag, as text boxes do.
     const auto mime = mimeDataOf(Carried::Text, m_folder->path());
-    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
+    QSignalSpy spy(m_form, &Form1::patternFileDropped);
     const DragSteps steps = dragOnto(m_form->portBox(), mime.get());
     QVERIFY(steps.entered);
     QTest::qWait(50);
@@ -251,8 +254,8 @@ void PatternFileDropTest::aDragThatCannotCopyIsRefused()
     // The file is only read; a source that allows nothing but moving it
     // would have it deleted after the drop.
     const auto mime = mimeDataOf(Carried::RegularFile, m_folder->path());
-    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
-    const DragSteps steps = dragOnto(m_form.get(), mime.get(), Qt::MoveAction);
+    QSignalSpy spy(m_form, &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form, mime.get(), Qt::MoveAction);
     QVERIFY(!steps.entered);
     QVERIFY(!steps.dropped);
     QTest::qWait(50);
@@ -299,8 +302,8 @@ void PatternFileDropTest::addressListIsReadAsItsBytes()
     const QByteArray expected = taken.isEmpty() ? QByteArray() : folder + '/' + taken;
     QCOMPARE(patternFileOf(&mime), expected);
 
-    QSignalSpy spy(m_form.get(), &Form1::patternFileDropped);
-    const DragSteps steps = dragOnto(m_form.get(), &mime);
+    QSignalSpy spy(m_form, &Form1::patternFileDropped);
+    const DragSteps steps = dragOnto(m_form, &mime);
     QCOMPARE(steps.dropped, !taken.isEmpty());
     if (taken.isEmpty())
         return;

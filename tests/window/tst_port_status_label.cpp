@@ -78,8 +78,9 @@ void PortStatusLabelTest::theStateAlwaysShows()
     QFETCH(QString, end);
 
     PatternDocument document;
+    PortChoice portChoice;
 
-    Form1 form(document);
+    Form1 form(document, portChoice);
     form.setPortStatus(status);
     auto *label = qobject_cast<PortStatusLabel *>(form.portStatusLabel());
     QVERIFY(label);
@@ -105,7 +106,8 @@ void PortStatusLabelTest::theStateAlwaysShows()
 void PortStatusLabelTest::aTextThatFitsIsPaintedAsDocumented()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     auto *label = qobject_cast<PortStatusLabel *>(form.portStatusLabel());
     QVERIFY(label);
     for (const QString &status :
@@ -120,7 +122,8 @@ void PortStatusLabelTest::aTextThatFitsIsPaintedAsDocumented()
 void PortStatusLabelTest::markupInAPortNameIsShownAsTyped()
 {
     PatternDocument document;
-    Form1 form(document);
+    PortChoice portChoice;
+    Form1 form(document, portChoice);
     const QString status = QString::fromUtf8("COM <b>3</b> geöffnet.");
     form.setPortStatus(status);
     QLabel *label = form.portStatusLabel();
