@@ -265,7 +265,9 @@ void LiveSendingTest::newestWinsAndTransmitKeepsItsTurn()
     LiveSending *live = liveSending(form);
     QVERIFY(live);
     live->setOn(true);
-    QTRY_COMPARE(framesRecorded(*library).size(), 1);
+    // The whole first frame: forgetting it while it is still under way
+    // would leave its last bytes in front of the frames that follow.
+    QTRY_COMPARE(framesRecorded(*library), QList<QList<int>>{QList<int>(24, 0)});
     library->forget();
     while (library->sendStarted.tryAcquire()) {}
 
@@ -307,7 +309,9 @@ void LiveSendingTest::heldLiveSendingSendsTheGridOnRelease()
     QCOMPARE(framesRecorded(*library), QList<QList<int>>{});
 
     live->setOn(true);
-    QTRY_COMPARE(framesRecorded(*library).size(), 1);
+    // The whole first frame: forgetting it while it is still under way
+    // would leave its last bytes in front of the frames that follow.
+    QTRY_COMPARE(framesRecorded(*library), QList<QList<int>>{QList<int>(24, 0)});
     library->forget();
     live->hold();
     QVERIFY(live->isHeld());
