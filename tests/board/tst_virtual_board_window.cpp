@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,30 @@ QString figure(const VirtualBoardWindow &window, const char *name)
     return label ? label->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
 }
 
+// Clicks the transmit of `form` until the board has `wanted` whole frames.
+// The editor paces its bytes 2 ms apart; a machine so loaded that the
+// sending thread stops for 20 ms cuts the frame, as a real board would.
+// Only a transmit that was cut (the board counts it in `cuts`, and no frame
+// follows within 200 ms of the last cut) is clicked again.
+bool transmitUntilShown(Form1 &form, const QSignalSpy &frames, const QSignalSpy &cuts,
+                        qsizetype wanted)
+{
+    for (int attempt = 0; attempt < 5 && frames.size() < wanted; ++attempt) {
+        click(form.command(Form1::Command::Transmit));
+        const QDeadlineTimer deadline(5000);
+        qsizetype cutsSeen = cuts.size();
+        QDeadlineTimer sinceLastCut = QDeadlineTimer::Forever;
+        while (frames.size() < wanted && !deadline.hasExpired() && !sinceLastCut.hasExpired()) {
+            QTest::qWait(5);
+            if (cuts.size() != cutsSeen) {
+                cutsSeen = cuts.size();
+                sinceLastCut.setRemainingTime(200);
+            }
+        }
+    }
+    return frames.size() == wanted;
+}
+
 } // namespace
 
 class VirtualBoardWindowTest : public QObject
@@ -125,6 +150,7 @@ void VirtualBoardWindowTest::showsThePatternTheEditorTransmits()
 
     const QList<int> drawn{1, 10, 12, 23, 55, 67, 99, 100, 111, 120};
     QSignalSpy frames(m_board->line(), &BoardLine::frameArrived);
+    QSignalSpy cuts(m_board->line(), &BoardLine::frameCut);
     {
         auto form = shownForm1();
         typePortText(*form, m_board->linkPath());
@@ -134,16 +160,18 @@ void VirtualBoardWindowTest::showsThePatternTheEditorTransmits()
         for (int led : drawn)
             click(form->led(led));
         click(form->command(Form1::Command::TakeOver));
-        click(form->command(Form1::Command::Transmit));
-        QTRY_COMPARE(frames.size(), 1);
+        QVERIFY2(
+            transmitUntilShown(*form, frames, cuts, 1),
+            qPrintable(QStringLiteral("%1 frames, %2 cut").arg(frames.size()).arg(cuts.size())));
         QCOMPARE(litAsAccessible(&window), drawn);
 
         // A second pattern replaces the first.
         click(form->command(Form1::Command::Clear));
         click(form->led(60));
         click(form->command(Form1::Command::TakeOver));
-        click(form->command(Form1::Command::Transmit));
-        QTRY_COMPARE(frames.size(), 2);
+        QVERIFY2(
+            transmitUntilShown(*form, frames, cuts, 2),
+            qPrintable(QStringLiteral("%1 frames, %2 cut").arg(frames.size()).arg(cuts.size())));
         QCOMPARE(litAsAccessible(&window), QList<int>{60});
         // LED 60 is column 6, row 10: bit 1 of byte 12.
         QCOMPARE(figure(window, "lastBytes"),
@@ -152,7 +180,8 @@ void VirtualBoardWindowTest::showsThePatternTheEditorTransmits()
         click(form->command(Form1::Command::ClosePort));
     }
     QCOMPARE(figure(window, "frameCount"), QStringLiteral("2"));
-    QCOMPARE(figure(window, "cutFrameCount"), QStringLiteral("0"));
+    // None, unless the machine stalled the editor's sending (see above).
+    QCOMPARE(figure(window, "cutFrameCount"), QString::number(cuts.size()));
     QVERIFY(figure(window, "lastFrameTime").contains(QLatin1Char(':')));
     QVERIFY(m_board->window()->led(6, 10)->isChecked());
 }

@@ -294,10 +294,17 @@ class Run:
             before = termios.tcgetattr(line)
             self.click(origin, layout.COMMAND4_OPEN_PORT)
             lock = self.wait_for_lock(device, form)
+            # The lock is taken before the line is set, so the settings
+            # may follow a moment later.
+            deadline = time.monotonic() + FILE_LIMIT
             opened = termios.tcgetattr(line)
+            while opened[5] != termios.B9600 and time.monotonic() < deadline:
+                self.require_program_running("the test waited for the line's settings")
+                time.sleep(0.05)
+                opened = termios.tcgetattr(line)
             if opened[5] != termios.B9600:
-                raise TestFailure(f"the line runs at speed code {opened[5]} once open, "
-                                  "not 9600 baud")
+                raise TestFailure(f"the line runs at speed code {opened[5]} "
+                                  f"{FILE_LIMIT:.0f} s after it was locked, not 9600 baud")
             self.click(origin, layout.led_toggle(LEDS_CLICKED[0]))
 
             self.app.send_signal(signal.SIGTERM)
