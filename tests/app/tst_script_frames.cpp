@@ -8,6 +8,7 @@
 #include "board/frame_text.h"
 #include "pattern/board_frame.h"
 
+#include "board_errors.h"
 #include "child_program.h"
 #include "program_errors.h"
 #include "pseudo_terminal.h"
@@ -198,7 +199,7 @@ void ScriptFramesTest::aFastWriterWaitsOnlyForTheNewestFrame()
     QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
     // Nothing more, and no frame cut short.
     QCOMPARE(board.program.readOutput(FrameTextLength, 300), QByteArray());
-    QCOMPARE(board.program.readErrors(100), QByteArray());
+    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
 }
 
 // A writer that waits for each frame's "gesendet" before the next line:

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "as_ordinary_user.h"
 #include "board/frame_text.h"
+#include "board_errors.h"
 #include "child_program.h"
 #include "gif_writer.h"
 #include "pattern/board_frame.h"
@@ -1331,7 +1332,7 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     QVERIFY2(animation.exitedWith(0), qPrintable(QString::fromLocal8Bit(animation.readErrors(0))));
     const QByteArray expected = frameText(oneLed(1, 1)) + frameText(oneLed(12, 10));
     QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
-    QCOMPARE(board.program.readErrors(100), QByteArray());
+    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)

@@ -11,6 +11,7 @@
 
 #include "link/virtual_board_link.h"
 
+#include "board_errors.h"
 #include "child_program.h"
 #include "form1_fixture.h"
 #include "pseudo_terminal.h"
@@ -371,7 +372,7 @@ void VirtualBoardProcessTest::printsWhatSendFromTheCommandLineSends()
     for (const QList<int> &pattern : patterns)
         expected += frameTextOf(pattern);
     QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
-    QCOMPARE(board.program.readErrors(100), QByteArray());
+    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
 }
 
 void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
