@@ -444,11 +444,18 @@ private slots:
             QVERIFY(QDir().mkdir(bad));
         } else {
             QVERIFY(QFile::copy(good, bad));
-            QVERIFY(giveTo(bad, OrdinaryUser));
         }
         QVERIFY(setChangeTime(bad, 2000000));
         const mode_t type = modeOf(bad) & S_IFMT;
 
+        // The store runs as the ordinary user whose folder it is; under
+        // root, the copy of "another user" stays the superuser's, as one
+        // left by a run with sudo.
+        QVERIFY(AsOrdinaryUser::handOver(place.base()));
+        if (kind == QLatin1String("owner"))
+            QVERIFY(giveTo(bad, 0));
+        AsOrdinaryUser ordinary;
+        QVERIFY(ordinary.holds());
         CapturedWarnings warnings;
         RescueStore store(place.folder(), endedRun(99));
         std::optional<RescueStore::Found> found = store.findOffer();
