@@ -4,6 +4,7 @@
 #include "app/export_mode.h"
 
 #include "app/qt_arguments.h"
+#include "app/stderr_complaint.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
 
@@ -18,16 +19,6 @@ namespace {
 
 constexpr int Written = 0;
 constexpr int Failed = 1;
-
-void complain(const QString &line)
-{
-    // A message made for a box keeps its first paragraph: the rest tells
-    // what a window keeps.
-    const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
-               stderr);
-    std::fflush(stderr);
-}
 
 // Returns 0 when all of `bytes` reached stdout, else the error.
 int writeOut(const QByteArray &bytes)
@@ -80,20 +71,21 @@ int runExportMode(int argc, char *argv[], const ExportRequest &request)
         return UsageError;
     }
     if (!sendable.failure.isEmpty()) {
-        complain(sendable.failure);
+        complainOnStderr(sendable.failure);
         return Failed;
     }
     for (const QString &warning : sendable.warnings)
-        complain(warning);
+        complainOnStderr(warning);
     const Sequence sequence = exportedSequence(sendable, request.inputs.loop);
     if (sequence.frames.isEmpty()) {
-        complain(QStringLiteral("Die Eingaben ergeben kein Bild; es gibt keinen Quelltext."));
+        complainOnStderr(
+            QStringLiteral("Die Eingaben ergeben kein Bild; es gibt keinen Quelltext."));
         return Failed;
     }
     const QString name = sourceIdentifier(QFile::decodeName(request.inputs.files.value(0)));
     if (const int error = writeOut(sourceCode(sequence, name, request.form))) {
-        complain(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
-                     .arg(qt_error_string(error)));
+        complainOnStderr(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
+                             .arg(qt_error_string(error)));
         return Failed;
     }
     return Written;

@@ -4,6 +4,7 @@
 #include "app/script_frames.h"
 
 #include "app/ending_signals.h"
+#include "app/stderr_complaint.h"
 #include "files/line_writer.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
@@ -35,12 +36,6 @@ constexpr qsizetype LongestLine = 4096;
 // How long the lines for stdout may take to leave once a signal asked the
 // program to end; a reader who reads gets them at once.
 constexpr int LastOutputMs = 500;
-
-void complain(const QString &line)
-{
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(line).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
 
 class ScriptFrames : public QObject
 {
@@ -79,9 +74,7 @@ public:
 
     void portLost()
     {
-        complain(QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles "
-                                "gesendet.")
-                     .arg(m_portText));
+        complainOnStderr(portLostComplaint(m_portText));
         m_status = Failed;
         stop();
     }
@@ -166,8 +159,7 @@ private:
                     return;
                 --m_pending;
                 if (outcome == PortThread::OfferOutcome::NotSent) {
-                    complain(QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster "
-                                            "wurde nicht übertragen."));
+                    complainOnStderr(stalledPortComplaint());
                     m_status = Failed;
                     stop();
                 }
@@ -251,7 +243,7 @@ int sendScriptFrames(const std::shared_ptr<PortLibrary> &library, const SendRequ
         opened = true;
     });
     if (!opened) {
-        complain(openFailureLine(failure, makeSystemPortListing()->foundPorts()));
+        complainOnStderr(openFailureLine(failure, makeSystemPortListing()->foundPorts()));
         return Failed;
     }
 

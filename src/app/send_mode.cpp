@@ -8,6 +8,7 @@
 #include "app/qt_arguments.h"
 #include "app/script_frames.h"
 #include "app/sendable_files.h"
+#include "app/stderr_complaint.h"
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
 #include "files/system_message.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr int Sent = 0;
 constexpr int Failed = 1;
-
-void complain(const QString &line)
-{
-    // A message made for a box keeps its first paragraph: the rest tells
-    // what a window keeps.
-    const QString first = line.section(QStringLiteral("\n\n"), 0, 0);
-    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
-               stderr);
-    std::fflush(stderr);
-}
 
 void writeError(const QString &text)
 {
@@ -65,8 +56,8 @@ int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool lo
     // What opening refuses is never written; the frames were counted on
     // reading, so this holds already.
     if (sequence.frames.isEmpty() || sequence.frames.size() > SequenceFile::MostFrames) {
-        complain(QStringLiteral("Ein Ablauf hat mindestens ein und höchstens %1 Bilder.")
-                     .arg(SequenceFile::MostFrames));
+        complainOnStderr(QStringLiteral("Ein Ablauf hat mindestens ein und höchstens %1 Bilder.")
+                             .arg(SequenceFile::MostFrames));
         return Failed;
     }
     // Written by the name's own bytes: a name that is no UTF-8 comes out as
@@ -75,11 +66,12 @@ int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool lo
         RegularFile::writeWhole(nativeName, SequenceFile::bytesOf(sequence));
     if (systemMessage) {
         const QString detail = systemMessageLine(*systemMessage);
-        complain(QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2%3 Eine "
-                                "Datei dieses Namens bleibt, wie sie war.")
-                     .arg(FileFailureText::shownName(nativeName),
-                          FileFailureText::whySaveFailed(nativeName, false, *systemMessage),
-                          detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)));
+        complainOnStderr(
+            QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2%3 Eine "
+                           "Datei dieses Namens bleibt, wie sie war.")
+                .arg(FileFailureText::shownName(nativeName),
+                     FileFailureText::whySaveFailed(nativeName, false, *systemMessage),
+                     detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)));
         return Failed;
     }
     return Sent;
@@ -117,9 +109,7 @@ public:
 
     void portLost(const QString &portText)
     {
-        complain(QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles "
-                                "gesendet.")
-                     .arg(portText));
+        complainOnStderr(portLostComplaint(portText));
         m_status = Failed;
         stop(false);
     }
@@ -141,8 +131,7 @@ private:
             m_stallReported = false;
         } else {
             if (!m_stallReported)
-                complain(QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster "
-                                        "wurde nicht übertragen."));
+                complainOnStderr(stalledPortComplaint());
             m_stallReported = true;
             m_status = Failed;
         }
@@ -191,11 +180,11 @@ int runSendMode(int argc, char *argv[], const SendRequest &request)
         return UsageError;
     }
     if (!sendable.failure.isEmpty()) {
-        complain(sendable.failure);
+        complainOnStderr(sendable.failure);
         return Failed;
     }
     for (const QString &warning : sendable.warnings)
-        complain(warning);
+        complainOnStderr(warning);
     if (request.output)
         return writeOutput(*request.output, sendable.frames, request.loop);
 
@@ -203,7 +192,8 @@ int runSendMode(int argc, char *argv[], const SendRequest &request)
     // As "OPEN  COM" opens the port.
     const std::shared_ptr<PortLibrary> port = makeSerialPortLibrary();
     if (port->OPENCOM(boardPortDefinition(request.port)) == 0) {
-        complain(openFailureLine(port->lastOpenFailure(), makeSystemPortListing()->foundPorts()));
+        complainOnStderr(
+            openFailureLine(port->lastOpenFailure(), makeSystemPortListing()->foundPorts()));
         return Failed;
     }
     port->TIMEOUTS(300);

@@ -23,16 +23,6 @@
 
 using namespace Form1Fixture;
 
-namespace {
-
-// One xdotool run to its end, while the program goes on taking events.
-bool xdotool(const QStringList &arguments)
-{
-    return runXdotool(arguments);
-}
-
-} // namespace
-
 class TextDialogOnXTest : public QObject
 {
     Q_OBJECT
@@ -61,29 +51,29 @@ private slots:
         window.selectRows({0});
         window.strip()->setFocus();
 
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")}));
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<TextDialog *>(), 10000);
         TextDialog *dialog = window.findChild<TextDialog *>();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dialog->textLine(), 10000);
 
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                         QStringLiteral("Hallo, Welt!")}));
+        QVERIFY(runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                            QStringLiteral("Hallo, Welt!")}));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->textLine()->text(), QStringLiteral("Hallo, Welt!"),
                                   10000);
         // Tab to "Art", Down to "Buchstaben"; Tab to "Zeit (ms)", 250.
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Down")}));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->modeBox()->currentText(), QStringLiteral("Buchstaben"),
                                   10000);
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("ctrl+a"),
-                         QStringLiteral("BackSpace")}));
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                         QStringLiteral("250")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("ctrl+a"),
+                            QStringLiteral("BackSpace")}));
+        QVERIFY(runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                            QStringLiteral("250")}));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->timeBox()->value(), 250, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->frames().size(), 12, 10000);
         const QList<SequenceFrame> made = dialog->frames();
 
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         QTRY_COMPARE_WITH_TIMEOUT(window.document()->frameCount(), 14, 10000);
         QTRY_VERIFY(!window.findChild<TextDialog *>());
         const QList<SequenceFrame> frames = window.document()->sequence().frames;
@@ -110,14 +100,14 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.strip()->setFocus();
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")}));
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<TextDialog *>(), 10000);
         TextDialog *dialog = window.findChild<TextDialog *>();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                         QStringLiteral("abc")}));
+        QVERIFY(runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                            QStringLiteral("abc")}));
         QTRY_COMPARE_WITH_TIMEOUT(dialog->textLine()->text(), QStringLiteral("abc"), 10000);
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QVERIFY(runXdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
         QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<TextDialog *>(), 10000);
         QCOMPARE(window.document()->frameCount(), 0);
         QCOMPARE(window.document()->stepCount(), 0);

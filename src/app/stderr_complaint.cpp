@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: The Mustergenerator authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/stderr_complaint.h"
+
+#include <cstdio>
+
+void complainOnStderr(const QString &message)
+{
+    const QString first = message.section(QStringLiteral("\n\n"), 0, 0);
+    std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
+               stderr);
+    std::fflush(stderr);
+}
+
+QString portLostComplaint(const QString &portText)
+{
+    return QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles gesendet.")
+        .arg(portText);
+}
+
+QString stalledPortComplaint()
+{
+    return QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde nicht "
+                          "übertragen.");
+}
