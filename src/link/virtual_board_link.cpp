@@ -3,13 +3,14 @@
 
 #include "link/virtual_board_link.h"
 
+#include "link/signal_safe_table.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <utility>
 
@@ -121,44 +122,22 @@ bool isBoardLinkName(const QString &name)
 // The paths a signal handler removes, ready before they are needed.
 namespace SignalRecords {
 
-enum State : int { Free, Filling, Published, Removing };
-
 struct Record
 {
-    std::atomic<int> state{Free};
     char link[PATH_MAX] = {};
     char lock[PATH_MAX] = {};
 };
 
-static_assert(std::atomic<int>::is_always_lock_free,
-              "a signal handler may only use lock-free atomics");
-
-constexpr int Capacity = 4;
-Record records[Capacity];
+SignalSafeTable<Record, 4> records;
 
 int record(const QByteArray &link, const QByteArray &lock)
 {
     if (link.size() >= PATH_MAX || lock.size() >= PATH_MAX)
         return -1;
-    for (int number = 0; number < Capacity; ++number) {
-        Record &entry = records[number];
-        int expected = Free;
-        if (!entry.state.compare_exchange_strong(expected, Filling))
-            continue;
+    return records.publish([&](Record &entry) {
         std::memcpy(entry.link, link.constData(), size_t(link.size()) + 1);
         std::memcpy(entry.lock, lock.constData(), size_t(lock.size()) + 1);
-        entry.state.store(Published, std::memory_order_release);
-        return number;
-    }
-    return -1;
-}
-
-void withdraw(int number)
-{
-    if (number < 0 || number >= Capacity)
-        return;
-    int expected = Published;
-    records[number].state.compare_exchange_strong(expected, Free);
+    });
 }
 
 } // namespace SignalRecords
@@ -309,7 +288,7 @@ VirtualBoardLink::VirtualBoardLink(QString path, int lockDescriptor, int signalR
 
 VirtualBoardLink::~VirtualBoardLink()
 {
-    SignalRecords::withdraw(m_signalRecord);
+    SignalRecords::records.withdraw(m_signalRecord);
     // The link first, so that nobody finds it with its lock already gone;
     // the lock file while it is still held, so that no new board has
     // taken it meanwhile.
@@ -320,14 +299,10 @@ VirtualBoardLink::~VirtualBoardLink()
 
 void VirtualBoardLink::removeAllFromSignalHandler() noexcept
 {
-    for (SignalRecords::Record &entry : SignalRecords::records) {
-        int expected = SignalRecords::Published;
-        if (!entry.state.compare_exchange_strong(expected, SignalRecords::Removing,
-                                                 std::memory_order_acquire))
-            continue;
+    SignalRecords::records.takeAll([](const SignalRecords::Record &entry) {
         ::unlink(entry.link);
         ::unlink(entry.lock);
-    }
+    });
 }
 
 QString boardLinkOnTheWay(const QString &path)
