@@ -65,17 +65,8 @@ int runExportMode(int argc, char *argv[], const ExportRequest &request)
     // Read as --send reads its inputs; more frames than a sequence holds
     // are refused, as for --output.
     const SendableFiles sendable = readSendableFiles(request.inputs, true);
-    if (sendable.usageError) {
-        std::fputs(usageErrorText(sendable.failure).toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-        return UsageError;
-    }
-    if (!sendable.failure.isEmpty()) {
-        complainOnStderr(sendable.failure);
-        return Failed;
-    }
-    for (const QString &warning : sendable.warnings)
-        complainOnStderr(warning);
+    if (const std::optional<int> status = complainOfUnsendable(sendable))
+        return *status;
     const Sequence sequence = exportedSequence(sendable, request.inputs.loop);
     if (sequence.frames.isEmpty()) {
         complainOnStderr(

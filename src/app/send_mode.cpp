@@ -3,7 +3,6 @@
 
 #include "app/send_mode.h"
 
-#include "app/command_line.h"
 #include "app/ending_signals.h"
 #include "app/qt_arguments.h"
 #include "app/script_frames.h"
@@ -31,12 +30,6 @@ namespace {
 
 constexpr int Sent = 0;
 constexpr int Failed = 1;
-
-void writeError(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
 
 // --output: the frames as one sequence, once through as --send sends
 // them, "Einmal", or "Wiederholen" with --loop; written as the window's
@@ -175,16 +168,8 @@ int runSendMode(int argc, char *argv[], const SendRequest &request)
 
     // Every file is read before the port is touched.
     const SendableFiles sendable = readSendableFiles(request, request.output.has_value());
-    if (sendable.usageError) {
-        writeError(usageErrorText(sendable.failure));
-        return UsageError;
-    }
-    if (!sendable.failure.isEmpty()) {
-        complainOnStderr(sendable.failure);
-        return Failed;
-    }
-    for (const QString &warning : sendable.warnings)
-        complainOnStderr(warning);
+    if (const std::optional<int> status = complainOfUnsendable(sendable))
+        return *status;
     if (request.output)
         return writeOutput(*request.output, sendable.frames, request.loop);
 

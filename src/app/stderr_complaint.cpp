@@ -3,6 +3,9 @@
 
 #include "app/stderr_complaint.h"
 
+#include "app/command_line.h"
+#include "app/sendable_files.h"
+
 #include <cstdio>
 
 void complainOnStderr(const QString &message)
@@ -11,6 +14,22 @@ void complainOnStderr(const QString &message)
     std::fputs(QStringLiteral("mustergenerator: %1\n").arg(first).toLocal8Bit().constData(),
                stderr);
     std::fflush(stderr);
+}
+
+std::optional<int> complainOfUnsendable(const SendableFiles &sendable)
+{
+    if (sendable.usageError) {
+        std::fputs(usageErrorText(sendable.failure).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return UsageError;
+    }
+    if (!sendable.failure.isEmpty()) {
+        complainOnStderr(sendable.failure);
+        return 1;
+    }
+    for (const QString &warning : sendable.warnings)
+        complainOnStderr(warning);
+    return std::nullopt;
 }
 
 QString portLostComplaint(const QString &portText)
