@@ -52,7 +52,8 @@ constexpr off_t RunningLock = 1;
 // name.
 constexpr int BusyNameTries = 500;
 
-bool takeLock(int descriptor, off_t which)
+// The write lock on the one byte `which` of a lock file.
+struct flock byteLock(off_t which)
 {
     struct flock lock
     {
@@ -61,19 +62,19 @@ bool takeLock(int descriptor, off_t which)
     lock.l_whence = SEEK_SET;
     lock.l_start = which;
     lock.l_len = 1;
+    return lock;
+}
+
+bool takeLock(int descriptor, off_t which)
+{
+    struct flock lock = byteLock(which);
     return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 
 // Asks without taking: someone else holds the lock.
 bool isLocked(int descriptor, off_t which)
 {
-    struct flock lock
-    {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = which;
-    lock.l_len = 1;
+    struct flock lock = byteLock(which);
     return ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
