@@ -8,7 +8,7 @@
 QByteArray frameText(const Pattern &pattern)
 {
     QByteArray text;
-    text.reserve((Leds::ColumnCount + 1) * Leds::RowCount + 1);
+    text.reserve(FrameTextLength);
     for (int row = 1; row <= Leds::RowCount; ++row) {
         for (int column = 1; column <= Leds::ColumnCount; ++column)
             text.append(pattern[static_cast<std::size_t>(Leds::number(column, row) - 1)] ? '#'

@@ -10,6 +10,7 @@
 
 #include "board_errors.h"
 #include "child_program.h"
+#include "printing_board.h"
 #include "program_errors.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
@@ -119,25 +120,6 @@ QList<int> oneTo(int count)
     return numbers;
 }
 
-// A printing virtual board in a runtime folder of its own.
-struct PrintingBoard
-{
-    explicit PrintingBoard(const QString &runtimeFolder)
-        : program({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
-                  {{"XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder)},
-                   {"DISPLAY", QByteArray()},
-                   {"WAYLAND_DISPLAY", QByteArray()},
-                   {"QT_QPA_PLATFORM", QByteArray()}})
-        , link(QFile::decodeName(program.readLine(Limit)))
-    {}
-
-    ChildProgram program;
-    QString link;
-};
-
-// The length of one printed frame: 10 lines of 12 and an empty line.
-constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
-
 // The bad lines of an input: line number → the start of its reason.
 using Reasons = QMap<int, QString>;
 
@@ -167,39 +149,56 @@ void ScriptFramesTest::aFastWriterWaitsOnlyForTheNewestFrame()
     constexpr int Lines = 400; // 29 s on the line, every one sent
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
-    PrintingBoard board(runtime.path());
+    PrintingBoard board(Program, runtime.path());
     QVERIFY(!board.link.isEmpty());
 
-    QProcess sender;
-    startSender(sender, board.link);
     QByteArray input;
     for (int k = 1; k <= Lines; ++k)
         input += lineOf(frameNumbered(k)) + '\n';
-    sender.write(input);
-    sender.closeWriteChannel();
-    QVERIFY(waitForEnd(sender));
-    QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(sender.exitCode() == 0, programErrors(sender.readAllStandardError()).constData());
-    QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
-
-    QString wrong;
-    const QMap<int, QString> outcomes = outcomesOf(sender.readAllStandardOutput(), wrong);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-    QCOMPARE(outcomes.keys(), oneTo(Lines));
-    const QList<int> sent = numbersTold(outcomes, QStringLiteral("gesendet"));
-    QCOMPARE(sent.size() + numbersTold(outcomes, QStringLiteral("verworfen")).size(), Lines);
+    // One run of the writer; the board is to show the frames told "gesendet".
+    struct
+    {
+        QString wrong;
+        QMap<int, QString> outcomes;
+        QByteArray shown;
+    } run;
+    const auto writeAll = [&] {
+        run = {};
+        QProcess sender;
+        startSender(sender, board.link);
+        sender.write(input);
+        sender.closeWriteChannel();
+        const bool ended = waitForEnd(sender);
+        const QByteArray errors = programErrors(sender.readAllStandardError());
+        if (!ended || sender.exitStatus() != QProcess::NormalExit || sender.exitCode() != 0
+            || !errors.isEmpty()) {
+            run.wrong =
+                QStringLiteral("exit %1: ").arg(sender.exitCode()) + QString::fromLocal8Bit(errors);
+            return;
+        }
+        run.outcomes = outcomesOf(sender.readAllStandardOutput(), run.wrong);
+        for (int k : numbersTold(run.outcomes, QStringLiteral("gesendet")))
+            run.shown += frameText(decodeBoardFrame(boardFrameOfBytes(frameNumbered(k))).pattern);
+    };
+    const PrintingBoard::Printed printed = board.printedFor(
+        writeAll,
+        [&](const QByteArray &output) {
+            return !run.wrong.isEmpty() || output.size() >= run.shown.size();
+        },
+        Limit);
+    QVERIFY2(run.wrong.isEmpty(), qPrintable(run.wrong));
+    QCOMPARE(run.outcomes.keys(), oneTo(Lines));
+    const QList<int> sent = numbersTold(run.outcomes, QStringLiteral("gesendet"));
+    QCOMPARE(sent.size() + numbersTold(run.outcomes, QStringLiteral("verworfen")).size(), Lines);
     QVERIFY(!sent.isEmpty());
     QCOMPARE(sent.constLast(), Lines);
     QVERIFY2(sent.size() < Lines / 2,
              qPrintable(QStringLiteral("%1 of %2 sent").arg(sent.size()).arg(Lines)));
 
-    QByteArray expected;
-    for (int k : sent)
-        expected += frameText(decodeBoardFrame(boardFrameOfBytes(frameNumbered(k))).pattern);
-    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
-    // Nothing more, and no frame cut short.
+    QCOMPARE(printed.output, run.shown);
+    // Nothing more, and no frame cut short but the ones written again.
     QCOMPARE(board.program.readOutput(FrameTextLength, 300), QByteArray());
-    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
+    QCOMPARE(boardErrorsOfASender(printed.errors + board.program.readErrors(100)), QByteArray());
 }
 
 // A writer that waits for each frame's "gesendet" before the next line:

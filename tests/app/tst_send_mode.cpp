@@ -12,6 +12,7 @@
 #include "child_program.h"
 #include "gif_writer.h"
 #include "pattern/board_frame.h"
+#include "printing_board.h"
 #include "program_errors.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
@@ -39,8 +40,6 @@ namespace {
 
 const QString Program = QStringLiteral(MUSTERGENERATOR_PROGRAM);
 constexpr int Limit = 10000;
-// One frame as the printing board prints it: 10 lines of 12 and an empty line.
-constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
 
 QProcessEnvironment withoutDisplay()
 {
@@ -1270,29 +1269,27 @@ void SendModeTest::outputNameThatIsNoUtf8()
 // them.
 void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
 {
-    // The built program as a board printing what it shows, in a runtime
-    // folder of the test's own.
     const QMap<QByteArray, QByteArray> noDisplay{{"DISPLAY", QByteArray()},
                                                  {"WAYLAND_DISPLAY", QByteArray()},
                                                  {"QT_QPA_PLATFORM", QByteArray()}};
-    QMap<QByteArray, QByteArray> boardEnvironment = noDisplay;
-    boardEnvironment.insert("XDG_RUNTIME_DIR", QFile::encodeName(m_folder->path()));
-    struct
-    {
-        ChildProgram program;
-        QString link;
-    } board{ChildProgram({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
-                         boardEnvironment),
-            QString()};
-    board.link = QFile::decodeName(board.program.readLine(Limit));
+    PrintingBoard board(Program, m_folder->path());
     QVERIFY2(!board.link.isEmpty(), board.program.readErrors(0).constData());
-    ChildProgram text({Program, QStringLiteral("--send"), board.link, QStringLiteral("--text"),
-                       QStringLiteral("Hi"), QStringLiteral("--text-mode"),
-                       QStringLiteral("still")},
-                      noDisplay);
-    QVERIFY(text.waitForEnd(Limit));
-    QVERIFY2(text.exitedWith(0), qPrintable(QString::fromLocal8Bit(text.readErrors(0))));
-    const QByteArray printed = board.program.readOutput(FrameTextLength, Limit);
+    // Runs `arguments` as a sender, keeping how it ended where not well.
+    QStringList wrongEndings;
+    const auto sender = [&](const QStringList &arguments) {
+        return [&, arguments] {
+            ChildProgram program(arguments, noDisplay);
+            if (!program.waitForEnd(Limit) || !program.exitedWith(0))
+                wrongEndings << program.howItEnded() + QLatin1Char(' ')
+                                    + QString::fromLocal8Bit(program.readErrors(0));
+        };
+    };
+    const PrintingBoard::Printed text = board.printedFor(
+        sender({Program, QStringLiteral("--send"), board.link, QStringLiteral("--text"),
+                QStringLiteral("Hi"), QStringLiteral("--text-mode"), QStringLiteral("still")}),
+        PrintingBoard::atLeast(FrameTextLength), Limit);
+    QVERIFY2(wrongEndings.isEmpty(), qPrintable(wrongEndings.join(QLatin1Char('\n'))));
+    const QByteArray printed = text.output;
     QCOMPARE(printed.size(), FrameTextLength);
     // Centred: as many dark columns on the left as on the right, or one more.
     const QList<QByteArray> rows = printed.split('\n').mid(0, Leds::RowCount);
@@ -1327,12 +1324,14 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(GifWriter::write(QSize(Leds::ColumnCount, Leds::RowCount), frames));
     file.close();
-    ChildProgram animation({Program, QStringLiteral("--send"), board.link, gif}, noDisplay);
-    QVERIFY(animation.waitForEnd(Limit));
-    QVERIFY2(animation.exitedWith(0), qPrintable(QString::fromLocal8Bit(animation.readErrors(0))));
     const QByteArray expected = frameText(oneLed(1, 1)) + frameText(oneLed(12, 10));
-    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
-    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
+    const PrintingBoard::Printed animation =
+        board.printedFor(sender({Program, QStringLiteral("--send"), board.link, gif}),
+                         PrintingBoard::atLeast(expected.size()), Limit);
+    QVERIFY2(wrongEndings.isEmpty(), qPrintable(wrongEndings.join(QLatin1Char('\n'))));
+    QCOMPARE(animation.output, expected);
+    QCOMPARE(boardErrorsOfASender(text.errors + animation.errors + board.program.readErrors(100)),
+             QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)

@@ -14,6 +14,7 @@
 #include "board_errors.h"
 #include "child_program.h"
 #include "form1_fixture.h"
+#include "printing_board.h"
 #include "pseudo_terminal.h"
 #include "raw_sender.h"
 #include "sample_patterns.h"
@@ -48,26 +49,6 @@ QByteArray frameTextOf(const QList<int> &ledsOn)
     return frameText(patternOf(ledsOn));
 }
 
-// A printing board in the test's runtime folder, with no display.
-struct PrintingBoard
-{
-    explicit PrintingBoard(const QString &runtimeFolder)
-        : program({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
-                  {{"XDG_RUNTIME_DIR",
-                    runtimeFolder.isNull() ? QByteArray() : QFile::encodeName(runtimeFolder)},
-                   {"DISPLAY", QByteArray()},
-                   {"WAYLAND_DISPLAY", QByteArray()},
-                   {"QT_QPA_PLATFORM", QByteArray()}})
-        , link(QFile::decodeName(program.readLine(Limit)))
-    {}
-
-    ChildProgram program;
-    QString link;
-};
-
-// The length of one printed frame: 10 lines of 12 and an empty line.
-constexpr qsizetype FrameTextLength = (Leds::ColumnCount + 1) * Leds::RowCount + 1;
-
 // A pattern file as "Muster speichern" writes it.
 QByteArray patternFileOf(const QList<int> &ledsOn)
 {
@@ -75,19 +56,6 @@ QByteArray patternFileOf(const QList<int> &ledsOn)
     for (const QString &entry : byteListEntries(patternOf(ledsOn)))
         file += entry.toLatin1() + "\r\n";
     return file;
-}
-
-// The next printed frame, while the test's own event loop runs (live
-// sending sends from it); empty when none comes within the limit.
-QByteArray nextFrameWithEvents(ChildProgram &board)
-{
-    QByteArray frame;
-    const QDeadlineTimer deadline(Limit);
-    while (frame.size() < FrameTextLength && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        frame += board.readOutput(FrameTextLength - frame.size(), 5);
-    }
-    return frame.size() == FrameTextLength ? frame : QByteArray();
 }
 
 bool exists(const QString &path)
@@ -297,7 +265,7 @@ void VirtualBoardProcessTest::init()
 
 void VirtualBoardProcessTest::printsTheEditorsTransmit()
 {
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     QCOMPARE(board.link, m_runtime->filePath(QStringLiteral("mustergenerator-platine")));
 
     const QList<int> drawn{1, 2, 10, 11, 20, 45, 56, 78, 101, 111, 120};
@@ -307,25 +275,34 @@ void VirtualBoardProcessTest::printsTheEditorsTransmit()
     for (int led : drawn)
         click(form->led(led));
     click(form->command(Form1::Command::TakeOver));
-    click(form->command(Form1::Command::Transmit));
     const QByteArray expected = frameTextOf(drawn);
-    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
+    const PrintingBoard::Printed printed =
+        board.printedFor([&] { click(form->command(Form1::Command::Transmit)); },
+                         PrintingBoard::atLeast(expected.size()), Limit);
+    QCOMPARE(printed.output, expected);
     click(form->command(Form1::Command::ClosePort));
-    QCOMPARE(board.program.readErrors(100), QByteArray());
+    QCOMPARE(printed.errors + board.program.readErrors(100), QByteArray());
 }
 
 void VirtualBoardProcessTest::printsWhatLiveSendingSends()
 {
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     auto form = shownForm1();
     typePortText(*form, board.link);
     click(form->command(Form1::Command::OpenPort));
     auto *live = form->findChild<QAction *>(QStringLiteral("liveSending"));
     QVERIFY(live);
-    live->trigger();
-    QVERIFY(live->isChecked());
+    // Switched on (again): the grid goes out as it stands.
+    const auto switchOn = [live] {
+        if (live->isChecked())
+            live->trigger();
+        live->trigger();
+    };
     // Turned on with the port open: the grid as it stands, empty.
-    QCOMPARE(nextFrameWithEvents(board.program), frameTextOf({}));
+    PrintingBoard::Printed printed =
+        board.printedFor(switchOn, PrintingBoard::atLeast(FrameTextLength), Limit, true);
+    QVERIFY(live->isChecked());
+    QCOMPARE(printed.output, frameTextOf({}));
 
     // Each click is a state of the grid; newest wins, so quick clicks may
     // go out together, but never out of order and the last is the grid.
@@ -333,18 +310,30 @@ void VirtualBoardProcessTest::printsWhatLiveSendingSends()
     QList<QByteArray> states;
     for (qsizetype i = 1; i <= drawn.size(); ++i)
         states << frameTextOf(drawn.first(i));
-    for (int led : drawn)
-        click(form->led(led));
+    bool drawing = true;
+    const auto drawThenSwitchOnAgain = [&] {
+        if (!drawing)
+            return switchOn();
+        for (int led : drawn)
+            click(form->led(led));
+        drawing = false;
+    };
+    printed = board.printedFor(
+        drawThenSwitchOnAgain,
+        [&](const QByteArray &output) {
+            return output.size() % FrameTextLength == 0 && output.endsWith(states.constLast());
+        },
+        Limit, true);
+    QVERIFY2(printed.output.endsWith(states.constLast()), printed.output.constData());
     qsizetype reached = -1;
-    while (reached < states.size() - 1) {
-        const QByteArray frame = nextFrameWithEvents(board.program);
-        QVERIFY2(!frame.isEmpty(), "the grid as drawn did not arrive");
-        const qsizetype state = states.indexOf(frame);
-        QVERIFY2(state > reached, frame.constData());
+    for (qsizetype at = 0; at < printed.output.size(); at += FrameTextLength) {
+        const qsizetype state = states.indexOf(printed.output.mid(at, FrameTextLength));
+        QVERIFY2(state > reached, printed.output.constData());
         reached = state;
     }
     QTest::qWait(300);
     QCOMPARE(board.program.readOutput(1, 0), QByteArray());
+    QCOMPARE(printed.errors, QByteArray());
     // The byte list is left alone: live sending is no take-over.
     QCOMPARE(entries(*form), QStringList());
     click(form->command(Form1::Command::ClosePort));
@@ -352,7 +341,7 @@ void VirtualBoardProcessTest::printsWhatLiveSendingSends()
 
 void VirtualBoardProcessTest::printsWhatSendFromTheCommandLineSends()
 {
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     QTemporaryDir files;
     QVERIFY(files.isValid());
     const QList<QList<int>> patterns{{1, 10}, {111, 120, 55}, {}};
@@ -364,20 +353,27 @@ void VirtualBoardProcessTest::printsWhatSendFromTheCommandLineSends()
         file.write(patternFileOf(patterns.at(i)));
         arguments << file.fileName();
     }
-    ChildProgram sender(arguments, {{"DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}});
-    QVERIFY(sender.waitForEnd(Limit));
-    QVERIFY2(sender.exitedWith(0), qPrintable(sender.howItEnded() + QLatin1Char(' ')
-                                              + QString::fromLocal8Bit(sender.readErrors(0))));
     QByteArray expected;
     for (const QList<int> &pattern : patterns)
         expected += frameTextOf(pattern);
-    QCOMPARE(board.program.readOutput(expected.size(), Limit), expected);
-    QCOMPARE(boardErrorsOfASender(board.program.readErrors(100)), QByteArray());
+    QStringList wrongEndings;
+    const PrintingBoard::Printed printed = board.printedFor(
+        [&] {
+            ChildProgram sender(arguments,
+                                {{"DISPLAY", QByteArray()}, {"QT_QPA_PLATFORM", QByteArray()}});
+            if (!sender.waitForEnd(Limit) || !sender.exitedWith(0))
+                wrongEndings << sender.howItEnded() + QLatin1Char(' ')
+                                    + QString::fromLocal8Bit(sender.readErrors(0));
+        },
+        PrintingBoard::atLeast(expected.size()), Limit);
+    QVERIFY2(wrongEndings.isEmpty(), qPrintable(wrongEndings.join(QLatin1Char('\n'))));
+    QCOMPARE(printed.output, expected);
+    QCOMPARE(boardErrorsOfASender(printed.errors + board.program.readErrors(100)), QByteArray());
 }
 
 void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
 {
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     RawSender sender(board.link);
     QVERIFY(sender.isOpen());
 
@@ -399,7 +395,7 @@ void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
 
 void VirtualBoardProcessTest::warnsOnStderrOnly()
 {
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     // A terminal's settings as it opens: 38400 baud, newlines as CR LF.
     RawSender sender(board.link, RawSender::Settings::AsOpened);
     QVERIFY(sender.isOpen());
@@ -428,7 +424,7 @@ void VirtualBoardProcessTest::endsInOrderAndRemovesItsLink_data()
 void VirtualBoardProcessTest::endsInOrderAndRemovesItsLink()
 {
     QFETCH(int, signalNumber);
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     QVERIFY(exists(board.link));
     QVERIFY(exists(board.link + QStringLiteral(".lock")));
     QVERIFY(QFileInfo(board.link).symLinkTarget().startsWith(QLatin1String("/dev/pts/")));
@@ -619,7 +615,7 @@ void VirtualBoardProcessTest::replacesALeftOverLink()
     QVERIFY(lockFile.open(QIODevice::WriteOnly));
     lockFile.close();
 
-    PrintingBoard board(m_runtime->path());
+    PrintingBoard board(Program, m_runtime->path());
     QCOMPARE(board.link, leftOver);
     const QString device = QFileInfo(board.link).symLinkTarget();
     QVERIFY2(device.startsWith(QLatin1String("/dev/pts/")) && QFileInfo::exists(device),
@@ -631,8 +627,8 @@ void VirtualBoardProcessTest::replacesALeftOverLink()
 
 void VirtualBoardProcessTest::aSecondBoardGetsTheNextNumber()
 {
-    PrintingBoard first(m_runtime->path());
-    PrintingBoard second(m_runtime->path());
+    PrintingBoard first(Program, m_runtime->path());
+    PrintingBoard second(Program, m_runtime->path());
     QCOMPARE(first.link, m_runtime->filePath(QStringLiteral("mustergenerator-platine")));
     QCOMPARE(second.link, m_runtime->filePath(QStringLiteral("mustergenerator-platine-2")));
     QVERIFY(QFileInfo(first.link).symLinkTarget() != QFileInfo(second.link).symLinkTarget());
@@ -647,13 +643,13 @@ void VirtualBoardProcessTest::aSecondBoardGetsTheNextNumber()
     // by the next.
     ::kill(first.program.pid(), SIGTERM);
     QVERIFY(first.program.waitForEnd(Limit));
-    PrintingBoard third(m_runtime->path());
+    PrintingBoard third(Program, m_runtime->path());
     QCOMPARE(third.link, first.link);
 }
 
 void VirtualBoardProcessTest::usesAFolderOfItsOwnWithoutARuntimeFolder()
 {
-    PrintingBoard board{QString()};
+    PrintingBoard board(Program, QString());
     const QString folder = QStringLiteral("/tmp/mustergenerator-%1").arg(::getuid());
     QVERIFY2(board.link.startsWith(folder + QStringLiteral("/mustergenerator-platine")),
              qPrintable(board.link));
