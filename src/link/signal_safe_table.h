@@ -12,9 +12,9 @@
 template<typename Record, int Capacity> class SignalSafeTable
 {
 public:
-    // Fills a free slot with `fill(Record &)` and publishes it. Returns the
+    // Fills a free slot with `writeRecord(Record &)` and publishes it. Returns the
     // slot's number for withdraw(), or -1 when every slot is taken.
-    template<typename Fill> int publish(Fill &&fill)
+    template<typename WriteRecord> int publish(WriteRecord &&writeRecord)
     {
         for (int number = 0; number < Capacity; ++number) {
             Slot &slot = m_slots[number];
@@ -22,7 +22,7 @@ public:
             if (!slot.state.compare_exchange_strong(expected, Filling))
                 continue;
             // A handler skips the slot while it is being filled.
-            fill(slot.record);
+            writeRecord(slot.record);
             slot.state.store(Published, std::memory_order_release);
             return number;
         }
