@@ -41,7 +41,6 @@ public:
     // release() sends the grid once when live sending is on.
     void hold();
     void release();
-    bool isHeld() const { return m_held; }
 
     // Sends the grid as it stands now, when on and not held; a closed port
     // sends nothing. For a port just opened.

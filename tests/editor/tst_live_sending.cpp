@@ -314,7 +314,6 @@ void LiveSendingTest::heldLiveSendingSendsTheGridOnRelease()
     QTRY_COMPARE(framesRecorded(*library), QList<QList<int>>{QList<int>(24, 0)});
     library->forget();
     live->hold();
-    QVERIFY(live->isHeld());
     clickLeds(form, {9, 19});
     live->setOn(false);
     live->setOn(true); // turning on while held sends nothing either
