@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QThread>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -46,16 +45,6 @@ public:
     bool send(const QByteArray &bytes) const
     {
         return ::write(m_descriptor, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-    // One byte at a time with 2 ms after each, as the transmit paces them.
-    bool sendPaced(const QByteArray &bytes) const
-    {
-        for (char byte : bytes) {
-            if (::write(m_descriptor, &byte, 1) != 1)
-                return false;
-            QThread::usleep(2000);
-        }
-        return true;
     }
 
 private:

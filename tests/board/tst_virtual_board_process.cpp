@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -87,7 +88,7 @@ qint64 bytesReadBy(pid_t pid)
 bool sendThenPause(const RawSender &sender, ChildProgram &board, const QByteArray &bytes)
 {
     const qint64 readBefore = bytesReadBy(board.pid());
-    if (readBefore < 0 || !sender.sendPaced(bytes))
+    if (readBefore < 0 || !sender.send(bytes))
         return false;
     const QDeadlineTimer deadline(Limit);
     while (bytesReadBy(board.pid()) < readBefore + bytes.size() && !deadline.hasExpired())
@@ -377,15 +378,17 @@ void VirtualBoardProcessTest::resynchronisesAfterACutFrameAndALostByte()
     RawSender sender(board.link);
     QVERIFY(sender.isOpen());
 
+    // Each part goes out in one write: the only pauses on the line are the
+    // test's own, never a hold-up of the test's thread between two bytes.
     // A frame whose last byte is lost, and the next frame after the pause.
     QVERIFY(sendThenPause(sender, board.program, boardFrame(patternOf({1})).bytes().left(23)));
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({12, 13})).bytes()));
+    QVERIFY(sender.send(boardFrame(patternOf({12, 13})).bytes()));
     const QByteArray second = frameTextOf({12, 13});
     QCOMPARE(board.program.readOutput(second.size(), Limit), second);
     // Ten bytes of a frame cut short, then a pause, then two frames.
     QVERIFY(sendThenPause(sender, board.program, boardFrame(patternOf({50})).bytes().left(10)));
-    QVERIFY(sender.sendPaced(boardFrame(patternOf({60})).bytes()
-                             + boardFrame(patternOf({70, 80})).bytes()));
+    QVERIFY(
+        sender.send(boardFrame(patternOf({60})).bytes() + boardFrame(patternOf({70, 80})).bytes()));
     const QByteArray lastTwo = frameTextOf({60}) + frameTextOf({70, 80});
     QCOMPARE(board.program.readOutput(lastTwo.size(), Limit), lastTwo);
 
