@@ -5,6 +5,7 @@
 
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
+#include "files/system_message.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -276,7 +277,14 @@ std::optional<QString> save(const QString &path, const Sequence &sequence)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
-    return RegularFile::writeWhole(path, bytesOf(sequence));
+    const std::optional<QString> systemMessage = RegularFile::writeWhole(path, bytesOf(sequence));
+    if (!systemMessage)
+        return std::nullopt;
+    // The reason in the program's words, as for a pattern, and the
+    // system's own below it.
+    const QString detail = systemMessageLine(*systemMessage);
+    return FileFailureText::whySaveFailed(path, false, *systemMessage)
+           + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
 }
 
 } // namespace SequenceFile

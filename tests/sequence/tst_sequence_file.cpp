@@ -315,7 +315,12 @@ private slots:
         QCOMPARE(*SequenceFile::load(QFile::encodeName(path)).sequence, old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("a.LEDA")});
-        QVERIFY2(why->contains(qt_error_string(EACCES)), qPrintable(*why));
+        // Told in the program's words, with the system's reason below.
+        QVERIFY2(
+            why->startsWith(
+                QStringLiteral("Im Ordner „%1“ darf nicht geschrieben werden").arg(dir.path()))
+                && why->endsWith(QStringLiteral("Meldung des Systems: ") + qt_error_string(EACCES)),
+            qPrintable(*why));
     }
 
     // On a full disk the new file cannot be written whole: the old one
@@ -347,7 +352,11 @@ private slots:
         const SequenceFile::ReadResult kept = SequenceFile::load(QFile::encodeName(path));
         QVERIFY2(kept.sequence, qPrintable(kept.message));
         QCOMPARE(*kept.sequence, old);
-        QVERIFY2(why->contains(qt_error_string(ENOSPC)), qPrintable(*why));
+        QVERIFY2(
+            why->startsWith(QStringLiteral("Die Datei konnte nicht vollständig geschrieben "
+                                           "werden (ist der Datenträger voll?)."))
+                && why->endsWith(QStringLiteral("Meldung des Systems: ") + qt_error_string(ENOSPC)),
+            qPrintable(*why));
 #endif
     }
 
