@@ -236,7 +236,7 @@ bool saveFramesAsPatterns(SequenceWindow &window)
     dialog.setTexts(FramesDialogTitle, FramesNameLabel);
     // The dialog's own question about replacing the chosen name is not
     // asked: the files written bear numbers, and one question covers them.
-    const QString chosen = dialog.showSave(FramesTitle, &withoutPatternExtension);
+    const QString chosen = dialog.showSaveWithoutQuestion();
     if (chosen.isEmpty())
         return false;
     return saveFramesAsPatternsTo(window, chosen);
@@ -262,10 +262,11 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
     for (qsizetype k = 0; k < paths.size(); ++k) {
         const QByteArray bytes = PatternFile::bytesFromEntries(entriesOf(sequence.frames.at(k)));
         const QFileInfo target(paths.at(k));
-        const std::optional<QString> why =
-            target.exists() && !target.isFile() ? std::optional<QString>(
-                QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
-                                                : RegularFile::writeWhole(paths.at(k), bytes);
+        std::optional<QString> why;
+        if (target.exists() && !target.isFile())
+            why = QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+        else if (const auto systemMessage = RegularFile::writeWhole(paths.at(k), bytes))
+            why = FileFailureText::whyWriteFailed(paths.at(k), *systemMessage);
         if (why) {
             QMessageBox::warning(
                 &window, FramesTitle,

@@ -203,6 +203,11 @@ QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace,
                           "(ist der Datenträger voll?).");
 }
 
+QString whyWriteFailed(const QString &path, const QString &systemMessage)
+{
+    return whySaveFailed(path, false, systemMessage) + systemDetail(systemMessage);
+}
+
 QString whyLoadFailed(const QByteArray &nativeName)
 {
     Kind kind = Kind::Other;

@@ -31,6 +31,10 @@ QString whySaveFailed(const QString &path, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
 QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
+// Why a whole file written anew (RegularFile::writeWhole) could not be
+// written: whySaveFailed()'s reason, and the system's `systemMessage`
+// below it.
+QString whyWriteFailed(const QString &path, const QString &systemMessage);
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
 inline QString whyLoadFailed(const QString &path)

@@ -5,7 +5,6 @@
 
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
-#include "files/system_message.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -277,14 +276,11 @@ std::optional<QString> save(const QString &path, const Sequence &sequence)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
-    const std::optional<QString> systemMessage = RegularFile::writeWhole(path, bytesOf(sequence));
-    if (!systemMessage)
-        return std::nullopt;
     // The reason in the program's words, as for a pattern, and the
     // system's own below it.
-    const QString detail = systemMessageLine(*systemMessage);
-    return FileFailureText::whySaveFailed(path, false, *systemMessage)
-           + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
+    if (const auto systemMessage = RegularFile::writeWhole(path, bytesOf(sequence)))
+        return FileFailureText::whyWriteFailed(path, *systemMessage);
+    return std::nullopt;
 }
 
 } // namespace SequenceFile

@@ -25,6 +25,11 @@ QString CommonDialog::showSave(const QString &commandTitle, const NameCompletion
     return path;
 }
 
+QString CommonDialog::showSaveWithoutQuestion()
+{
+    return show(true);
+}
+
 QString CommonDialog::showOpen()
 {
     return show(false);

@@ -46,6 +46,10 @@ public:
     // caption, asks whether to replace it; "Nein" ends the save like a
     // cancel and an empty text is returned.
     QString showSave(const QString &commandTitle, const NameCompletion &completeName = {});
+    // The same dialog, returning the name as chosen and asking nothing
+    // about it: for a save that writes other files than the one named, and
+    // asks about those itself.
+    QString showSaveWithoutQuestion();
     // Shows a modal open dialog for an existing file.
     QString showOpen();
 

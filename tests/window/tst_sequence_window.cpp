@@ -99,6 +99,8 @@ private slots:
     void aSequenceAmongDroppedPatternsAddsNothing();
     void openingSelectsNoFrameSoTheFirstClickShowsOne();
     void framesDialogNamesItsFieldAndAsksAboutFirstAndLast();
+    void framesSaveAsksNothingAboutTheNameChosen_data();
+    void framesSaveAsksNothingAboutTheNameChosen();
 
 private:
     // Opens a sequence of `frameCount` frames (frame k holds k in its first
@@ -1026,6 +1028,32 @@ void SequenceWindowTest::framesDialogNamesItsFieldAndAsksAboutFirstAndLast()
     // One frame: the one file is named.
     QCOMPARE(replaceFramesQuestion(1, framePatternPaths(QStringLiteral("a"), 1)),
              QStringLiteral("Die Datei „a-001.LED“ gibt es schon. Soll sie ersetzt werden?"));
+}
+
+// A file that bears the name's beginning itself is never written by the
+// frames' save: nothing is asked about it.
+void SequenceWindowTest::framesSaveAsksNothingAboutTheNameChosen_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("typed alone") << QStringLiteral("bild");
+    QTest::newRow("typed with .LED") << QStringLiteral("bild.LED");
+}
+
+void SequenceWindowTest::framesSaveAsksNothingAboutTheNameChosen()
+{
+    QFETCH(QString, chosen);
+    const QString existing = QStringLiteral("bild");
+    SequenceWindow &window = openSequenceWindow();
+    for (int led : {4, 5})
+        recordGridWith({led});
+    QVERIFY(writeFile(m_folder->filePath(existing), "alt"));
+    m_answerer->chooseFile(m_folder->filePath(chosen));
+    click(window.button(Action::SaveFrames));
+    QCOMPARE(m_answerer->pendingAnswers(), 0);
+    QCOMPARE(m_answerer->seen().size(), 1); // the file dialog alone
+    QCOMPARE(contentOf(m_folder->filePath(existing)), QByteArray("alt"));
+    for (const QString &name : {QStringLiteral("bild-001.LED"), QStringLiteral("bild-002.LED")})
+        QVERIFY2(QFile::exists(m_folder->filePath(name)), qPrintable(name));
 }
 
 QTEST_MAIN(SequenceWindowTest)
