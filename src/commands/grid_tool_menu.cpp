@@ -37,7 +37,7 @@ QByteArray gridSourceCode(const Form1 &form)
     Sequence sequence;
     const PatternDocument &document = form.document();
     sequence.frames << frameOf(document.grid());
-    const QString name = document.lastFile() == PatternDocument::noFileYet()
+    const QString name = document.lastFile() == PatternDocument::NoFileYet
                              ? QStringLiteral("muster")
                              : sourceIdentifier(document.lastFile());
     return sourceCode(sequence, name, SourceForm::CHeader);

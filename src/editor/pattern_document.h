@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -86,7 +87,7 @@ public:
     void saved(const QString &path);
 
     // Label2's text before any file is saved or loaded.
-    static QString noFileYet() { return QStringLiteral("C:\\LEDs\\"); }
+    static constexpr QStringView NoFileYet = u"C:\\LEDs\\";
 
 signals:
     void gridChanged();
@@ -99,7 +100,7 @@ private:
     Pattern m_grid{};
     EntryList m_entries;
     QString m_programLines;
-    QString m_lastFile = noFileYet();
+    QString m_lastFile = NoFileYet.toString();
     bool m_programLinesShown = false;
     EntryList m_savedEntries;
     // Set when the entries last saved or loaded are known by digest only.

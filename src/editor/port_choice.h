@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 // The port the user has named for the board, as typed into the port box:
 // a number n for the n-th serial port, a short name such as "USB0", or a
@@ -19,7 +20,7 @@ public:
     explicit PortChoice(QObject *parent = nullptr);
 
     // The text the port box starts with: the third serial port.
-    static QString startText() { return QStringLiteral("3"); }
+    static constexpr QStringView StartText = u"3";
 
     const QString &text() const { return m_text; }
     // Signals textChanged() only when the text changes.
@@ -29,5 +30,5 @@ signals:
     void textChanged(const QString &text);
 
 private:
-    QString m_text = startText();
+    QString m_text = StartText.toString();
 };

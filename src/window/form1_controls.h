@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "editor/pattern_document.h"
+#include "editor/port_choice.h"
 #include "window/form1_layout.h"
 
 #include <QStringView>
@@ -53,8 +55,8 @@ constexpr Control Text3{"Text3", "programLinesBox", Kind::TextBox, Form1Layout::
                         u"",     WindowFont};
 constexpr Control Text2{"Text2",       "folderBox", Kind::LineEdit, Form1Layout::Text2,
                         u"C:\\LEDs\\", BoldFont};
-constexpr Control Text1{"Text1", "portBox",     Kind::LineEdit, Form1Layout::Text1,
-                        u"3",    Font{12, true}};
+constexpr Control Text1{
+    "Text1", "portBox", Kind::LineEdit, Form1Layout::Text1, PortChoice::StartText, Font{12, true}};
 constexpr Control Command1{"Command1",
                            "takeOver",
                            Kind::PushButton,
@@ -95,8 +97,9 @@ constexpr Control Label3{"Label3",
                          Form1Layout::Label3,
                          u"Mustergenerator für die Leuchtdioden der Velkor-Platine",
                          Font{9.75, true}};
-constexpr Control Label2{"Label2",      "lastFileLabel", Kind::Label, Form1Layout::Label2,
-                         u"C:\\LEDs\\", BoldFont};
+constexpr Control Label2{
+    "Label2", "lastFileLabel", Kind::Label, Form1Layout::Label2, PatternDocument::NoFileYet,
+    BoldFont};
 constexpr Control Label1{"Label1", "portStatusLabel", Kind::Label, Form1Layout::Label1,
                          u"COM",   BoldFont};
 

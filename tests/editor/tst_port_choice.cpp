@@ -31,7 +31,7 @@ private slots:
     {
         PortChoice choice;
         QCOMPARE(choice.text(), QStringLiteral("3"));
-        QCOMPARE(PortChoice::startText(), QStringLiteral("3"));
+        QCOMPARE(PortChoice::StartText, QStringView(u"3"));
     }
 
     void signalsEachRealChangeOnce_data()

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(changes.size(), 1);
         QCOMPARE(choice().text(), chosen);
         // And back to the start.
-        choice().setText(PortChoice::startText());
+        choice().setText(PortChoice::StartText.toString());
         QCOMPARE(box()->text(), QStringLiteral("3"));
         QCOMPARE(changes.size(), 2);
     }
