@@ -26,6 +26,21 @@ SequencePlayback::SequencePlayback(PatternDocument &pattern, const SequenceDocum
         if (isPlaying())
             stopKeepingGrid();
     });
+    // What plays is the sequence as it stands: after a change of its frames
+    // (added, replaced, removed, moved, a new time, undo in "Ablauf") it
+    // plays afresh from its first frame, so that a frame that is gone
+    // neither goes on showing nor goes to the board. A new mode alone plays
+    // on as it was started.
+    const auto followTheFrames = [this] {
+        if (!isPlaying() || m_sequence.sequence().frames == m_frames)
+            return;
+        if (m_sequence.sequence().frames.isEmpty())
+            stop();
+        else
+            playFromTheStart();
+    };
+    connect(&sequence, &SequenceDocument::framesChanged, this, followTheFrames);
+    connect(&sequence, &SequenceDocument::framesReset, this, followTheFrames);
 }
 
 void SequencePlayback::toggle()
@@ -38,20 +53,25 @@ void SequencePlayback::toggle()
 
 void SequencePlayback::play()
 {
-    const Sequence &sequence = m_sequence.sequence();
-    if (sequence.frames.isEmpty() || isPlaying())
+    if (m_sequence.sequence().frames.isEmpty() || isPlaying())
         return;
-    m_frames = sequence.frames;
     m_gridBefore = m_document.grid();
+    // The frames, not the grid, go to the board while playing.
+    m_live.hold();
+    m_playing = true;
+    playFromTheStart();
+    emit playingChanged(true);
+}
+
+void SequencePlayback::playFromTheStart()
+{
+    const Sequence &sequence = m_sequence.sequence();
+    m_frames = sequence.frames;
     QList<int> times;
     times.reserve(m_frames.size());
     for (const SequenceFrame &frame : std::as_const(m_frames))
         times << frame.timeMs;
-    // The frames, not the grid, go to the board while playing.
-    m_live.hold();
-    m_playing = true;
     m_player.play(times, sequence.mode);
-    emit playingChanged(true);
 }
 
 void SequencePlayback::stop()

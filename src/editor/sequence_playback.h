@@ -22,7 +22,8 @@ class SequenceDocument;
 // document's grid; the window follows its signals (the frame playing is
 // marked in the strip, apart from the selection). A change the user makes
 // to the editor (a click on the grid, a take-over, undo) stops playing and
-// keeps the grid as it is.
+// keeps the grid as it is; after a change of the sequence's frames it plays
+// them afresh from the first.
 //
 // While sending to the board ("An Controller senden"), each frame shown goes to the port as
 // live sending sends the grid, newest state wins, its bytes exactly as they
@@ -60,6 +61,7 @@ signals:
     void playingRowChanged(int row);
 
 private:
+    void playFromTheStart();
     void showFrame(int index);
     void stopKeepingGrid();
 

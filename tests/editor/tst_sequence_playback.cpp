@@ -26,7 +26,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+
 #include <QThread>
+#include <optional>
 
 #include <atomic>
 #include <thread>
@@ -35,6 +37,7 @@ using namespace Form1Fixture;
 using Action = SequenceWindow::Action;
 
 Q_DECLARE_METATYPE(PlayMode)
+Q_DECLARE_METATYPE(std::optional<SequenceWindow::Action>)
 
 namespace {
 
@@ -63,6 +66,10 @@ private slots:
     void stopBringsBackTheGrid();
     void aChangeOfTheUserStopsAndKeepsTheGrid_data();
     void aChangeOfTheUserStopsAndKeepsTheGrid();
+    void aChangeOfTheFramesPlaysThemAfresh_data();
+    void aChangeOfTheFramesPlaysThemAfresh();
+    void removingEveryFrameStopsPlaying();
+    void aNewModeAlonePlaysOn();
     void sendsEveryFrameInOrderOnAPseudoTerminal_data();
     void sendsEveryFrameInOrderOnAPseudoTerminal();
     void liveSendingWaitsWhilePlaying();
@@ -211,6 +218,78 @@ void SequencePlaybackTest::aChangeOfTheUserStopsAndKeepsTheGrid()
     QCOMPARE(m_form->ledStates(), expected);
     QTest::qWait(200);
     QCOMPARE(m_form->ledStates(), expected);
+}
+
+void SequencePlaybackTest::aChangeOfTheFramesPlaysThemAfresh_data()
+{
+    // An action on the selected frames, or none: a new time for them.
+    QTest::addColumn<std::optional<Action>>("action");
+    QTest::newRow("Löschen") << std::optional(Action::Remove);
+    QTest::newRow("Duplizieren") << std::optional(Action::Duplicate);
+    QTest::newRow("Ersetzen") << std::optional(Action::Replace);
+    QTest::newRow("Nach links") << std::optional(Action::MoveLeft);
+    QTest::newRow("undo in Ablauf") << std::optional(Action::Undo);
+    QTest::newRow("a new time") << std::optional<Action>();
+}
+
+// The selected frame (the last one recorded) changes while all three play:
+// playing goes on with the frames as they now stand, from the first, and
+// "Anhalten" still brings back the grid from before playing.
+void SequencePlaybackTest::aChangeOfTheFramesPlaysThemAfresh()
+{
+    QFETCH(std::optional<Action>, action);
+    recordFrames(3);
+    m_window->modeBox()->setCurrentIndex(1);
+    clickLeds(*m_form, {90});
+    const QList<int> before = ledsOn(*m_form);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return seen.size() >= 2; }).isEmpty());
+    if (action)
+        m_window->action(*action)->trigger();
+    else
+        m_window->timeBox()->setValue(90);
+    QVERIFY(m_editor->playback()->isPlaying());
+    // Each frame shown is the frame of the row marked, as the sequence now
+    // stands, row after row, twice round.
+    const SequenceDocument &sequence = *m_window->document();
+    QList<int> rows;
+    auto connection = connect(m_editor->playback(), &SequencePlayback::frameShown, this, [&] {
+        const int row = m_window->strip()->playingRow();
+        rows << row;
+        QCOMPARE(m_form->ledStates(), patternOf(sequence.frame(row)));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return rows.size() >= 2 * sequence.frameCount() + 1; }, 20000));
+    disconnect(connection);
+    for (qsizetype k = 1; k < rows.size(); ++k)
+        QCOMPARE(rows.at(k), (rows.at(k - 1) + 1) % sequence.frameCount());
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!m_editor->playback()->isPlaying());
+    QCOMPARE(ledsOn(*m_form), before);
+}
+
+void SequencePlaybackTest::removingEveryFrameStopsPlaying()
+{
+    recordFrames(1);
+    clickLeds(*m_form, {90});
+    const QList<int> before = ledsOn(*m_form);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
+    m_window->action(Action::Remove)->trigger();
+    QCOMPARE(m_window->document()->frameCount(), 0);
+    QVERIFY(!m_editor->playback()->isPlaying());
+    QCOMPARE(ledsOn(*m_form), before);
+}
+
+void SequencePlaybackTest::aNewModeAlonePlaysOn()
+{
+    recordFrames(2);
+    m_window->modeBox()->setCurrentIndex(1);
+    m_window->action(Action::Play)->trigger();
+    QVERIFY(!shownWhile([](const QList<int> &seen) { return !seen.isEmpty(); }).isEmpty());
+    m_window->modeBox()->setCurrentIndex(2);
+    QVERIFY(m_editor->playback()->isPlaying());
+    QCOMPARE(shownWhile([](const QList<int> &seen) { return seen.size() >= 2; }).size(), 2);
+    m_window->action(Action::Play)->trigger();
 }
 
 void SequencePlaybackTest::sendsEveryFrameInOrderOnAPseudoTerminal_data()
