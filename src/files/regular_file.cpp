@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -136,17 +135,9 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
 
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    // One writer for both spellings of a name: QSaveFile reports a write
+    // that fails for a full disk only as "Unknown error".
+    return writeWhole(QFile::encodeName(path), bytes);
 }
 
 namespace {

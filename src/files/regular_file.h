@@ -40,9 +40,7 @@ Contents read(const QByteArray &nativeName, qint64 sizeLimit);
 Contents readStart(const QByteArray &nativeName, qint64 count);
 
 // Writes `bytes` as the whole new content of `path`: a complete new file or
-// none (QSaveFile, flushed before it is put in place, since commit() does
-// not see a failed buffered write such as a full disk). The system's reason
-// when it fails, else nothing.
+// none. The system's reason when it fails, else nothing.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 // The same for a name as the file system spells it (bytes that need not be
 // valid in any encoding), written as QSaveFile writes: a link is followed to

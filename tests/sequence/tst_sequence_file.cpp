@@ -325,9 +325,21 @@ private slots:
 
     // On a full disk the new file cannot be written whole: the old one
     // stays as it was, and nothing is left beside it. Written in place, the
-    // old file would be emptied before the disk ran out.
+    // old file would be emptied before the disk ran out. The disk holds
+    // 64 KiB: filled to the last byte, or left with room, but less than a
+    // sequence of 2,000 frames needs, so that one large write runs out.
+    void aSaveOnAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("a filled disk, 300 frames") << true << 300;
+        QTest::newRow("room for less than 2,000 frames") << false << 2000;
+    }
+
     void aSaveOnAFullDiskKeepsTheOldFile()
     {
+        QFETCH(bool, filled);
+        QFETCH(int, frames);
 #ifndef Q_OS_LINUX
         QSKIP("the full disk is a tmpfs, on Linux only");
 #else
@@ -340,13 +352,14 @@ private slots:
         Sequence old;
         old.frames << SequenceFrame();
         QVERIFY(!SequenceFile::save(path, old));
-        QVERIFY(disk.fill());
+        QVERIFY(!filled || disk.fill());
         const QStringList filesBefore =
             QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
-        // About 24 kB: more than the old file's page would give back.
+        // 300 frames are about 24 kB: more than the old file's page would
+        // give back.
         QRandomGenerator random(3);
-        const std::optional<QString> why = SequenceFile::save(path, randomSequence(random, 300));
+        const std::optional<QString> why = SequenceFile::save(path, randomSequence(random, frames));
         QVERIFY(why);
         QCOMPARE(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
         const SequenceFile::ReadResult kept = SequenceFile::load(QFile::encodeName(path));
