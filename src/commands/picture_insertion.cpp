@@ -7,6 +7,7 @@
 #include "editor/sequence_document.h"
 #include "files/file_failure_text.h"
 #include "files/pattern_folder.h"
+#include "sequence/frame_limit.h"
 #include "window/common_dialog.h"
 #include "window/sequence_window.h"
 
@@ -74,8 +75,8 @@ void PictureInsertion::insertFrom(SequenceWindow &window, const QByteArray &nati
         return;
     case PictureFrames::Reading::Outcome::Refused:
         QMessageBox::warning(&window, refusalTitle(),
-                             reading.refusal
-                                 + QStringLiteral("\n\nDer Ablauf bleibt, wie er war."));
+                             reading.refusal + QStringLiteral("\n\n")
+                                 + FrameLimit::sequenceUnchanged());
         return;
     case PictureFrames::Reading::Outcome::Read:
         break;

@@ -300,7 +300,8 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
     }
     // Each file is one frame: too many are refused before any is read.
     if (const auto why = FrameLimit::refusal(window.document()->frameCount(), nativeNames.size())) {
-        QMessageBox::warning(&window, AddTitle, *why);
+        QMessageBox::warning(&window, AddTitle,
+                             *why + QStringLiteral("\n\n") + FrameLimit::sequenceUnchanged());
         return;
     }
     QList<QByteArray> names = nativeNames;

@@ -24,7 +24,12 @@ std::optional<QString> refusal(qsizetype present, qsizetype adding)
                        adding == 1 ? QStringLiteral("dem neuen")
                                    : QStringLiteral("den %1 neuen").arg(german.toString(adding)),
                        total);
-    return why + QStringLiteral("\n\nDer Ablauf bleibt, wie er war.");
+    return why;
+}
+
+QString sequenceUnchanged()
+{
+    return QStringLiteral("Der Ablauf bleibt, wie er war.");
 }
 
 } // namespace FrameLimit

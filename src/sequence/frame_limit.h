@@ -16,8 +16,10 @@ namespace FrameLimit {
 constexpr int MostFrames = 10000;
 
 // Whether `adding` more frames fit beside the `present` ones. Nothing when
-// they do; otherwise the German message that refuses them as a whole, with
+// they do; otherwise the German reason that refuses them as a whole, with
 // the limit in it.
 std::optional<QString> refusal(qsizetype present, qsizetype adding);
+// The sentence a message box adds below such a reason: nothing changed.
+QString sequenceUnchanged();
 
 } // namespace FrameLimit

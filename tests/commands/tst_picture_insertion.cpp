@@ -371,7 +371,8 @@ void PictureInsertionTest::refusedFilesSayWhyAndChangeNothing()
         box.text.startsWith(QStringLiteral("Das Bild „%1“ kann nicht gelesen werden: ").arg(path)),
         qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(QStringLiteral("Der Ablauf bleibt, wie er war.")),
+    QVERIFY2(box.text.endsWith(QStringLiteral("Der Ablauf bleibt, wie er war."))
+                 && box.text.count(QStringLiteral("Der Ablauf bleibt")) == 1,
              qPrintable(box.text));
     QVERIFY(!window.findChild<PictureDialog *>());
     QVERIFY(window.document()->sequence() == before);
