@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -61,6 +62,12 @@ QString CommonDialog::show(bool forSaving)
     m_selectedFilter = dialog.selectedNameFilter();
     if (answer != QDialog::Accepted)
         return QString();
+    // The dialog reads a '"' in the typed name as quoting several names,
+    // and would save elsewhere under a part of it: a save takes the name as
+    // typed, in the folder shown.
+    const auto *nameBox = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (forSaving && nameBox && nameBox->text().contains(QLatin1Char('"')))
+        return dialog.directory().absoluteFilePath(nameBox->text());
     return dialog.selectedFiles().value(0);
 }
 

@@ -119,6 +119,13 @@ void SavePatternFileTest::saveNames_data()
     QTest::newRow("other extension gets .LED") << "muster.txt"
                                                << ""
                                                << "muster.txt.LED";
+    // Qt's dialog would read these as several quoted names.
+    QTest::newRow("a quote inside the name") << "2 Quo\"te #1"
+                                             << ""
+                                             << "2 Quo\"te #1.LED";
+    QTest::newRow("a quoted name") << "\"zitat\".LED"
+                                   << ""
+                                   << "\"zitat\".LED";
 }
 
 void SavePatternFileTest::saveNames()
