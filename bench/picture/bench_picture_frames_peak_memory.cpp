@@ -4,10 +4,11 @@
 // Peak memory of reading a long animation into frames: a GIF with a screen
 // of 256 x 256 pixels whose frames each paint one pixel, the kind of file
 // that is small on disk and gives the most frames at the largest preview.
-// A process's peak memory only grows, so each length is read in a process
-// of its own: run without arguments, the program runs itself once per
-// length and prints one line each:
-//   10000 frames (7.9 MB): 1200 ms, peak 40.0 MB before, 100.0 MB after (+60.0 MB)
+// Read with previews, as for the dialog "Bild übernehmen", and without, as
+// for --send, --output and --export. A process's peak memory only grows, so
+// each reading runs in a process of its own: run without arguments, the
+// program runs itself once per length and kind and prints one line each:
+//   10000 frames (7.6 MB), previews: 3500 ms, peak 26.5 MB before, 117.2 MB after (+90.7 MB)
 #include "picture/picture_frames.h"
 
 #include "gif_writer.h"
@@ -34,14 +35,14 @@ QByteArray longGif(int frameCount)
     return GifWriter::write({256, 256}, frames);
 }
 
-int measureOne(int frameCount)
+int measureOne(int frameCount, PictureFrames::Previews previews)
 {
     const QByteArray gif = longGif(frameCount);
     const double before = peakMegabytes();
     QElapsedTimer timer;
     timer.start();
     const PictureFrames::Reading reading =
-        PictureFrames::readBytes(gif, QStringLiteral("lang.gif"), 500, 0);
+        PictureFrames::readBytes(gif, QStringLiteral("lang.gif"), 500, 0, nullptr, previews);
     const qint64 ms = timer.elapsed();
     const double after = peakMegabytes();
     if (reading.outcome != PictureFrames::Reading::Outcome::Read
@@ -49,9 +50,11 @@ int measureOne(int frameCount)
         std::fprintf(stderr, "%d frames: not read: %s\n", frameCount, qPrintable(reading.refusal));
         return 1;
     }
-    std::printf("%d frames (%.1f MB): %lld ms, peak %.1f MB before, %.1f MB after (+%.1f MB)\n",
-                frameCount, gif.size() / (1024.0 * 1024.0), static_cast<long long>(ms), before,
-                after, after - before);
+    std::printf("%d frames (%.1f MB), %s: %lld ms, peak %.1f MB before, %.1f MB after "
+                "(+%.1f MB)\n",
+                frameCount, gif.size() / (1024.0 * 1024.0),
+                previews == PictureFrames::Previews::Made ? "previews" : "no previews",
+                static_cast<long long>(ms), before, after, after - before);
     return 0;
 }
 
@@ -63,17 +66,24 @@ int main(int argc, char *argv[])
     PictureFrames::limitReadersMemory();
     const QStringList arguments = QGuiApplication::arguments();
     const qsizetype framesAt = arguments.indexOf(QStringLiteral("--frames"));
-    if (framesAt >= 0 && framesAt + 1 < arguments.size())
-        return measureOne(arguments.at(framesAt + 1).toInt());
+    if (framesAt >= 0 && framesAt + 1 < arguments.size()) {
+        return measureOne(arguments.at(framesAt + 1).toInt(),
+                          arguments.contains(QStringLiteral("--no-previews"))
+                              ? PictureFrames::Previews::Omitted
+                              : PictureFrames::Previews::Made);
+    }
 
     int failures = 0;
     for (const char *frames : {"300", "2000", "10000"}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QGuiApplication::applicationFilePath(),
-                    {QStringLiteral("--frames"), QLatin1String(frames)});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
-            ++failures;
+        for (const QStringList &kind :
+             {QStringList(), QStringList{QStringLiteral("--no-previews")}}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QGuiApplication::applicationFilePath(),
+                        QStringList{QStringLiteral("--frames"), QLatin1String(frames)} + kind);
+            if (!child.waitForFinished(-1) || child.exitCode() != 0)
+                ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace PictureFrames {
 
@@ -51,17 +52,15 @@ QString readerReason(const QImageReader &reader)
     return readerReason(reader.error());
 }
 
+// The frame of one image, without its preview: that is made for the
+// whole reading at once (FramePreviews).
 Frame frameOf(const QImage &image, int timeMs)
 {
     Frame frame;
     const BrightnessImage brightness = brightnessOf(image);
     for (PictureFit fit : {PictureFit::Fit, PictureFit::Fill, PictureFit::Stretch})
         frame.cells[static_cast<int>(fit)] = cellValues(brightness, fit);
-    frame.preview =
-        image.width() > PreviewSide || image.height() > PreviewSide
-            ? image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : image;
-    frame.preview = frame.preview.convertToFormat(QImage::Format_ARGB32);
+    frame.previewSize = previewSizeOf(image.size());
     frame.timeMs = timeMs;
     return frame;
 }
@@ -85,7 +84,7 @@ int frameTime(int reportedDelayMs)
 }
 
 Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs,
-                  int framesAlready, const std::atomic_bool *cancelled)
+                  int framesAlready, const std::atomic_bool *cancelled, Previews previews)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -111,6 +110,9 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
     const int announced = mayAnimate ? reader.imageCount() : 0;
     const bool cutShortGif = reader.format() == "gif" && !bytes.endsWith(';');
     QList<int> delays;
+    std::optional<FramePreviews> made;
+    if (previews == Previews::Made)
+        made.emplace(announced);
     Reading reading;
     for (;;) {
         if (cancelled && cancelled->load()) {
@@ -134,12 +136,19 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
             return refused(shownName, *tooMany);
         }
         reading.frames.append(frameOf(image, stillTimeMs));
+        if (made)
+            made->append(image);
         delays.append(reader.nextImageDelay());
         if (!mayAnimate || !reader.canRead())
             break;
     }
     if (cutShortGif || reading.frames.size() < announced)
         return refused(shownName, readerReason(QImageReader::InvalidDataError));
+    if (made) {
+        QList<QImage> shown = made->take();
+        for (qsizetype i = 0; i < reading.frames.size(); ++i)
+            reading.frames[i].preview = std::move(shown[i]);
+    }
     reading.animated = reading.frames.size() > 1;
     if (reading.animated) {
         for (qsizetype i = 0; i < reading.frames.size(); ++i)
@@ -150,7 +159,7 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
 }
 
 Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
-             const std::atomic_bool *cancelled)
+             const std::atomic_bool *cancelled, Previews previews)
 {
     const QString shownName = FileFailureText::shownName(nativeName);
     const RegularFile::Contents contents = RegularFile::read(nativeName, FileSizeLimit);
@@ -163,7 +172,7 @@ Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
     case RegularFile::Outcome::Failed:
         return refused(shownName, FileFailureText::whyLoadFailed(nativeName));
     }
-    return readBytes(contents.bytes, shownName, stillTimeMs, framesAlready, cancelled);
+    return readBytes(contents.bytes, shownName, stillTimeMs, framesAlready, cancelled, previews);
 }
 
 } // namespace PictureFrames

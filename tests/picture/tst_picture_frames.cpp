@@ -71,6 +71,7 @@ private slots:
     void gifFramesAreComposed();
     void oneImageGifIsStill();
     void previewIsSmall();
+    void longAnimationsPreviewsStayWithinTheBound();
     void refusals_data();
     void refusals();
     void filesThatAreNoPictures();
@@ -191,8 +192,45 @@ void TestPictureFrames::previewIsSmall()
         readBytes(encoded(filled(1000, 500, qRgb(9, 9, 9)), "png"));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.at(0).preview.size(), QSize(256, 128));
+    QCOMPARE(reading.frames.at(0).previewSize, QSize(256, 128));
     const PictureFrames::Reading small = readBytes(encoded(filled(12, 10, qRgb(9, 9, 9)), "png"));
     QCOMPARE(small.frames.at(0).preview.size(), QSize(12, 10));
+    QCOMPARE(small.frames.at(0).previewSize, QSize(12, 10));
+}
+
+void TestPictureFrames::longAnimationsPreviewsStayWithinTheBound()
+{
+    // 300 frames on a screen of 256 x 256, each painting one pixel: at the
+    // full side their previews would take 75 MiB.
+    QList<GifWriter::Frame> frames;
+    for (int i = 0; i < 300; ++i) {
+        frames.append(gifFrame(filled(1, 1, i % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)), 10,
+                               GifWriter::Disposal::Keep, QPoint(i % 12 * 21, i / 12 * 10)));
+    }
+    const QByteArray gif = GifWriter::write({256, 256}, frames);
+    const PictureFrames::Reading shown = readBytes(gif);
+    QCOMPARE(shown.outcome, PictureFrames::Reading::Outcome::Read);
+    QCOMPARE(shown.frames.size(), 300);
+    qint64 bytes = 0;
+    for (const PictureFrames::Frame &frame : shown.frames) {
+        bytes += frame.preview.sizeInBytes();
+        QCOMPARE(frame.preview.size(), QSize(236, 236));
+        QCOMPARE(frame.previewSize, QSize(256, 256));
+    }
+    QVERIFY2(bytes <= PictureFrames::PreviewBudget, qPrintable(QString::number(bytes)));
+
+    // Read without previews, as for sending, the values and times are the
+    // same frame by frame.
+    const PictureFrames::Reading bare = PictureFrames::readBytes(
+        gif, QStringLiteral("bild"), 500, 0, nullptr, PictureFrames::Previews::Omitted);
+    QCOMPARE(bare.outcome, PictureFrames::Reading::Outcome::Read);
+    QCOMPARE(bare.frames.size(), 300);
+    QVERIFY(bare.animated);
+    for (qsizetype i = 0; i < bare.frames.size(); ++i) {
+        QVERIFY(bare.frames.at(i).preview.isNull());
+        QVERIFY(bare.frames.at(i).cells == shown.frames.at(i).cells);
+        QCOMPARE(bare.frames.at(i).timeMs, shown.frames.at(i).timeMs);
+    }
 }
 
 void TestPictureFrames::refusals_data()
