@@ -6,6 +6,7 @@
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
 #include "picture/brightness_image.h"
+#include "picture/gif_structure.h"
 #include "sequence/frame_limit.h"
 
 #include <QBuffer>
@@ -105,10 +106,11 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
 
     const bool mayAnimate = reader.supportsAnimation();
     // Qt's GIF reader fills what a file cut short leaves out and says
-    // nothing; the announced count of images and the trailer that ends
-    // every whole GIF tell.
+    // nothing; the announced count of images and the walk of the blocks up
+    // to the trailer tell. What follows the trailer is no part of it.
     const int announced = mayAnimate ? reader.imageCount() : 0;
-    const bool cutShortGif = reader.format() == "gif" && !bytes.endsWith(';');
+    const bool cutShortGif =
+        reader.format() == "gif" && GifStructure::ending(bytes) != GifStructure::Ending::Trailer;
     QList<int> delays;
     std::optional<FramePreviews> made;
     if (previews == Previews::Made)
