@@ -116,8 +116,10 @@ SendableFiles readSendableFiles(const SendRequest &request, bool withinFrameLimi
         case InputKind::Kind::Picture: {
             const int stillTimeMs = std::clamp(request.intervalMs(), SequenceFrame::ShortestTime,
                                                SequenceFrame::LongestTime);
+            // Only the values: nothing here shows the previews.
             const PictureFrames::Reading reading = PictureFrames::read(
-                name, stillTimeMs, withinFrameLimit ? int(sendable.frames.size()) : 0);
+                name, stillTimeMs, withinFrameLimit ? int(sendable.frames.size()) : 0, nullptr,
+                PictureFrames::Previews::Omitted);
             if (reading.outcome != PictureFrames::Reading::Outcome::Read)
                 return failed(reading.refusal);
             for (const SequenceFrame &frame : pictureFrames(reading, request.pictures))

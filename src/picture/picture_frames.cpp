@@ -6,6 +6,7 @@
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
 #include "picture/brightness_image.h"
+#include "picture/gif_structure.h"
 #include "sequence/frame_limit.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace PictureFrames {
 
@@ -51,17 +53,15 @@ QString readerReason(const QImageReader &reader)
     return readerReason(reader.error());
 }
 
+// The frame of one image, without its preview: that is made for the
+// whole reading at once (FramePreviews).
 Frame frameOf(const QImage &image, int timeMs)
 {
     Frame frame;
     const BrightnessImage brightness = brightnessOf(image);
     for (PictureFit fit : {PictureFit::Fit, PictureFit::Fill, PictureFit::Stretch})
         frame.cells[static_cast<int>(fit)] = cellValues(brightness, fit);
-    frame.preview =
-        image.width() > PreviewSide || image.height() > PreviewSide
-            ? image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : image;
-    frame.preview = frame.preview.convertToFormat(QImage::Format_ARGB32);
+    frame.previewSize = previewSizeOf(image.size());
     frame.timeMs = timeMs;
     return frame;
 }
@@ -85,7 +85,7 @@ int frameTime(int reportedDelayMs)
 }
 
 Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs,
-                  int framesAlready, const std::atomic_bool *cancelled)
+                  int framesAlready, const std::atomic_bool *cancelled, Previews previews)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -106,11 +106,15 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
 
     const bool mayAnimate = reader.supportsAnimation();
     // Qt's GIF reader fills what a file cut short leaves out and says
-    // nothing; the announced count of images and the trailer that ends
-    // every whole GIF tell.
+    // nothing; the announced count of images and the walk of the blocks up
+    // to the trailer tell. What follows the trailer is no part of it.
     const int announced = mayAnimate ? reader.imageCount() : 0;
-    const bool cutShortGif = reader.format() == "gif" && !bytes.endsWith(';');
+    const bool cutShortGif =
+        reader.format() == "gif" && GifStructure::ending(bytes) != GifStructure::Ending::Trailer;
     QList<int> delays;
+    std::optional<FramePreviews> made;
+    if (previews == Previews::Made)
+        made.emplace(announced);
     Reading reading;
     for (;;) {
         if (cancelled && cancelled->load()) {
@@ -134,12 +138,19 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
             return refused(shownName, *tooMany);
         }
         reading.frames.append(frameOf(image, stillTimeMs));
+        if (made)
+            made->append(image);
         delays.append(reader.nextImageDelay());
         if (!mayAnimate || !reader.canRead())
             break;
     }
     if (cutShortGif || reading.frames.size() < announced)
         return refused(shownName, readerReason(QImageReader::InvalidDataError));
+    if (made) {
+        QList<QImage> shown = made->take();
+        for (qsizetype i = 0; i < reading.frames.size(); ++i)
+            reading.frames[i].preview = std::move(shown[i]);
+    }
     reading.animated = reading.frames.size() > 1;
     if (reading.animated) {
         for (qsizetype i = 0; i < reading.frames.size(); ++i)
@@ -150,7 +161,7 @@ Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTi
 }
 
 Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
-             const std::atomic_bool *cancelled)
+             const std::atomic_bool *cancelled, Previews previews)
 {
     const QString shownName = FileFailureText::shownName(nativeName);
     const RegularFile::Contents contents = RegularFile::read(nativeName, FileSizeLimit);
@@ -163,7 +174,7 @@ Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
     case RegularFile::Outcome::Failed:
         return refused(shownName, FileFailureText::whyLoadFailed(nativeName));
     }
-    return readBytes(contents.bytes, shownName, stillTimeMs, framesAlready, cancelled);
+    return readBytes(contents.bytes, shownName, stillTimeMs, framesAlready, cancelled, previews);
 }
 
 } // namespace PictureFrames

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "picture/frame_previews.h"
 #include "picture/led_cells.h"
 
 #include <QByteArray>
@@ -22,17 +23,19 @@ namespace PictureFrames {
 
 constexpr qint64 FileSizeLimit = 64 * 1024 * 1024;
 constexpr int SideLimit = 4096;  // pixels, across and down
-constexpr int PreviewSide = 256; // a frame's preview fits this square
 constexpr int ShortestTime = 80; // ms, a frame's time held within these
 constexpr int LongestTime = 60000;
 
 // One image of the file. Only what the dialog and the board need is kept,
 // never the image at full size: the 12 x 10 values under each fit, and a
-// small picture to show.
+// small picture to show (see frame_previews.h).
 struct Frame
 {
     std::array<CellValues, 3> cells; // indexed by PictureFit
-    QImage preview;                  // at most PreviewSide on each side
+    // At most PreviewSide on each side, smaller in a long animation; none
+    // when the reading was asked for none.
+    QImage preview;
+    QSize previewSize; // the size to show the preview at: previewSizeOf() the image
     int timeMs = 0;
 
     const CellValues &cellsFor(PictureFit fit) const { return cells[static_cast<int>(fit)]; }
@@ -49,6 +52,10 @@ struct Reading
     QString refusal;
 };
 
+// Whether the frames get previews: the dialog shows them; sending and
+// writing files without a window need only the values.
+enum class Previews { Made, Omitted };
+
 // Reads the file named `nativeName` (the name's bytes as the file system
 // spells it). A still picture takes `stillTimeMs`. The sequence holds
 // `framesAlready` frames: a file with more than fit beside them is refused
@@ -56,11 +63,12 @@ struct Reading
 // looked at between images; once set, reading ends with Cancelled.
 // May run on any thread.
 Reading read(const QByteArray &nativeName, int stillTimeMs, int framesAlready,
-             const std::atomic_bool *cancelled = nullptr);
+             const std::atomic_bool *cancelled = nullptr, Previews previews = Previews::Made);
 
 // The same for bytes already read; `shownName` names the file in a refusal.
 Reading readBytes(const QByteArray &bytes, const QString &shownName, int stillTimeMs,
-                  int framesAlready, const std::atomic_bool *cancelled = nullptr);
+                  int framesAlready, const std::atomic_bool *cancelled = nullptr,
+                  Previews previews = Previews::Made);
 
 // Sets the most memory Qt's image readers may take for one image, a
 // backstop behind the size check: a picture of 4,096 x 4,096 pixels takes

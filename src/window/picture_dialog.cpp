@@ -168,5 +168,12 @@ void PictureDialog::showPicture(int index)
         m_picture->clear();
         return;
     }
-    m_picture->setPixmap(QPixmap::fromImage(m_reading.frames.at(index).preview));
+    // A long animation's previews are smaller than the size they stand
+    // for (see frame_previews.h): shown at that size, one at a time.
+    const PictureFrames::Frame &frame = m_reading.frames.at(index);
+    const QImage &preview = frame.preview;
+    m_picture->setPixmap(QPixmap::fromImage(
+        preview.size() == frame.previewSize || preview.isNull() || frame.previewSize.isEmpty()
+            ? preview
+            : preview.scaled(frame.previewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }

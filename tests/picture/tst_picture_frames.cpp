@@ -71,8 +71,12 @@ private slots:
     void gifFramesAreComposed();
     void oneImageGifIsStill();
     void previewIsSmall();
+    void longAnimationsPreviewsStayWithinTheBound();
     void refusals_data();
     void refusals();
+    void bytesAfterTheTrailer_data();
+    void bytesAfterTheTrailer();
+    void gifCutAfterA0x3bInItsData();
     void filesThatAreNoPictures();
     void tooManyFramesForTheSequence();
     void cancelledReadingEnds();
@@ -191,8 +195,45 @@ void TestPictureFrames::previewIsSmall()
         readBytes(encoded(filled(1000, 500, qRgb(9, 9, 9)), "png"));
     QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Read);
     QCOMPARE(reading.frames.at(0).preview.size(), QSize(256, 128));
+    QCOMPARE(reading.frames.at(0).previewSize, QSize(256, 128));
     const PictureFrames::Reading small = readBytes(encoded(filled(12, 10, qRgb(9, 9, 9)), "png"));
     QCOMPARE(small.frames.at(0).preview.size(), QSize(12, 10));
+    QCOMPARE(small.frames.at(0).previewSize, QSize(12, 10));
+}
+
+void TestPictureFrames::longAnimationsPreviewsStayWithinTheBound()
+{
+    // 300 frames on a screen of 256 x 256, each painting one pixel: at the
+    // full side their previews would take 75 MiB.
+    QList<GifWriter::Frame> frames;
+    for (int i = 0; i < 300; ++i) {
+        frames.append(gifFrame(filled(1, 1, i % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)), 10,
+                               GifWriter::Disposal::Keep, QPoint(i % 12 * 21, i / 12 * 10)));
+    }
+    const QByteArray gif = GifWriter::write({256, 256}, frames);
+    const PictureFrames::Reading shown = readBytes(gif);
+    QCOMPARE(shown.outcome, PictureFrames::Reading::Outcome::Read);
+    QCOMPARE(shown.frames.size(), 300);
+    qint64 bytes = 0;
+    for (const PictureFrames::Frame &frame : shown.frames) {
+        bytes += frame.preview.sizeInBytes();
+        QCOMPARE(frame.preview.size(), QSize(236, 236));
+        QCOMPARE(frame.previewSize, QSize(256, 256));
+    }
+    QVERIFY2(bytes <= PictureFrames::PreviewBudget, qPrintable(QString::number(bytes)));
+
+    // Read without previews, as for sending, the values and times are the
+    // same frame by frame.
+    const PictureFrames::Reading bare = PictureFrames::readBytes(
+        gif, QStringLiteral("bild"), 500, 0, nullptr, PictureFrames::Previews::Omitted);
+    QCOMPARE(bare.outcome, PictureFrames::Reading::Outcome::Read);
+    QCOMPARE(bare.frames.size(), 300);
+    QVERIFY(bare.animated);
+    for (qsizetype i = 0; i < bare.frames.size(); ++i) {
+        QVERIFY(bare.frames.at(i).preview.isNull());
+        QVERIFY(bare.frames.at(i).cells == shown.frames.at(i).cells);
+        QCOMPARE(bare.frames.at(i).timeMs, shown.frames.at(i).timeMs);
+    }
 }
 
 void TestPictureFrames::refusals_data()
@@ -213,6 +254,8 @@ void TestPictureFrames::refusals_data()
     for (int cut : {1, 40, 400})
         QTest::addRow("gif cut short by %d bytes", cut)
             << gif.left(gif.size() - cut) << QStringLiteral("abgeschnitten");
+    QTest::newRow("gif with junk in place of its trailer")
+        << gif.chopped(1) + QByteArray(16, '\0') << QStringLiteral("abgeschnitten");
 }
 
 void TestPictureFrames::refusals()
@@ -226,6 +269,57 @@ void TestPictureFrames::refusals()
         reading.refusal.startsWith(QStringLiteral("Das Bild „bild“ kann nicht gelesen werden: ")),
         qPrintable(reading.refusal));
     QVERIFY2(reading.refusal.contains(reason), qPrintable(reading.refusal));
+}
+
+void TestPictureFrames::bytesAfterTheTrailer_data()
+{
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("16 zero bytes") << QByteArray(16, '\0');
+    QTest::newRow("a line of text") << QByteArray("angehängt\n");
+    QTest::newRow("one byte 0x3b") << QByteArray(";");
+}
+
+void TestPictureFrames::bytesAfterTheTrailer()
+{
+    // Whatever follows the trailer is no part of the GIF: its two frames
+    // read as without it.
+    QFETCH(QByteArray, after);
+    const QList<GifWriter::Frame> frames{gifFrame(filled(12, 10, qRgb(255, 255, 255)), 30),
+                                         gifFrame(filled(12, 10, qRgb(0, 0, 0)), 10)};
+    const PictureFrames::Reading reading = readBytes(GifWriter::write({12, 10}, frames) + after);
+    QVERIFY2(reading.outcome == PictureFrames::Reading::Outcome::Read, qPrintable(reading.refusal));
+    QCOMPARE(reading.frames.size(), 2);
+    QVERIFY(reading.animated);
+    QCOMPARE(litCount(reading.frames.at(0)), 120);
+    QCOMPARE(litCount(reading.frames.at(1)), 0);
+    QCOMPARE(reading.frames.at(0).timeMs, 300);
+}
+
+void TestPictureFrames::gifCutAfterA0x3bInItsData()
+{
+    // The last frame: 120 greys, each pixel its own colour, whose data
+    // holds a byte 0x3b, the trailer's value. Cut just after it, the file
+    // ends in that byte, but inside the image's data: cut short, though
+    // Qt's reader fills in the rest of the frame.
+    QImage greys(12, 10, QImage::Format_RGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            greys.setPixel(x, y, qRgb((y * 12 + x) * 2, (y * 12 + x) * 2, (y * 12 + x) * 2));
+    const QList<GifWriter::Frame> frames{gifFrame(filled(12, 10, qRgb(255, 255, 255)), 10),
+                                         gifFrame(greys, 10)};
+    const QByteArray gif = GifWriter::write({12, 10}, frames);
+    QCOMPARE(readBytes(gif).outcome, PictureFrames::Reading::Outcome::Read);
+    // The last frame's data begins after the first frame, its graphic
+    // control (8 bytes), its descriptor (10), its colour table (768) and
+    // its LZW minimum code size (1).
+    const qsizetype lastData =
+        GifWriter::write({12, 10}, frames.first(1)).size() - 1 + 8 + 10 + 768 + 1;
+    const qsizetype semicolon = gif.indexOf(';', lastData);
+    QVERIFY(semicolon > lastData && semicolon < gif.size() - 2);
+    const PictureFrames::Reading reading = readBytes(gif.left(semicolon + 1));
+    QCOMPARE(reading.outcome, PictureFrames::Reading::Outcome::Refused);
+    QVERIFY2(reading.refusal.contains(QStringLiteral("abgeschnitten")),
+             qPrintable(reading.refusal));
 }
 
 void TestPictureFrames::filesThatAreNoPictures()

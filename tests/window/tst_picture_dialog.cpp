@@ -75,6 +75,7 @@ private slots:
     void everySettingChangesTheResultAtOnce();
     void stillTimeAndAnimationTimes();
     void settingsComeBackAsSet();
+    void smallPreviewShownAtItsSize();
 };
 
 void TestPictureDialog::showsTheResultWithTheSettingsGiven()
@@ -164,6 +165,21 @@ void TestPictureDialog::settingsComeBackAsSet()
     QCOMPARE(back.dither, true);
     QCOMPARE(back.stillTimeMs, 900);
     QCOMPARE(dialog.frames(), pictureFrames(still(), given));
+}
+
+void TestPictureDialog::smallPreviewShownAtItsSize()
+{
+    // A long animation's frame: its preview made at 40 pixels stands for
+    // a picture of 256 x 128, and is shown at that size.
+    PictureFrames::Reading reading = still();
+    QImage small(40, 20, QImage::Format_ARGB32);
+    small.fill(qRgb(255, 0, 0));
+    reading.frames[0].preview = small;
+    reading.frames[0].previewSize = QSize(256, 128);
+    PictureDialog dialog(std::move(reading), QStringLiteral("lang.gif"), PictureSettings{});
+    const QPixmap shown = dialog.pictureLabel()->pixmap();
+    QCOMPARE(shown.size(), QSize(256, 128));
+    QCOMPARE(shown.toImage().pixel(128, 64), qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(TestPictureDialog)
