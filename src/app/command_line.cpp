@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 
 #include "app/command_line_options.h"
+#include "app/standard_streams.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,10 @@ int write(std::FILE *stream, const QString &text)
 {
     if (text.isEmpty())
         return 0;
+    // A stream closed at the start is open on /dev/null by now: what is
+    // written there never arrives.
+    if (StandardStreams::wasClosed(::fileno(stream)))
+        return EBADF;
     const QByteArray bytes = text.toLocal8Bit();
     errno = 0;
     const size_t written =
