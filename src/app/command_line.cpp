@@ -247,6 +247,18 @@ QString checkCombination(const Given &given)
                 .arg(dashed(*insteadOfFiles));
     } else {
         const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
+        // "-" is stdin only for the mode that reads it; any other mode
+        // that takes files refuses it rather than look for a file "-".
+        const bool takesFiles = files->most != 0;
+        if (mode != nullptr && !mode->standardInput && takesFiles
+            && given.files.contains(StandardInputName)) {
+            const auto reader =
+                std::find_if(table.begin(), table.end(),
+                             [](const OptionRow &row) { return row.standardInput.has_value(); });
+            return QStringLiteral("%1 und „%2“ gehen nicht zusammen: nur %3 liest von der "
+                                  "Standardeingabe. Eine Datei namens %2 wird als ./%2 angegeben.")
+                .arg(dashed(*mode), QLatin1String(StandardInputName), dashed(*reader));
+        }
         if (mode != nullptr && mode->standardInput && given.files.contains(StandardInputName)) {
             if (count > 1)
                 return mode->standardInput->withFiles;

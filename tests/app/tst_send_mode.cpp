@@ -184,6 +184,8 @@ private slots:
     void outputThatCannotBeWrittenLeavesTheOldFile();
     void outputNameThatIsNoUtf8_data();
     void outputNameThatIsNoUtf8();
+    void dashIsStdinForSendAlone_data();
+    void dashIsStdinForSendAlone();
     void textAndAnimationsShowOnAVirtualBoard();
 
 private:
@@ -323,6 +325,12 @@ void SendModeTest::usageErrors_data()
                                             << "--loop und „-“ gehen nicht";
     QTest::newRow("- with --fit") << "--send 3 --fit fill -"
                                   << "--fit und „-“ gehen nicht zusammen.";
+    // Only --send reads stdin.
+    const QString onlySend = QStringLiteral("--output und „-“ gehen nicht zusammen: nur --send "
+                                            "liest von der Standardeingabe.");
+    QTest::newRow("- with --output") << "--output o.LEDA -" << onlySend;
+    QTest::newRow("- among files with --output") << "--output o.LEDA a.LED -" << onlySend;
+    QTest::newRow("- with --output after --") << "--output o.LEDA -- -" << onlySend;
 }
 
 void SendModeTest::usageErrors()
@@ -371,6 +379,10 @@ void SendModeTest::takesItsOptions()
     const CommandLine named = parseCommandLine(words("mustergenerator --send 3 ./-"));
     QVERIFY(named.send && !named.send->fromStandardInput);
     QCOMPARE(named.send->files, QList<QByteArray>{"./-"});
+    const CommandLine output = parseCommandLine(words("mustergenerator --output o.LEDA ./-"));
+    QVERIFY2(!output.exits, qPrintable(output.error));
+    QVERIFY(output.send && !output.send->fromStandardInput);
+    QCOMPARE(output.send->files, QList<QByteArray>{"./-"});
 }
 
 void SendModeTest::takesTimesInDigits_data()
@@ -1332,6 +1344,74 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     QCOMPARE(animation.output, expected);
     QCOMPARE(boardErrorsOfASender(text.errors + animation.errors + board.program.readErrors(100)),
              QByteArray());
+}
+
+void SendModeTest::dashIsStdinForSendAlone_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // OUT: the sequence file to write
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("complaint"); // the start of stderr
+    QTest::addColumn<QByteArray>("outputStart");
+    QTest::addColumn<bool>("writes"); // OUT is written
+
+    const QString dash = QStringLiteral("-");
+    const QString named = QStringLiteral("./-");
+    const QString out = QStringLiteral("OUT");
+    const QStringList output{QStringLiteral("--output"), out};
+    const QStringList exportC{QStringLiteral("--export"), QStringLiteral("c")};
+    const QString refused = QStringLiteral("mustergenerator: %1 und „-“ gehen nicht zusammen: nur "
+                                           "--send liest von der Standardeingabe. Eine Datei "
+                                           "namens - wird als ./- angegeben.\n");
+    QTest::newRow("--output -") << output + QStringList{dash} << 2
+                                << refused.arg(QStringLiteral("--output")) << QByteArray()
+                                << false;
+    QTest::newRow("--export c -") << exportC + QStringList{dash} << 2
+                                  << refused.arg(QStringLiteral("--export")) << QByteArray()
+                                  << false;
+    QTest::newRow("--output ./-") << output + QStringList{named} << 0 << QString() << QByteArray()
+                                  << true;
+    QTest::newRow("--export c ./-") << exportC + QStringList{named} << 0 << QString()
+                                    << QByteArray("/* muster.h: frames") << false;
+}
+
+// "-" is stdin for --send alone: --output and --export refuse it as a usage
+// error, and neither takes a file named "-" for it nor reads stdin; that
+// file is theirs as "./-".
+void SendModeTest::dashIsStdinForSendAlone()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, complaint);
+    QFETCH(QByteArray, outputStart);
+    QFETCH(bool, writes);
+
+    file(QStringLiteral("-"), leds1And10File());
+    const QString out = m_folder->filePath(QStringLiteral("ablauf.LEDA"));
+    arguments.replaceInStrings(QStringLiteral("OUT"), out);
+    QProcess program;
+    program.setWorkingDirectory(m_folder->path());
+    startProgram(program, arguments);
+    program.write("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    program.closeWriteChannel();
+    QVERIFY(waitForEnd(program));
+    const QString errors = QString::fromUtf8(programErrors(program.readAllStandardError()));
+    QVERIFY2(program.exitCode() == status, qPrintable(errors));
+    if (complaint.isEmpty())
+        QCOMPARE(errors, QString());
+    else
+        QVERIFY2(errors.startsWith(complaint), qPrintable(errors));
+    const QByteArray output = program.readAllStandardOutput();
+    if (outputStart.isEmpty())
+        QCOMPARE(output, QByteArray());
+    else
+        QVERIFY2(output.startsWith(outputStart), output.left(100).constData());
+    QCOMPARE(QFile::exists(out), writes);
+    if (writes) {
+        const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(out));
+        QVERIFY2(read.sequence, qPrintable(read.message));
+        QCOMPARE(read.sequence->frames.size(), 1);
+        QCOMPARE(lineBytes(read.sequence->frames.first()), sentFrame({1, 2}));
+    }
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)
