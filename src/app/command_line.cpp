@@ -5,6 +5,7 @@
 
 #include "app/command_line_options.h"
 #include "app/standard_streams.h"
+#include "files/file_failure_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,8 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
             const QString name = QFile::decodeName(argument.mid(2, equals < 0 ? -1 : equals - 2));
             const OptionRow *row = longOption(name);
             if (row == nullptr)
-                return QStringLiteral("Unbekannte Option „--%1“.").arg(name);
+                return QStringLiteral("Unbekannte Option „--%1“.")
+                    .arg(FileFailureText::shownName(name));
             if (row->valueName.isEmpty()) {
                 if (equals >= 0)
                     return QStringLiteral("„%1“ nimmt keinen Wert.").arg(dashed(*row));
@@ -171,7 +173,8 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
         for (qsizetype at = 1; at < text.size(); ++at) {
             const OptionRow *row = shortOption(text.at(at));
             if (row == nullptr)
-                return QStringLiteral("Unbekannte Option „-%1“.").arg(text.at(at));
+                return QStringLiteral("Unbekannte Option „-%1“.")
+                    .arg(FileFailureText::shownName(QString(text.at(at))));
             if (row->valueName.isEmpty()) {
                 given.set(row->option, QByteArray());
                 continue;

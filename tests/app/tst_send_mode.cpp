@@ -186,6 +186,8 @@ private slots:
     void outputNameThatIsNoUtf8();
     void dashIsStdinForSendAlone_data();
     void dashIsStdinForSendAlone();
+    void namesReachStderrOnOneLineWithTheirReason_data();
+    void namesReachStderrOnOneLineWithTheirReason();
     void textAndAnimationsShowOnAVirtualBoard();
 
 private:
@@ -1412,6 +1414,89 @@ void SendModeTest::dashIsStdinForSendAlone()
         QCOMPARE(read.sequence->frames.size(), 1);
         QCOMPARE(lineBytes(read.sequence->frames.first()), sentFrame({1, 2}));
     }
+}
+
+void SendModeTest::namesReachStderrOnOneLineWithTheirReason_data()
+{
+    // DIR stands for the test's folder, FILE for a pattern file in it.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told"); // the start of stderr
+    QTest::addColumn<int>("lines");    // of stderr
+
+    QTest::newRow("--export, a file with two line feeds")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("c"),
+                       QStringLiteral("DIR/a\n\nb.LED")}
+        << 1
+        << "Die Datei „DIR/a\\u000A\\u000Ab.LED“ kann nicht gelesen werden. Die Datei gibt es "
+           "nicht."
+        << 1;
+    QTest::newRow("--send, a file with an escape sequence")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("DIR/a\x1B[2Jb.LED")}
+        << 1 << "Die Datei „DIR/a\\u001B[2Jb.LED“ kann nicht gelesen werden. Die Datei gibt es"
+        << 1;
+    QTest::newRow("--output, into a folder that is not there")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("DIR/weg\r\n/o.LEDA"),
+                       QStringLiteral("FILE")}
+        << 1
+        << "Der Ablauf kann nicht als „DIR/weg\\u000D\\u000A/o.LEDA“ gespeichert werden. Den "
+           "Ordner „DIR/weg\\u000D\\u000A“ gibt es nicht."
+        << 1;
+    QTest::newRow("--send, a port with a terminal's command")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("/dev/a\u009B2J\u0085b"),
+                       QStringLiteral("FILE")}
+        << 1
+        << "Schnittstelle nicht verfügbar. Gerät: /dev/a\\u009B2J\\u0085b Grund: Dieses Gerät "
+           "gibt es nicht."
+        << 1;
+    QTest::newRow("--send, a picture that does not read")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("DIR/bild\x07.gif")}
+        << 1
+        << "Das Bild „DIR/bild\\u0007.gif“ kann nicht gelesen werden: Die Datei ist beschädigt"
+        << 1;
+    QTest::newRow("an unknown option")
+        << QStringList{QStringLiteral("--\x1B]0;x\x07")} << 2
+        << "Unbekannte Option „--\\u001B]0;x\\u0007“.\n„mustergenerator --help“" << 2;
+}
+
+// A name with control characters (from the shell, a script, a download)
+// reaches the terminal with each of them shown as "\u" and its code: the
+// message keeps its one line, its whole reason, and the terminal takes no
+// command from it.
+void SendModeTest::namesReachStderrOnOneLineWithTheirReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, told);
+    QFETCH(int, lines);
+
+    const QString patternFile = file(QStringLiteral("muster.LED"), leds1And10File());
+    // A GIF cut short after its size: a picture by its start, but not one
+    // that reads.
+    file(QStringLiteral("bild\x07.gif"), QByteArray("GIF89a\x0C\x00\x0A\x00", 10));
+    for (QString &argument : arguments) {
+        argument.replace(QStringLiteral("DIR"), m_folder->path());
+        if (argument == QLatin1String("FILE"))
+            argument = patternFile;
+    }
+    told.replace(QStringLiteral("DIR"), m_folder->path());
+    QProcess program;
+    startProgram(program, arguments);
+    QVERIFY(waitForEnd(program));
+    const QByteArray errors = programErrors(program.readAllStandardError());
+    const QString text = QString::fromUtf8(errors);
+    QVERIFY2(program.exitCode() == status, qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("mustergenerator: ") + told), qPrintable(text));
+    QVERIFY2(text.endsWith(QLatin1Char('\n')), qPrintable(text));
+    QCOMPARE(text.count(QLatin1Char('\n')), lines);
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        QVERIFY2(code == u'\n' || (code >= 0x20 && !(code >= 0x7F && code <= 0x9F)),
+                 qPrintable(QStringLiteral("U+%1 in: %2").arg(uint(code), 4, 16).arg(text)));
+    }
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)
