@@ -255,9 +255,9 @@ QString checkCombination(const Given &given)
         const bool takesFiles = files->most != 0;
         if (mode != nullptr && !mode->standardInput && takesFiles
             && given.files.contains(StandardInputName)) {
-            const auto reader =
-                std::find_if(table.begin(), table.end(),
-                             [](const OptionRow &row) { return row.standardInput.has_value(); });
+            const auto reader = std::find_if(table.begin(), table.end(), [](const OptionRow &row) {
+                return row.standardInput.has_value();
+            });
             return QStringLiteral("%1 und „%2“ gehen nicht zusammen: nur %3 liest von der "
                                   "Standardeingabe. Eine Datei namens %2 wird als ./%2 angegeben.")
                 .arg(dashed(*mode), QLatin1String(StandardInputName), dashed(*reader));

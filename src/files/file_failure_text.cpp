@@ -141,11 +141,12 @@ QString shownName(const QString &path)
     shown.reserve(native.size());
     for (const QChar character : native) {
         const char16_t code = character.unicode();
-        if (code <= 0x1F || (code >= 0x7F && code <= 0x9F))
-            shown += QStringLiteral("\\u")
-                     + QString::number(uint(code), 16).rightJustified(4, QLatin1Char('0')).toUpper();
-        else
+        if (code > 0x1F && (code < 0x7F || code > 0x9F)) {
             shown += character;
+            continue;
+        }
+        const QString digits = QString::number(uint(code), 16).toUpper();
+        shown += QStringLiteral("\\u") + digits.rightJustified(4, QLatin1Char('0'));
     }
     return shown;
 }

@@ -74,12 +74,10 @@ void ClosedStreamsTest::modesWithClosedStreams_data()
     const QString script = QStringLiteral("-");
     const QStringList exportC{QStringLiteral("--export"), QStringLiteral("c"), file};
 
-    QTest::newRow("a script's stdin closed")
-        << QStringList{send, port, script} << QList<int>{0} << 1 << QString() << StdinClosed
-        << false;
-    QTest::newRow("a script's stdout closed")
-        << QStringList{send, port, script} << QList<int>{1} << 1 << QString() << StdoutClosed
-        << false;
+    QTest::newRow("a script's stdin closed") << QStringList{send, port, script} << QList<int>{0}
+                                             << 1 << QString() << StdinClosed << false;
+    QTest::newRow("a script's stdout closed") << QStringList{send, port, script} << QList<int>{1}
+                                              << 1 << QString() << StdoutClosed << false;
     QTest::newRow("a script's stdin and stdout closed")
         << QStringList{send, port, script} << QList<int>{0, 1} << 1 << QString() << StdinClosed
         << false;
@@ -94,14 +92,13 @@ void ClosedStreamsTest::modesWithClosedStreams_data()
         << QStringList{QStringLiteral("--virtual-board"), QStringLiteral("--print")}
         << QList<int>{1} << 1 << QString() << StdoutClosed << false;
     QTest::newRow("--send with files, stdin and stdout closed")
-        << QStringList{send, port, file} << QList<int>{0, 1} << 0 << QString() << QString()
-        << true;
+        << QStringList{send, port, file} << QList<int>{0, 1} << 0 << QString() << QString() << true;
     QTest::newRow("--send with files, every stream closed")
         << QStringList{send, port, file} << QList<int>{0, 1, 2} << 0 << QString() << QString()
         << true;
     QTest::newRow("--output with stdin and stdout closed")
-        << QStringList{QStringLiteral("--output"), QStringLiteral("OUT"), file}
-        << QList<int>{0, 1} << 0 << QString() << QString() << false;
+        << QStringList{QStringLiteral("--output"), QStringLiteral("OUT"), file} << QList<int>{0, 1}
+        << 0 << QString() << QString() << false;
     // The help that never arrived is told as before.
     QTest::newRow("--help's stdout closed")
         << QStringList{QStringLiteral("--help")} << QList<int>{1} << 1 << QString()

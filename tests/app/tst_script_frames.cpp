@@ -358,8 +358,8 @@ void ScriptFramesTest::aStdinThatCannotBeReadFails()
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("LC_ALL"));
     sender.setProcessEnvironment(environment);
-    sender.start(Program, QStringList{QStringLiteral("--send"), line.devicePath(),
-                                      QStringLiteral("-")});
+    sender.start(Program,
+                 QStringList{QStringLiteral("--send"), line.devicePath(), QStringLiteral("-")});
     const bool ended = waitForEnd(sender);
     ::close(folder);
     QVERIFY(ended);

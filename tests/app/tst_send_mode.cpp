@@ -1365,8 +1365,7 @@ void SendModeTest::dashIsStdinForSendAlone_data()
                                            "--send liest von der Standardeingabe. Eine Datei "
                                            "namens - wird als ./- angegeben.\n");
     QTest::newRow("--output -") << output + QStringList{dash} << 2
-                                << refused.arg(QStringLiteral("--output")) << QByteArray()
-                                << false;
+                                << refused.arg(QStringLiteral("--output")) << QByteArray() << false;
     QTest::newRow("--export c -") << exportC + QStringList{dash} << 2
                                   << refused.arg(QStringLiteral("--export")) << QByteArray()
                                   << false;
@@ -1453,8 +1452,7 @@ void SendModeTest::namesReachStderrOnOneLineWithTheirReason_data()
     QTest::newRow("--send, a picture that does not read")
         << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
                        QStringLiteral("DIR/bild\x07.gif")}
-        << 1
-        << "Das Bild „DIR/bild\\u0007.gif“ kann nicht gelesen werden: Die Datei ist beschädigt"
+        << 1 << "Das Bild „DIR/bild\\u0007.gif“ kann nicht gelesen werden: Die Datei ist beschädigt"
         << 1;
     QTest::newRow("an unknown option")
         << QStringList{QStringLiteral("--\x1B]0;x\x07")} << 2

@@ -285,7 +285,7 @@ void FileProblemTest::namesShowTheirControlCharacters_data()
     // programs, U+009B starts a terminal's command.
     QTest::newRow("U+0080, U+0085 and U+009F")
         << QByteArray("\xC2\x80\xC2\x85\xC2\x9F") << QStringLiteral("\\u0080\\u0085\\u009F");
-    QTest::newRow("U+009B") << QByteArray("a\xC2\x9B" "31m") << QStringLiteral("a\\u009B31m");
+    QTest::newRow("U+009B") << QByteArray("a\xC2\x9B[31m") << QStringLiteral("a\\u009B[31m");
     QTest::newRow("no-break space and soft hyphen stay")
         << QByteArray("a\xC2\xA0\xC2\xAD") << QStringLiteral("a\u00A0\u00AD");
     QTest::newRow("a byte that is no character")
@@ -310,8 +310,8 @@ void FileProblemTest::messagesShowANameInItsOneForm()
     const QString shownFolder = FileFailureText::shownName(folder);
     QVERIFY(shownFolder.endsWith(QStringLiteral("gone\\u000Afolder")));
     const QString save = FileFailureText::saveMessage(missing, QString());
-    QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n")
-                             + shownFolder + QStringLiteral("/a\\u001B.LED\ngespeichert")),
+    QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n") + shownFolder
+                             + QStringLiteral("/a\\u001B.LED\ngespeichert")),
              qPrintable(save));
     QVERIFY2(save.contains(QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(shownFolder)),
              qPrintable(save));
