@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 
 #include "app/command_line_options.h"
+#include "app/standard_streams.h"
+#include "files/file_failure_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,10 @@ int write(std::FILE *stream, const QString &text)
 {
     if (text.isEmpty())
         return 0;
+    // A stream closed at the start is open on /dev/null by now: what is
+    // written there never arrives.
+    if (StandardStreams::wasClosed(::fileno(stream)))
+        return EBADF;
     const QByteArray bytes = text.toLocal8Bit();
     errno = 0;
     const size_t written =
@@ -146,7 +152,8 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
             const QString name = QFile::decodeName(argument.mid(2, equals < 0 ? -1 : equals - 2));
             const OptionRow *row = longOption(name);
             if (row == nullptr)
-                return QStringLiteral("Unbekannte Option „--%1“.").arg(name);
+                return QStringLiteral("Unbekannte Option „--%1“.")
+                    .arg(FileFailureText::shownName(name));
             if (row->valueName.isEmpty()) {
                 if (equals >= 0)
                     return QStringLiteral("„%1“ nimmt keinen Wert.").arg(dashed(*row));
@@ -166,7 +173,8 @@ QString readArguments(const QList<QByteArray> &arguments, Given &given)
         for (qsizetype at = 1; at < text.size(); ++at) {
             const OptionRow *row = shortOption(text.at(at));
             if (row == nullptr)
-                return QStringLiteral("Unbekannte Option „-%1“.").arg(text.at(at));
+                return QStringLiteral("Unbekannte Option „-%1“.")
+                    .arg(FileFailureText::shownName(QString(text.at(at))));
             if (row->valueName.isEmpty()) {
                 given.set(row->option, QByteArray());
                 continue;
@@ -242,6 +250,18 @@ QString checkCombination(const Given &given)
                 .arg(dashed(*insteadOfFiles));
     } else {
         const FileCount *files = mode != nullptr ? &*mode->files : &windowFiles();
+        // "-" is stdin only for the mode that reads it; any other mode
+        // that takes files refuses it rather than look for a file "-".
+        const bool takesFiles = files->most != 0;
+        if (mode != nullptr && !mode->standardInput && takesFiles
+            && given.files.contains(StandardInputName)) {
+            const auto reader = std::find_if(table.begin(), table.end(), [](const OptionRow &row) {
+                return row.standardInput.has_value();
+            });
+            return QStringLiteral("%1 und „%2“ gehen nicht zusammen: nur %3 liest von der "
+                                  "Standardeingabe. Eine Datei namens %2 wird als ./%2 angegeben.")
+                .arg(dashed(*mode), QLatin1String(StandardInputName), dashed(*reader));
+        }
         if (mode != nullptr && mode->standardInput && given.files.contains(StandardInputName)) {
             if (count > 1)
                 return mode->standardInput->withFiles;

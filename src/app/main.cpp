@@ -9,6 +9,8 @@
 #include "app/qt_arguments.h"
 #include "app/qt_notices.h"
 #include "app/send_mode.h"
+#include "app/standard_streams.h"
+#include "app/stderr_complaint.h"
 #include "app/virtual_board_mode.h"
 #include "commands/picture_reading.h"
 #include "picture/picture_frames.h"
@@ -19,6 +21,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything opens a descriptor: a closed stdin, stdout or stderr
+    // would lend its number to the next one opened.
+    StandardStreams::openClosedOnes();
     // Before any application object: Qt's notice of an unset
     // XDG_RUNTIME_DIR comes as one is made, in every mode.
     dropRuntimeFolderNotice();
@@ -30,6 +35,11 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
     if (commandLine.exits)
         return finishCommandLine(commandLine);
+    // A mode that reads stdin or writes its result to stdout needs it open.
+    if (const std::optional<QString> closed = StandardStreams::closedStreamProblem(commandLine)) {
+        complainOnStderr(*closed);
+        return 1;
+    }
     // Sending from the command line needs no window and no display.
     if (commandLine.send)
         return runSendMode(argc, argv, *commandLine.send);

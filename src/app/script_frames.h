@@ -24,7 +24,9 @@ class PortLibrary;
 //
 // Ends at the end of stdin once the last frame is out (0, or 1 after a bad
 // line), by SIGINT, SIGTERM or SIGHUP (0; a frame under way is finished),
-// or when the port goes away or the line takes no data (1). It opens the
+// when stdin cannot be read (1: the system's reason on stderr, and the
+// lines read whole go out as at its end), or when the port goes away or
+// the line takes no data (1). It opens the
 // port as "OPEN  COM" does (one that does not open is reported on stderr
 // as for files, status 1), waits `settleMs` before it reads stdin, and
 // closes the port as "CLOSE COM" does. A stdout nobody reads holds up

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/sendable_files.h"
+#include "files/file_failure_text.h"
 
 #include <cstdio>
 
@@ -35,7 +36,7 @@ std::optional<int> complainOfUnsendable(const SendableFiles &sendable)
 QString portLostComplaint(const QString &portText)
 {
     return QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles gesendet.")
-        .arg(portText);
+        .arg(FileFailureText::shownName(portText));
 }
 
 QString stalledPortComplaint()

@@ -13,7 +13,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -93,8 +92,9 @@ void VirtualBoard::outputFailed(int error)
     if (error == EPIPE) {
         emit printingEnded(0);
     } else {
-        noteOnStderr(QStringLiteral("cannot write the output: %1")
-                         .arg(QString::fromLocal8Bit(std::strerror(error))));
+        // In the words of the other modes that write to stdout.
+        noteOnStderr(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
+                         .arg(qt_error_string(error)));
         emit printingEnded(1);
     }
 }

@@ -24,7 +24,6 @@
 #include "window/sequence_window.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -65,7 +64,7 @@ QString sourceFilter(SourceForm form)
 
 QString shown(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return FileFailureText::shownName(path);
 }
 
 void prepareDialog(CommonDialog &dialog, const char *filter)

@@ -20,11 +20,6 @@ namespace FileFailureText {
 
 namespace {
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 QString systemDetail(const QString &systemMessage)
 {
     if (systemMessage.isEmpty())
@@ -136,7 +131,24 @@ QString sizeText(qint64 size, qint64 other)
 
 QString shownName(const QByteArray &nativeName)
 {
-    return shown(QFile::decodeName(nativeName));
+    return shownName(QFile::decodeName(nativeName));
+}
+
+QString shownName(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    QString shown;
+    shown.reserve(native.size());
+    for (const QChar character : native) {
+        const char16_t code = character.unicode();
+        if (code > 0x1F && (code < 0x7F || code > 0x9F)) {
+            shown += character;
+            continue;
+        }
+        const QString digits = QString::number(uint(code), 16).toUpper();
+        shown += QStringLiteral("\\u") + digits.rightJustified(4, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 bool isLinkLoop(const QString &path)
@@ -241,7 +253,7 @@ QString saveMessage(const QString &path, const QString &systemMessage, bool writ
             : QStringLiteral("Eine bereits vorhandene Datei dieses Namens bleibt unverändert.");
     return QStringLiteral("Das Muster konnte nicht in die Datei\n%1\ngespeichert werden.\n\n%2\n\n"
                           "%3%4")
-        .arg(shown(path), whySaveFailed(path, writtenInPlace, systemMessage), oldFile,
+        .arg(shownName(path), whySaveFailed(path, writtenInPlace, systemMessage), oldFile,
              systemDetail(systemMessage));
 }
 
@@ -256,7 +268,7 @@ QString tooLargeMessage(const QString &path, qint64 size, qint64 limit)
 {
     return QStringLiteral("Die Datei\n%1\nkonnte nicht geladen werden.\n\n%2\n\n"
                           "Liste und Muster sind unverändert.")
-        .arg(shown(path), whyTooLarge(size, limit));
+        .arg(shownName(path), whyTooLarge(size, limit));
 }
 
 QString whyTooLarge(qint64 size, qint64 limit)

@@ -63,8 +63,12 @@ QString tooLargeMessage(const QString &path, qint64 size, qint64 limit);
 // Its reason alone: "Sie ist 9 MiB groß; …".
 QString whyTooLarge(qint64 size, qint64 limit);
 
-// A name as the messages and Label2 show it. Bytes that are no character
-// of the system's encoding show as "�".
+// A name as the messages show it, the one form for every name in them.
+// Bytes that are no character of the system's encoding show as "�", and
+// each control character (U+0000–U+001F, U+007F–U+009F), which would break
+// a message's line or act on a terminal, as "\u" and its four hex digits,
+// as bash's $'…' writes it: "a\u000Ab.LED" for a name with a line feed.
 QString shownName(const QByteArray &nativeName);
+QString shownName(const QString &path);
 
 } // namespace FileFailureText

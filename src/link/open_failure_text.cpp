@@ -3,6 +3,7 @@
 
 #include "link/open_failure_text.h"
 
+#include "files/file_failure_text.h"
 #include "files/system_message.h"
 
 #include <QStringList>
@@ -23,7 +24,7 @@ QString deviceText(const OpenFailure &failure, Layout layout)
         return QStringLiteral(
             "Gerät: keines – aus der Angabe im Feld ergibt sich kein Gerätename.");
     return (layout == Layout::Box ? QStringLiteral("Gerät:\n%1") : QStringLiteral("Gerät: %1"))
-        .arg(failure.device);
+        .arg(FileFailureText::shownName(failure.device));
 }
 
 QString reasonText(const OpenFailure &failure)
@@ -81,7 +82,7 @@ QString foundText(const QList<FoundPort> &found, PortNaming naming)
         return QStringLiteral("Es wurden keine seriellen Schnittstellen gefunden.");
     QStringList names;
     for (const FoundPort &port : found)
-        names << portBoxName(port.device, naming);
+        names << FileFailureText::shownName(portBoxName(port.device, naming));
     return QStringLiteral("Gefundene Schnittstellen: %1").arg(names.join(QStringLiteral(", ")));
 }
 

@@ -3,7 +3,8 @@
 
 #include "window/common_dialog.h"
 
-#include <QDir>
+#include "files/file_failure_text.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ bool CommonDialog::mayReplace(const QString &path, const QString &title) const
         return true;
     const QString question =
         QStringLiteral("Die Datei\n%1\ngibt es schon.\n\nSoll sie ersetzt werden?")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(FileFailureText::shownName(path));
     return QMessageBox::question(m_owner, title, question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;

@@ -153,6 +153,10 @@ void ExportModeTest::usageErrors_data()
                                          << "mindestens 80";
     QTest::newRow("--text with a file") << "--export c --text Hallo a.LED"
                                         << "--text steht statt der Dateien";
+    QTest::newRow("- for stdin") << "--export c -"
+                                 << "--export und „-“ gehen nicht zusammen: nur --send liest";
+    QTest::newRow("- among files") << "--export c a.LED -"
+                                   << "--export und „-“ gehen nicht zusammen";
 }
 
 void ExportModeTest::usageErrors()

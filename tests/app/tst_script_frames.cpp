@@ -135,6 +135,7 @@ private slots:
     void badLinesAreToldAndSkipped_data();
     void badLinesAreToldAndSkipped();
     void stdinFromAFile();
+    void aStdinThatCannotBeReadFails();
     void settleWaitsBeforeTheFirstFrame();
     void sigtermEndsWhileStdoutIsNotRead();
     void aStalledLineEndsInFailure();
@@ -341,6 +342,34 @@ void ScriptFramesTest::stdinFromAFile()
     QCOMPARE(received.size() % 24, 0);
     QCOMPARE(received.right(24), frameNumbered(50));
     QCOMPARE(programErrors(sender.readAllStandardError()), QByteArray());
+}
+
+// Stdin a folder: reading it fails (EISDIR). That is no end of the input
+// but a failure, with the system's reason; nothing goes out.
+void ScriptFramesTest::aStdinThatCannotBeReadFails()
+{
+    const int folder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    PseudoTerminal line;
+    QProcess sender;
+    sender.setChildProcessModifier([folder] { ::dup2(folder, STDIN_FILENO); });
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    sender.setProcessEnvironment(environment);
+    sender.start(Program,
+                 QStringList{QStringLiteral("--send"), line.devicePath(), QStringLiteral("-")});
+    const bool ended = waitForEnd(sender);
+    ::close(folder);
+    QVERIFY(ended);
+    QCOMPARE(sender.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sender.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(programErrors(sender.readAllStandardError())),
+             QStringLiteral("mustergenerator: Die Standardeingabe konnte nicht gelesen werden: "
+                            "Is a directory\n"));
+    QCOMPARE(sender.readAllStandardOutput(), QByteArray());
+    QCOMPARE(line.receiveAll(100), QByteArray());
 }
 
 // --settle as for files: nothing goes out before it has passed.

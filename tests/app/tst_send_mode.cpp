@@ -184,6 +184,10 @@ private slots:
     void outputThatCannotBeWrittenLeavesTheOldFile();
     void outputNameThatIsNoUtf8_data();
     void outputNameThatIsNoUtf8();
+    void dashIsStdinForSendAlone_data();
+    void dashIsStdinForSendAlone();
+    void namesReachStderrOnOneLineWithTheirReason_data();
+    void namesReachStderrOnOneLineWithTheirReason();
     void textAndAnimationsShowOnAVirtualBoard();
 
 private:
@@ -323,6 +327,12 @@ void SendModeTest::usageErrors_data()
                                             << "--loop und „-“ gehen nicht";
     QTest::newRow("- with --fit") << "--send 3 --fit fill -"
                                   << "--fit und „-“ gehen nicht zusammen.";
+    // Only --send reads stdin.
+    const QString onlySend = QStringLiteral("--output und „-“ gehen nicht zusammen: nur --send "
+                                            "liest von der Standardeingabe.");
+    QTest::newRow("- with --output") << "--output o.LEDA -" << onlySend;
+    QTest::newRow("- among files with --output") << "--output o.LEDA a.LED -" << onlySend;
+    QTest::newRow("- with --output after --") << "--output o.LEDA -- -" << onlySend;
 }
 
 void SendModeTest::usageErrors()
@@ -371,6 +381,10 @@ void SendModeTest::takesItsOptions()
     const CommandLine named = parseCommandLine(words("mustergenerator --send 3 ./-"));
     QVERIFY(named.send && !named.send->fromStandardInput);
     QCOMPARE(named.send->files, QList<QByteArray>{"./-"});
+    const CommandLine output = parseCommandLine(words("mustergenerator --output o.LEDA ./-"));
+    QVERIFY2(!output.exits, qPrintable(output.error));
+    QVERIFY(output.send && !output.send->fromStandardInput);
+    QCOMPARE(output.send->files, QList<QByteArray>{"./-"});
 }
 
 void SendModeTest::takesTimesInDigits_data()
@@ -1332,6 +1346,155 @@ void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
     QCOMPARE(animation.output, expected);
     QCOMPARE(boardErrorsOfASender(text.errors + animation.errors + board.program.readErrors(100)),
              QByteArray());
+}
+
+void SendModeTest::dashIsStdinForSendAlone_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // OUT: the sequence file to write
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("complaint"); // the start of stderr
+    QTest::addColumn<QByteArray>("outputStart");
+    QTest::addColumn<bool>("writes"); // OUT is written
+
+    const QString dash = QStringLiteral("-");
+    const QString named = QStringLiteral("./-");
+    const QString out = QStringLiteral("OUT");
+    const QStringList output{QStringLiteral("--output"), out};
+    const QStringList exportC{QStringLiteral("--export"), QStringLiteral("c")};
+    const QString refused = QStringLiteral("mustergenerator: %1 und „-“ gehen nicht zusammen: nur "
+                                           "--send liest von der Standardeingabe. Eine Datei "
+                                           "namens - wird als ./- angegeben.\n");
+    QTest::newRow("--output -") << output + QStringList{dash} << 2
+                                << refused.arg(QStringLiteral("--output")) << QByteArray() << false;
+    QTest::newRow("--export c -") << exportC + QStringList{dash} << 2
+                                  << refused.arg(QStringLiteral("--export")) << QByteArray()
+                                  << false;
+    QTest::newRow("--output ./-") << output + QStringList{named} << 0 << QString() << QByteArray()
+                                  << true;
+    QTest::newRow("--export c ./-") << exportC + QStringList{named} << 0 << QString()
+                                    << QByteArray("/* muster.h: frames") << false;
+}
+
+// "-" is stdin for --send alone: --output and --export refuse it as a usage
+// error, and neither takes a file named "-" for it nor reads stdin; that
+// file is theirs as "./-".
+void SendModeTest::dashIsStdinForSendAlone()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, complaint);
+    QFETCH(QByteArray, outputStart);
+    QFETCH(bool, writes);
+
+    file(QStringLiteral("-"), leds1And10File());
+    const QString out = m_folder->filePath(QStringLiteral("ablauf.LEDA"));
+    arguments.replaceInStrings(QStringLiteral("OUT"), out);
+    QProcess program;
+    program.setWorkingDirectory(m_folder->path());
+    startProgram(program, arguments);
+    program.write("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    program.closeWriteChannel();
+    QVERIFY(waitForEnd(program));
+    const QString errors = QString::fromUtf8(programErrors(program.readAllStandardError()));
+    QVERIFY2(program.exitCode() == status, qPrintable(errors));
+    if (complaint.isEmpty())
+        QCOMPARE(errors, QString());
+    else
+        QVERIFY2(errors.startsWith(complaint), qPrintable(errors));
+    const QByteArray output = program.readAllStandardOutput();
+    if (outputStart.isEmpty())
+        QCOMPARE(output, QByteArray());
+    else
+        QVERIFY2(output.startsWith(outputStart), output.left(100).constData());
+    QCOMPARE(QFile::exists(out), writes);
+    if (writes) {
+        const SequenceFile::ReadResult read = SequenceFile::load(QFile::encodeName(out));
+        QVERIFY2(read.sequence, qPrintable(read.message));
+        QCOMPARE(read.sequence->frames.size(), 1);
+        QCOMPARE(lineBytes(read.sequence->frames.first()), sentFrame({1, 2}));
+    }
+}
+
+void SendModeTest::namesReachStderrOnOneLineWithTheirReason_data()
+{
+    // DIR stands for the test's folder, FILE for a pattern file in it.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told"); // the start of stderr
+    QTest::addColumn<int>("lines");    // of stderr
+
+    QTest::newRow("--export, a file with two line feeds")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("c"),
+                       QStringLiteral("DIR/a\n\nb.LED")}
+        << 1
+        << "Die Datei „DIR/a\\u000A\\u000Ab.LED“ kann nicht gelesen werden. Die Datei gibt es "
+           "nicht."
+        << 1;
+    QTest::newRow("--send, a file with an escape sequence")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("DIR/a\x1B[2Jb.LED")}
+        << 1 << "Die Datei „DIR/a\\u001B[2Jb.LED“ kann nicht gelesen werden. Die Datei gibt es"
+        << 1;
+    QTest::newRow("--output, into a folder that is not there")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("DIR/weg\r\n/o.LEDA"),
+                       QStringLiteral("FILE")}
+        << 1
+        << "Der Ablauf kann nicht als „DIR/weg\\u000D\\u000A/o.LEDA“ gespeichert werden. Den "
+           "Ordner „DIR/weg\\u000D\\u000A“ gibt es nicht."
+        << 1;
+    QTest::newRow("--send, a port with a terminal's command")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("/dev/a\u009B2J\u0085b"),
+                       QStringLiteral("FILE")}
+        << 1
+        << "Schnittstelle nicht verfügbar. Gerät: /dev/a\\u009B2J\\u0085b Grund: Dieses Gerät "
+           "gibt es nicht."
+        << 1;
+    QTest::newRow("--send, a picture that does not read")
+        << QStringList{QStringLiteral("--send"), QStringLiteral("3"),
+                       QStringLiteral("DIR/bild\x07.gif")}
+        << 1 << "Das Bild „DIR/bild\\u0007.gif“ kann nicht gelesen werden: Die Datei ist beschädigt"
+        << 1;
+    QTest::newRow("an unknown option")
+        << QStringList{QStringLiteral("--\x1B]0;x\x07")} << 2
+        << "Unbekannte Option „--\\u001B]0;x\\u0007“.\n„mustergenerator --help“" << 2;
+}
+
+// A name with control characters (from the shell, a script, a download)
+// reaches the terminal with each of them shown as "\u" and its code: the
+// message keeps its one line, its whole reason, and the terminal takes no
+// command from it.
+void SendModeTest::namesReachStderrOnOneLineWithTheirReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, told);
+    QFETCH(int, lines);
+
+    const QString patternFile = file(QStringLiteral("muster.LED"), leds1And10File());
+    // A GIF cut short after its size: a picture by its start, but not one
+    // that reads.
+    file(QStringLiteral("bild\x07.gif"), QByteArray("GIF89a\x0C\x00\x0A\x00", 10));
+    for (QString &argument : arguments) {
+        argument.replace(QStringLiteral("DIR"), m_folder->path());
+        if (argument == QLatin1String("FILE"))
+            argument = patternFile;
+    }
+    told.replace(QStringLiteral("DIR"), m_folder->path());
+    QProcess program;
+    startProgram(program, arguments);
+    QVERIFY(waitForEnd(program));
+    const QByteArray errors = programErrors(program.readAllStandardError());
+    const QString text = QString::fromUtf8(errors);
+    QVERIFY2(program.exitCode() == status, qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("mustergenerator: ") + told), qPrintable(text));
+    QVERIFY2(text.endsWith(QLatin1Char('\n')), qPrintable(text));
+    QCOMPARE(text.count(QLatin1Char('\n')), lines);
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        QVERIFY2(code == u'\n' || (code >= 0x20 && !(code >= 0x7F && code <= 0x9F)),
+                 qPrintable(QStringLiteral("U+%1 in: %2").arg(uint(code), 4, 16).arg(text)));
+    }
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(SendModeTest)

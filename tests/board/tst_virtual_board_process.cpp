@@ -245,6 +245,7 @@ private slots:
     void endsInOrderAndRemovesItsLink();
     void endsAtOnceWhenStdoutIsNotRead_data();
     void endsAtOnceWhenStdoutIsNotRead();
+    void stdoutThatCannotBeWrittenEndsInFailure();
     void bytesWaitingForTheReaderAreNoPause();
     void endsAtOnceUnderAFlood_data();
     void endsAtOnceUnderAFlood();
@@ -485,6 +486,34 @@ void VirtualBoardProcessTest::endsAtOnceWhenStdoutIsNotRead()
     QVERIFY2(board.program.exitedWith(0), qPrintable(board.program.howItEnded()));
     QVERIFY(!exists(board.link));
     QVERIFY(!exists(board.link + QStringLiteral(".lock")));
+}
+
+// Stdout on a full disk: the first line already fails. The board ends with
+// status 1 and the program's own words on stderr, its link removed.
+void VirtualBoardProcessTest::stdoutThatCannotBeWrittenEndsInFailure()
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        QSKIP("no /dev/full here");
+    ChildProgram board({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
+                       {{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path())},
+                        {"DISPLAY", QByteArray()},
+                        {"WAYLAND_DISPLAY", QByteArray()},
+                        {"QT_QPA_PLATFORM", QByteArray()},
+                        {"LANG", "C.UTF-8"},
+                        {"LANGUAGE", QByteArray()},
+                        {"LC_ALL", QByteArray()}},
+                       full);
+    ::close(full);
+    QVERIFY(board.started());
+    QVERIFY2(board.waitForEnd(Limit), "the board did not end");
+    QVERIFY2(board.exitedWith(1), qPrintable(board.howItEnded()));
+    QCOMPARE(QString::fromUtf8(board.readErrors(Limit)),
+             QStringLiteral("mustergenerator: Die Ausgabe konnte nicht geschrieben werden: No "
+                            "space left on device\n"));
+    const QString link = m_runtime->filePath(QStringLiteral("mustergenerator-platine"));
+    QVERIFY(!exists(link));
+    QVERIFY(!exists(link + QStringLiteral(".lock")));
 }
 
 // A board whose reader lags waits for it, and the bytes that wait in its

@@ -28,6 +28,9 @@ private slots:
     void whyLoadFailed_data();
     void whyLoadFailed();
     void messagesNamePathReasonAndSystemText();
+    void namesShowTheirControlCharacters_data();
+    void namesShowTheirControlCharacters();
+    void messagesShowANameInItsOneForm();
 
 private:
     void makeFile(const QString &name, QFileDevice::Permissions permissions);
@@ -261,6 +264,66 @@ void FileProblemTest::messagesNamePathReasonAndSystemText()
              qPrintable(load));
     QVERIFY(load.contains(FileFailureText::whyLoadFailed(missing)));
     QVERIFY2(!load.contains(QStringLiteral("Meldung des Systems")), "no empty system detail");
+}
+
+void FileProblemTest::namesShowTheirControlCharacters_data()
+{
+    QTest::addColumn<QByteArray>("nativeName"); // as the file system spells it
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain") << QByteArray("/a/b c.LED") << QStringLiteral("/a/b c.LED");
+    QTest::newRow("umlauts and quotes stay")
+        << QByteArray("M\xC3\xBCster „x“.LED") << QStringLiteral("Müster „x“.LED");
+    QTest::newRow("two line feeds")
+        << QByteArray("a\n\nb.LED") << QStringLiteral("a\\u000A\\u000Ab.LED");
+    QTest::newRow("an escape sequence")
+        << QByteArray("a\x1B[2Jb") << QStringLiteral("a\\u001B[2Jb");
+    QTest::newRow("tab, CR, U+0001 and U+001F")
+        << QByteArray("\t\r\x01\x1F") << QStringLiteral("\\u0009\\u000D\\u0001\\u001F");
+    QTest::newRow("DEL") << QByteArray("a\x7F") << QStringLiteral("a\\u007F");
+    // C1 controls, as UTF-8 writes them; U+0085 ends a line for some
+    // programs, U+009B starts a terminal's command.
+    QTest::newRow("U+0080, U+0085 and U+009F")
+        << QByteArray("\xC2\x80\xC2\x85\xC2\x9F") << QStringLiteral("\\u0080\\u0085\\u009F");
+    QTest::newRow("U+009B") << QByteArray("a\xC2\x9B[31m") << QStringLiteral("a\\u009B[31m");
+    QTest::newRow("no-break space and soft hyphen stay")
+        << QByteArray("a\xC2\xA0\xC2\xAD") << QStringLiteral("a\u00A0\u00AD");
+    QTest::newRow("a byte that is no character")
+        << QByteArray("bad\xFF\x1B.LED") << QStringLiteral("bad\uFFFD\\u001B.LED");
+    QTest::newRow("a backslash stays") << QByteArray("a\\u000A") << QStringLiteral("a\\u000A");
+}
+
+void FileProblemTest::namesShowTheirControlCharacters()
+{
+    QFETCH(QByteArray, nativeName);
+    QFETCH(QString, shown);
+    QCOMPARE(FileFailureText::shownName(nativeName), shown);
+    QCOMPARE(FileFailureText::shownName(QFile::decodeName(nativeName)), shown);
+}
+
+// Every message that names a file names it so: the path of a box's own line
+// too, and the folders and links of a reason.
+void FileProblemTest::messagesShowANameInItsOneForm()
+{
+    const QString folder = m_tree.filePath(QStringLiteral("gone\nfolder"));
+    const QString missing = folder + QStringLiteral("/a\x1B.LED");
+    const QString shownFolder = FileFailureText::shownName(folder);
+    QVERIFY(shownFolder.endsWith(QStringLiteral("gone\\u000Afolder")));
+    const QString save = FileFailureText::saveMessage(missing, QString());
+    QVERIFY2(save.startsWith(QStringLiteral("Das Muster konnte nicht in die Datei\n") + shownFolder
+                             + QStringLiteral("/a\\u001B.LED\ngespeichert")),
+             qPrintable(save));
+    QVERIFY2(save.contains(QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(shownFolder)),
+             qPrintable(save));
+    const QString tooLarge = FileFailureText::tooLargeMessage(missing, 9000000, 8388608);
+    QVERIFY2(tooLarge.startsWith(QStringLiteral("Die Datei\n") + shownFolder
+                                 + QStringLiteral("/a\\u001B.LED\nkonnte")),
+             qPrintable(tooLarge));
+    for (const QString &message : {save, tooLarge, FileFailureText::loadMessage(missing, {})}) {
+        QVERIFY2(!message.contains(QChar(0x1B)), qPrintable(message));
+        // The box's own six line breaks, none of the name's.
+        QCOMPARE(message.count(QLatin1Char('\n')), 6);
+    }
 }
 
 QTEST_APPLESS_MAIN(FileProblemTest)
