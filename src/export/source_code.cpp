@@ -138,13 +138,15 @@ QString arduinoSketch(const Sequence &sequence, const QString &name)
     text += commented(layoutLines() + QStringList{QString()} + modeLines(), QStringLiteral("// "));
     text += QStringLiteral(
         "//\n// loop() shows each frame for its time, planned from millis() so that a late\n"
-        "// call never shifts the frames after it, in the mode's order.\n\n");
+        "// call never shifts the frames after it, in the mode's order, through\n"
+        "// zeigeSpalten(): at the end of this sketch, write your board's wiring into it.\n\n");
     text += QStringLiteral("#include <stdint.h>\n\n");
     text += cArrays(sequence, name);
     text += QStringLiteral(R"(
-// Shows one frame: write this for your board's wiring. spalten[0] is column
-// 1, the left one; bit r - 1 of a column word is row r (rows 1 to 10 from
-// the top). It is called once for each frame shown, when its time begins.
+// Shows one frame, on your board's wiring: its body is at the end of this
+// sketch. spalten[0] is column 1, the left one; bit r - 1 of a column word
+// is row r (rows 1 to 10 from the top). It is called once for each frame
+// shown, when its time begins.
 void zeigeSpalten(const uint16_t spalten[12]);
 
 static uint16_t %1_wort(const uint16_t *wort)
@@ -212,8 +214,10 @@ void loop()
         %1_naechster = jetzt;
 }
 
-// Stands in until you write your own: it shows nothing.
-__attribute__((weak)) void zeigeSpalten(const uint16_t spalten[12])
+// Write your board's wiring into this body: as it comes, it shows nothing,
+// so that the sketch builds before you do. Should you rather write
+// zeigeSpalten() in a tab of its own, delete this one here.
+void zeigeSpalten(const uint16_t spalten[12])
 {
     (void)spalten;
 }

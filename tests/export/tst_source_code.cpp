@@ -112,16 +112,56 @@ int main(void)
 }
 )";
 
+// The stand-in zeigeSpalten() of an exported sketch, as it comes: a plain
+// definition on lines of its own.
+const char standInZeigeSpalten[] = "\nvoid zeigeSpalten(const uint16_t spalten[12])\n"
+                                   "{\n"
+                                   "    (void)spalten;\n"
+                                   "}\n";
+
+// The user's own zeigeSpalten(), here handing each frame to the test's
+// driver.
+const char ownZeigeSpalten[] = "\nvoid gezeigt(const uint16_t *spalten);\n"
+                               "void zeigeSpalten(const uint16_t spalten[12])\n"
+                               "{\n"
+                               "    gezeigt(spalten);\n"
+                               "}\n";
+
+// Where the user writes zeigeSpalten().
+enum class OwnZeigeSpalten {
+    NotYet,        // the sketch as exported
+    InItsBody,     // the stand-in's body replaced
+    InATabOfItsOwn // the stand-in deleted, the function in another .ino tab
+};
+
+// The sketch as the user has it once zeigeSpalten() is written `where`; the
+// IDE joins the sketch's .ino tabs into one file, the main tab first.
+QByteArray withZeigeSpalten(QByteArray sketch, OwnZeigeSpalten where)
+{
+    switch (where) {
+    case OwnZeigeSpalten::NotYet:
+        break;
+    case OwnZeigeSpalten::InItsBody:
+        sketch.replace(standInZeigeSpalten, ownZeigeSpalten);
+        break;
+    case OwnZeigeSpalten::InATabOfItsOwn:
+        sketch.replace(standInZeigeSpalten, "\n");
+        sketch += QByteArray("\n// verdrahtung.ino\n") + ownZeigeSpalten;
+        break;
+    }
+    return sketch;
+}
+
 // Runs a sketch's setup() and loop() on a clock of its own, moved on 1 ms a
 // call, the clock jumping 400 ms after the third frame is shown (as if a
-// call came late, past the fourth frame's start); prints each frame shown
-// with the clock's ms.
+// call came late, past the fourth frame's start); prints each frame that
+// the sketch's zeigeSpalten() hands on with the clock's ms.
 const char sketchDriver[] = R"(#include <stdint.h>
 #include <stdio.h>
 static uint32_t clock_ms = 1000;
 static int shown = 0;
 uint32_t millis(void) { return clock_ms; }
-void zeigeSpalten(const uint16_t spalten[12])
+void gezeigt(const uint16_t *spalten)
 {
     printf("%u", (unsigned)clock_ms);
     for (int c = 0; c < 12; ++c)
@@ -145,6 +185,8 @@ int main()
 
 } // namespace
 
+Q_DECLARE_METATYPE(OwnZeigeSpalten)
+
 class TestSourceCode : public QObject
 {
     Q_OBJECT
@@ -157,6 +199,8 @@ private slots:
     void headerCompilesAsCAndCpp();
     void sketchPlaysOnItsPlan_data();
     void sketchPlaysOnItsPlan();
+    void sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten_data();
+    void sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten();
     void sketchBuildsForAvr();
     void microPythonPlaysOnItsPlan_data();
     void microPythonPlaysOnItsPlan();
@@ -260,8 +304,10 @@ void TestSourceCode::sketchPlaysOnItsPlan()
         QSKIP("g++ is not installed");
     QTemporaryDir folder;
     const Sequence sequence = sampleSequence(mode);
-    QVERIFY(writeText(folder.filePath(QStringLiteral("herz.ino")),
-                      sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino)));
+    QVERIFY(writeText(
+        folder.filePath(QStringLiteral("herz.ino")),
+        withZeigeSpalten(sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino),
+                         OwnZeigeSpalten::InItsBody)));
     QVERIFY(writeText(folder.filePath(QStringLiteral("driver.cpp")), sketchDriver));
     const Run built =
         run(QStringLiteral("g++"),
@@ -297,6 +343,65 @@ void TestSourceCode::sketchPlaysOnItsPlan()
         ++count;
     }
     QCOMPARE(lines.size(), count);
+}
+
+void TestSourceCode::sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten_data()
+{
+    QTest::addColumn<QString>("compiler");
+    QTest::addColumn<OwnZeigeSpalten>("where");
+    for (const QString &compiler : {QStringLiteral("g++"), QStringLiteral("avr-g++")}) {
+        QTest::addRow("%s, as exported", qPrintable(compiler))
+            << compiler << OwnZeigeSpalten::NotYet;
+        QTest::addRow("%s, written in its body", qPrintable(compiler))
+            << compiler << OwnZeigeSpalten::InItsBody;
+        QTest::addRow("%s, written in a tab of its own", qPrintable(compiler))
+            << compiler << OwnZeigeSpalten::InATabOfItsOwn;
+    }
+}
+
+// The sketch builds as it comes, and once the user has written
+// zeigeSpalten() where its comments say; the host's build also links and
+// runs it: the stand-in shows nothing, the user's function every frame.
+void TestSourceCode::sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten()
+{
+    QFETCH(QString, compiler);
+    QFETCH(OwnZeigeSpalten, where);
+    if (QStandardPaths::findExecutable(compiler).isEmpty())
+        QSKIP(qPrintable(compiler + QStringLiteral(" is not installed")));
+    const bool avr = compiler.startsWith(QStringLiteral("avr-"));
+    QTemporaryDir folder;
+    const Sequence sequence = sampleSequence(PlayMode::Once);
+    const QByteArray exported = sourceCode(sequence, QStringLiteral("herz"), SourceForm::Arduino);
+    QVERIFY(exported.contains(standInZeigeSpalten));
+    QVERIFY(
+        writeText(folder.filePath(QStringLiteral("herz.ino")), withZeigeSpalten(exported, where)));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("driver.cpp")), sketchDriver));
+    QStringList options{
+        QStringLiteral("-Wall"),         QStringLiteral("-Wextra"),   QStringLiteral("-Werror"),
+        QStringLiteral("-I") + standIns, QStringLiteral("-x"),        QStringLiteral("c++"),
+        QStringLiteral("-include"),      QStringLiteral("Arduino.h"), QStringLiteral("herz.ino")};
+    if (avr) {
+        options << QStringLiteral("-mmcu=atmega328p") << QStringLiteral("-Os")
+                << QStringLiteral("-c");
+    } else {
+        options << QStringLiteral("-x") << QStringLiteral("none") << QStringLiteral("driver.cpp")
+                << QStringLiteral("-o") << QStringLiteral("sketch");
+    }
+    const Run built = run(compiler, options, folder.path());
+    QVERIFY2(built.exitCode == 0, qPrintable(built.output));
+    if (avr)
+        return;
+    const Run played = run(folder.filePath(QStringLiteral("sketch")), {}, folder.path());
+    QCOMPARE(played.exitCode, 0);
+    QStringList shown;
+    for (const QString &line : played.output.split(u'\n', Qt::SkipEmptyParts))
+        shown << line.section(u' ', 1);
+    QStringList expected;
+    if (where != OwnZeigeSpalten::NotYet) {
+        for (const SequenceFrame &frame : sequence.frames)
+            expected << wordsLine(frame);
+    }
+    QCOMPARE(shown, expected);
 }
 
 void TestSourceCode::sketchBuildsForAvr()
