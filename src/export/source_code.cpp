@@ -207,7 +207,10 @@ QString cArrays(const Sequence &sequence, const QString &name)
 
 QString cHeader(const Sequence &sequence, const QString &name)
 {
-    const QString guard = name.toUpper() + QStringLiteral("_H");
+    // The program's own prefix: a guard of the name alone could be a
+    // library's macro (a file "sreg" would define avr-libc's SREG_H).
+    const QString guard =
+        QStringLiteral("MUSTERGENERATOR_") + name.toUpper() + QStringLiteral("_H");
     QString text;
     text += QStringLiteral("/* %1.h: frames for the LED board of 12 columns of 10 LEDs.\n *\n")
                 .arg(name);

@@ -350,6 +350,8 @@ private slots:
     void framesBeyond64KiBOnAnAtmega2560();
     void sketchPlaysOnItsPlan_data();
     void sketchPlaysOnItsPlan();
+    void headerKeepsClearOfAvrMacros_data();
+    void headerKeepsClearOfAvrMacros();
     void sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten_data();
     void sketchBuildsBeforeAndAfterZeigeSpaltenIsWritten();
     void sketchBuildsForAvr();
@@ -372,6 +374,13 @@ void TestSourceCode::identifiers_data()
         << QStringLiteral("lambda.LED") << QStringLiteral("muster_lambda");
     QTest::newRow("nothing left") << QStringLiteral("€€.LED") << QStringLiteral("muster");
     QTest::newRow("first dot") << QStringLiteral("herz.2.LED") << QStringLiteral("herz");
+    // As some file systems keep names: a letter and a combining mark.
+    QTest::newRow("decomposed umlaut")
+        << QStringLiteral("gru\u0308n.LED") << QStringLiteral("gruen");
+    QTest::newRow("decomposed capital umlauts")
+        << QStringLiteral("U\u0308BER O\u0308L.LED") << QStringLiteral("ueber_oel");
+    QTest::newRow("decomposed accent")
+        << QStringLiteral("cafe\u0301 1.LED") << QStringLiteral("caf_1");
 }
 
 void TestSourceCode::identifiers()
@@ -609,6 +618,42 @@ void TestSourceCode::framesBeyond64KiBOnAnAtmega2560()
             lines.at(i) == expected.at(i),
             qPrintable(
                 QStringLiteral("line %1: %2, not %3").arg(i + 1).arg(lines.at(i), expected.at(i))));
+}
+
+// A header named after a file whose name is also one of avr-libc's
+// headers: its guard defines none of their macros, and it is read in
+// whichever order the two are included.
+void TestSourceCode::headerKeepsClearOfAvrMacros_data()
+{
+    QTest::addColumn<QByteArray>("includes");
+    QTest::newRow("avr/io.h after it") << QByteArray("#include \"sreg.h\"\n#include <avr/io.h>\n");
+    QTest::newRow("avr/io.h before it") << QByteArray("#include <avr/io.h>\n#include \"sreg.h\"\n");
+}
+
+void TestSourceCode::headerKeepsClearOfAvrMacros()
+{
+    QFETCH(QByteArray, includes);
+    if (QStandardPaths::findExecutable(QStringLiteral("avr-gcc")).isEmpty())
+        QSKIP("avr-gcc is not installed (Debian: gcc-avr and avr-libc)");
+    QTemporaryDir folder;
+    const QString name = sourceIdentifier(QStringLiteral("sreg.LED"));
+    QCOMPARE(name, QStringLiteral("sreg"));
+    QVERIFY(writeText(folder.filePath(QStringLiteral("sreg.h")),
+                      sourceCode(sampleSequence(PlayMode::Once), name, SourceForm::CHeader)));
+    // SREG_H is the half-carry flag's bit in the status register.
+    QVERIFY(writeText(folder.filePath(QStringLiteral("uses.c")),
+                      includes
+                          + "#if SREG_H != 5\n#error SREG_H is not bit 5 of the status register\n"
+                            "#endif\n"
+                            "unsigned first(void) { return sreg_spalte(1, 0) + (SREG & "
+                            "_BV(SREG_H)); }\n"));
+    const Run built =
+        run(QStringLiteral("avr-gcc"),
+            {QStringLiteral("-mmcu=atmega328p"), QStringLiteral("-Os"), QStringLiteral("-std=c99"),
+             QStringLiteral("-Wall"), QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+             QStringLiteral("-c"), QStringLiteral("uses.c")},
+            folder.path());
+    QVERIFY2(built.exitCode == 0, qPrintable(built.output));
 }
 
 void TestSourceCode::sketchPlaysOnItsPlan_data()
