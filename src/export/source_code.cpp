@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 quint16 columnWord(const SequenceFrame &frame, int column)
@@ -75,7 +77,100 @@ QString commented(const QStringList &lines, const QString &mark)
     return text;
 }
 
-// The arrays, shared by the header and the sketch.
+// avr-gcc takes no object larger than 32,767 bytes: one array of frames
+// holds at most 1,365 of them, 24 bytes each. A longer sequence comes in
+// parts of a round number of frames.
+constexpr qsizetype MostFramesInOneArray = 32767 / (2 * Leds::ColumnCount);
+constexpr qsizetype FramesInAPart = 1000;
+
+// The frames' array, or their parts, each frame a line of 12 words.
+QString cFrameArrays(const Sequence &sequence, const QString &name)
+{
+    const QString upper = name.toUpper();
+    const qsizetype count = sequence.frames.size();
+    const auto framesFrom = [&](qsizetype first, qsizetype end) {
+        QString lines;
+        for (qsizetype at = first; at < end; ++at)
+            lines += QStringLiteral("    {%1},\n").arg(wordsOf(sequence.frames.at(at)));
+        return lines;
+    };
+    if (count <= MostFramesInOneArray) {
+        return QStringLiteral("static const uint16_t %1_spalten[%2_BILDER][12] %2_SPEICHER "
+                              "%2_VIELLEICHT_UNBENUTZT = {\n")
+                   .arg(name, upper)
+               + framesFrom(0, count) + QStringLiteral("};\n");
+    }
+    QString text =
+        QStringLiteral("/* The frames in parts of %1, as AVR takes no array of more than 32,767\n"
+                       " * bytes: %2_spalten_K holds frames %1 * K to %1 * K + %3, the last part\n"
+                       " * fewer. %2_spalte() below reads any frame's words. */\n")
+            .arg(FramesInAPart)
+            .arg(name)
+            .arg(FramesInAPart - 1);
+    for (qsizetype first = 0; first < count; first += FramesInAPart) {
+        const qsizetype end = std::min(count, first + FramesInAPart);
+        if (first > 0)
+            text += u'\n';
+        text += QStringLiteral("static const uint16_t %1_spalten_%2[%3][12] %4_SPEICHER "
+                               "%4_VIELLEICHT_UNBENUTZT = {\n")
+                    .arg(name)
+                    .arg(first / FramesInAPart)
+                    .arg(end - first)
+                    .arg(upper)
+                + framesFrom(first, end) + QStringLiteral("};\n");
+    }
+    return text;
+}
+
+// The reading of a frame's words and time, in the program memory on AVR:
+// beyond its first 64 KiB, where a chip has more flash, by far addresses.
+QString cReaders(const Sequence &sequence, const QString &name)
+{
+    const QString upper = name.toUpper();
+    const qsizetype count = sequence.frames.size();
+    QString text =
+        QStringLiteral("\n/* %1_spalte(bild, spalte) is word spalte (0 to 11, 0 for column 1) of\n"
+                       " * frame bild (0 to %2_BILDER - 1), %1_zeit_ms(bild) that frame's time;\n"
+                       " * on AVR they read the program memory, beyond its first 64 KiB too. */\n"
+                       "#if defined(__AVR__) && defined(__AVR_HAVE_ELPM__)\n"
+                       "#define %2_LESEN(erstes, wort) \\\n"
+                       "    pgm_read_word_far(pgm_get_far_address(erstes) + 2 * (uint32_t)(wort))\n"
+                       "#elif defined(__AVR__)\n"
+                       "#define %2_LESEN(erstes, wort) pgm_read_word(&(erstes) + (wort))\n"
+                       "#else\n"
+                       "#define %2_LESEN(erstes, wort) ((&(erstes))[wort])\n"
+                       "#endif\n\n"
+                       "static inline uint16_t %1_spalte(uint16_t bild, uint8_t spalte)\n{\n")
+            .arg(name, upper);
+    if (count <= MostFramesInOneArray) {
+        text += QStringLiteral("    return %1_LESEN(%2_spalten[0][0], 12u * bild + spalte);\n")
+                    .arg(upper, name);
+    } else {
+        for (qsizetype first = 0; first < count; first += FramesInAPart) {
+            const qsizetype part = first / FramesInAPart;
+            const QString read =
+                first == 0 ? QStringLiteral("%1_LESEN(%2_spalten_0[0][0], 12u * bild + spalte)")
+                                 .arg(upper, name)
+                           : QStringLiteral("%1_LESEN(%2_spalten_%3[0][0], 12u * (bild - %4u) + "
+                                            "spalte)")
+                                 .arg(upper, name)
+                                 .arg(part)
+                                 .arg(first);
+            if (first + FramesInAPart < count)
+                text += QStringLiteral("    if (bild < %1u)\n        return %2;\n")
+                            .arg(first + FramesInAPart)
+                            .arg(read);
+            else
+                text += QStringLiteral("    return %1;\n").arg(read);
+        }
+    }
+    text += QStringLiteral("}\n\nstatic inline uint16_t %1_zeit_ms(uint16_t bild)\n{\n"
+                           "    return %2_LESEN(%1_zeiten_ms[0], bild);\n}\n")
+                .arg(name, upper);
+    return text;
+}
+
+// The arrays and their readers, shared by the header and the sketch.
 QString cArrays(const Sequence &sequence, const QString &name)
 {
     const QString upper = name.toUpper();
@@ -95,13 +190,8 @@ QString cArrays(const Sequence &sequence, const QString &name)
                 .arg(upper)
                 .arg(modeNumber(sequence.mode))
                 .arg(SequenceFile::modeName(sequence.mode));
-    text += QStringLiteral("static const uint16_t %1_spalten[%2_BILDER][12] %2_SPEICHER "
-                           "%2_VIELLEICHT_UNBENUTZT = {\n")
-                .arg(name, upper);
-    for (const SequenceFrame &frame : sequence.frames)
-        text += QStringLiteral("    {%1},\n").arg(wordsOf(frame));
-    text += QStringLiteral("};\n\n");
-    text += QStringLiteral("/* How long each frame stands, in ms. */\n");
+    text += cFrameArrays(sequence, name);
+    text += QStringLiteral("\n/* How long each frame stands, in ms. */\n");
     text += QStringLiteral("static const uint16_t %1_zeiten_ms[%2_BILDER] %2_SPEICHER "
                            "%2_VIELLEICHT_UNBENUTZT = {\n")
                 .arg(name, upper);
@@ -111,12 +201,16 @@ QString cArrays(const Sequence &sequence, const QString &name)
     for (qsizetype at = 0; at < times.size(); at += 10)
         text += QStringLiteral("    %1,\n").arg(times.mid(at, 10).join(QStringLiteral(", ")));
     text += QStringLiteral("};\n");
+    text += cReaders(sequence, name);
     return text;
 }
 
 QString cHeader(const Sequence &sequence, const QString &name)
 {
-    const QString guard = name.toUpper() + QStringLiteral("_H");
+    // The program's own prefix: a guard of the name alone could be a
+    // library's macro (a file "sreg" would define avr-libc's SREG_H).
+    const QString guard =
+        QStringLiteral("MUSTERGENERATOR_") + name.toUpper() + QStringLiteral("_H");
     QString text;
     text += QStringLiteral("/* %1.h: frames for the LED board of 12 columns of 10 LEDs.\n *\n")
                 .arg(name);
@@ -138,23 +232,16 @@ QString arduinoSketch(const Sequence &sequence, const QString &name)
     text += commented(layoutLines() + QStringList{QString()} + modeLines(), QStringLiteral("// "));
     text += QStringLiteral(
         "//\n// loop() shows each frame for its time, planned from millis() so that a late\n"
-        "// call never shifts the frames after it, in the mode's order.\n\n");
+        "// call never shifts the frames after it, in the mode's order, through\n"
+        "// zeigeSpalten(): at the end of this sketch, write your board's wiring into it.\n\n");
     text += QStringLiteral("#include <stdint.h>\n\n");
     text += cArrays(sequence, name);
     text += QStringLiteral(R"(
-// Shows one frame: write this for your board's wiring. spalten[0] is column
-// 1, the left one; bit r - 1 of a column word is row r (rows 1 to 10 from
-// the top). It is called once for each frame shown, when its time begins.
+// Shows one frame, on your board's wiring: its body is at the end of this
+// sketch. spalten[0] is column 1, the left one; bit r - 1 of a column word
+// is row r (rows 1 to 10 from the top). It is called once for each frame
+// shown, when its time begins.
 void zeigeSpalten(const uint16_t spalten[12]);
-
-static uint16_t %1_wort(const uint16_t *wort)
-{
-#ifdef __AVR__
-    return pgm_read_word(wort);
-#else
-    return *wort;
-#endif
-}
 
 static uint16_t %1_bild = 0;         // the frame shown
 static int8_t %1_richtung = 1;       // +1 forth, -1 back ("Hin und zurück")
@@ -165,9 +252,9 @@ static void %1_zeigen(void)
 {
     uint16_t spalten[12];
     for (uint8_t spalte = 0; spalte < 12; ++spalte)
-        spalten[spalte] = %1_wort(&%1_spalten[%1_bild][spalte]);
+        spalten[spalte] = %1_spalte(%1_bild, spalte);
     zeigeSpalten(spalten);
-    %1_naechster += %1_wort(&%1_zeiten_ms[%1_bild]);
+    %1_naechster += %1_zeit_ms(%1_bild);
 }
 
 // The frame after the one shown, in the mode's order; 0 when "Einmal" has
@@ -212,8 +299,10 @@ void loop()
         %1_naechster = jetzt;
 }
 
-// Stands in until you write your own: it shows nothing.
-__attribute__((weak)) void zeigeSpalten(const uint16_t spalten[12])
+// Write your board's wiring into this body: as it comes, it shows nothing,
+// so that the sketch builds before you do. Should you rather write
+// zeigeSpalten() in a tab of its own, delete this one here.
+void zeigeSpalten(const uint16_t spalten[12])
 {
     (void)spalten;
 }

@@ -16,8 +16,8 @@
 // The same input always gives the same bytes: no dates, no paths, LF line
 // ends.
 enum class SourceForm {
-    CHeader,     // ".h": the arrays, uint16_t, PROGMEM on AVR
-    Arduino,     // ".ino": the arrays and loop() playing them through zeigeSpalten()
+    CHeader,     // ".h": the arrays, uint16_t, PROGMEM on AVR, and their readers
+    Arduino,     // ".ino": the same, and loop() playing them through zeigeSpalten()
     MicroPython, // ".py": the tuples and play(zeige)
 };
 

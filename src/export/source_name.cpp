@@ -50,7 +50,12 @@ const QSet<QString> &reservedWords()
 QString sourceIdentifier(const QString &fileName)
 {
     // The base name up to its first dot, as the file dialogs show it.
-    const QString base = QFileInfo(fileName).completeBaseName().section(u'.', 0, 0);
+    // Composed first: "ü" may come as "u" and a combining diaeresis (as
+    // some file systems keep names), and is to give "ue" all the same.
+    const QString base = QFileInfo(fileName)
+                             .completeBaseName()
+                             .section(u'.', 0, 0)
+                             .normalized(QString::NormalizationForm_C);
     QString name;
     bool gap = false; // a run of other characters becomes one '_'
     for (const QChar c : base.toLower()) {
