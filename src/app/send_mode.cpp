@@ -58,7 +58,11 @@ int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool lo
     const std::optional<QString> systemMessage =
         RegularFile::writeWhole(nativeName, SequenceFile::bytesOf(sequence));
     if (systemMessage) {
-        const QString detail = systemMessageLine(*systemMessage);
+        // The program's own refusal of a device, pipe or socket is told by
+        // the reason alone, not as the system's.
+        const QString detail = *systemMessage == RegularFile::notRegularReason()
+                                   ? QString()
+                                   : systemMessageLine(*systemMessage);
         complainOnStderr(
             QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2%3 Eine "
                            "Datei dieses Namens bleibt, wie sie war.")

@@ -263,7 +263,7 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
         const QFileInfo target(paths.at(k));
         std::optional<QString> why;
         if (target.exists() && !target.isFile())
-            why = QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+            why = RegularFile::notRegularReason();
         else if (const auto systemMessage = RegularFile::writeWhole(paths.at(k), bytes))
             why = FileFailureText::whyWriteFailed(paths.at(k), *systemMessage);
         if (why) {
@@ -415,10 +415,9 @@ bool saveSequenceSourceTo(SequenceWindow &window, const QString &path, SourceFor
         return false;
     const QByteArray code = sourceCode(sequence, sourceIdentifier(path), form);
     const QFileInfo target(path);
-    const std::optional<QString> why =
-        target.exists() && !target.isFile() ? std::optional<QString>(
-            QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei."))
-                                            : RegularFile::writeWhole(path, code);
+    const std::optional<QString> why = target.exists() && !target.isFile()
+                                           ? std::optional<QString>(RegularFile::notRegularReason())
+                                           : RegularFile::writeWhole(path, code);
     if (why) {
         QMessageBox::warning(
             &window, SourceTitle,

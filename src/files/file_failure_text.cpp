@@ -217,6 +217,9 @@ QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace,
 
 QString whyWriteFailed(const QString &path, const QString &systemMessage)
 {
+    // The program's own refusal is no message of the system.
+    if (systemMessage == RegularFile::notRegularReason())
+        return systemMessage;
     return whySaveFailed(path, false, systemMessage) + systemDetail(systemMessage);
 }
 

@@ -133,6 +133,11 @@ Contents read(const QByteArray &name, qint64 sizeLimit)
     return readOpen(file, size, sizeLimit);
 }
 
+QString notRegularReason()
+{
+    return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+}
+
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes)
 {
     // One writer for both spellings of a name: QSaveFile reports a write
@@ -229,7 +234,7 @@ std::optional<QString> writeWhole(const QByteArray &nativeName, const QByteArray
         if (S_ISDIR(status.st_mode))
             return qt_error_string(EISDIR);
         if (!S_ISREG(status.st_mode))
-            return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+            return notRegularReason();
         if (::access(name.constData(), W_OK) != 0)
             return qt_error_string(errno);
     }

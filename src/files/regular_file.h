@@ -39,8 +39,12 @@ Contents read(const QByteArray &nativeName, qint64 sizeLimit);
 // file, checked as read() checks it; never TooLarge.
 Contents readStart(const QByteArray &nativeName, qint64 count);
 
+// The program's own reason for never writing over a device, pipe or socket.
+QString notRegularReason();
+
 // Writes `bytes` as the whole new content of `path`: a complete new file or
-// none. The system's reason when it fails, else nothing.
+// none. The system's reason when it fails (notRegularReason() for a name
+// the program refuses itself), else nothing.
 std::optional<QString> writeWhole(const QString &path, const QByteArray &bytes);
 // The same for a name as the file system spells it (bytes that need not be
 // valid in any encoding), written as QSaveFile writes: a link is followed to

@@ -275,7 +275,7 @@ std::optional<QString> save(const QString &path, const Sequence &sequence)
     // A device, pipe or socket under the name is never replaced.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
-        return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei.");
+        return RegularFile::notRegularReason();
     // The reason in the program's words, as for a pattern, and the
     // system's own below it.
     if (const auto systemMessage = RegularFile::writeWhole(path, bytesOf(sequence)))

@@ -1165,6 +1165,9 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile_data()
                                                   << "Der Ablauf kann nicht als";
     QTest::newRow("a folder that is not there") << "no folder"
                                                 << "Der Ablauf kann nicht als";
+    // The program's own refusal, not labelled as the system's.
+    QTest::newRow("a pipe in the name's place") << "pipe"
+                                                << "Der Ablauf kann nicht als";
 }
 
 void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
@@ -1190,6 +1193,10 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     }
     if (why == QLatin1String("no folder"))
         output = m_folder->filePath(QStringLiteral("fehlt/alt.LEDA"));
+    if (why == QLatin1String("pipe")) {
+        output = m_folder->filePath(QStringLiteral("rohr.LEDA"));
+        QVERIFY(::mkfifo(QFile::encodeName(output).constData(), 0600) == 0);
+    }
     const QStringList before =
         QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QProcess program;
@@ -1199,6 +1206,8 @@ void SendModeTest::outputThatCannotBeWrittenLeavesTheOldFile()
     const QString error = QString::fromLocal8Bit(programErrors(program.readAllStandardError()));
     QVERIFY2(error.startsWith(QStringLiteral("mustergenerator: ")) && error.contains(complaint),
              qPrintable(error));
+    if (why == QLatin1String("pipe"))
+        QVERIFY2(!error.contains(QStringLiteral("Meldung des Systems")), qPrintable(error));
     QCOMPARE(error.count(QLatin1Char('\n')), 1);
     QCOMPARE(contentOf(m_folder->filePath(QStringLiteral("alt.LEDA"))), QByteArray("alt"));
     QCOMPARE(
