@@ -82,7 +82,10 @@ PrintingBoard::Printed PrintingBoard::printedFor(const std::function<void()> &se
             if (!readAWhile(5).isEmpty() || takeErrors(program, printed.errors) > 0)
                 quiet.setRemainingTime(QuietMs);
         }
+        // A cut frame's rest may run into the next frame and make a wrong
+        // one, with its warnings: the whole attempt is void.
         printed.output.clear();
+        printed.errors.clear();
         ++printed.resent;
         send();
         deadline.setRemainingTime(limitMs);

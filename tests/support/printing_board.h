@@ -18,8 +18,8 @@ struct PrintingBoard
     // where a null string leaves the variable unset.
     PrintingBoard(const QString &program, const QString &runtimeFolder);
 
-    // What the board printed for what `send` sent, and what else it said on
-    // stderr (a cut frame's notes left out).
+    // What the board printed for what `send` sent the last time, and what
+    // else it said on stderr meanwhile (a cut frame's notes left out).
     struct Printed
     {
         QByteArray output;
@@ -34,8 +34,8 @@ struct PrintingBoard
     // Under load a sender's thread can stop for 20 ms inside a frame; the
     // board then drops that frame, as a real board does, and notes the cut
     // on stderr. Only after such a note, once the line has been quiet for
-    // 200 ms, is what was printed forgotten and `send` called again, up to
-    // five times. (The rest of a cut frame, when it comes after the pause,
+    // 200 ms, is what was printed and said forgotten and `send` called
+    // again, up to five times. (The rest of a cut frame, when it comes after the pause,
     // is noted again as the next frame begins, and so is sent once more.)
     // A frame that is wrong without a cut is never hidden.
     using Complete = std::function<bool(const QByteArray &)>;
