@@ -17,7 +17,9 @@ RescueKeeper::RescueKeeper(RescueStore &store, StateSource state, QObject *paren
 
 void RescueKeeper::changed()
 {
-    if (!m_ended)
+    // A timer that runs already writes this change with the earlier ones:
+    // restarting it would put off the write for as long as changes come.
+    if (!m_ended && !m_timer.isActive())
         m_timer.start();
 }
 

@@ -17,7 +17,8 @@ leaves the window as every start shows it. Further: two programs at once, a
 bad copy moved aside, a normal end leaving no copy, and --send, --help and
 the virtual board not even looking into the folder.
 
-Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR
+Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR [CASE ...]
+(the cases named, as test_NAME or NAME; all of them without any)
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no X server or no xdotool).
 """
@@ -38,6 +39,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import form1_layout as layout  # noqa: E402
 from child_processes import read_log, stop_process  # noqa: E402
 from virtual_display import DisplayUnavailable, VirtualDisplay, Xdotool  # noqa: E402
 
@@ -45,6 +47,10 @@ SKIPPED = 77
 WINDOW_LIMIT = 60.0
 COPY_LIMIT = 30.0
 END_LIMIT = 20.0
+# Steady editing: an LED clicked every second, well inside the copy's 2 s.
+CLICK_INTERVAL = 1.0
+# Where Form1 is moved to before its LEDs are clicked.
+WINDOW_PLACE = (100, 80)
 SUFFIX = ".notkopie"
 # The sequence window's title: " *" while its sequence is not saved.
 SEQUENCE_WINDOW = r"Ablauf( \*)?"
@@ -288,6 +294,19 @@ class Program:
         self.suite.ui.focus(window)
         self.suite.ui.key(*keys)
 
+    def place(self, form):
+        """Moves Form1 to a known place: the top left corner of its client area."""
+        ui = self.suite.ui
+        ui.run("windowmove", "--sync", form, *map(str, WINDOW_PLACE))
+        x, y, width, height = ui.geometry(form)
+        if (width, height) != (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT):
+            raise TestFailure(f"the window's client area is {width} x {height} px")
+        return x, y
+
+    def click_led(self, origin, led):
+        x, y = layout.centre(layout.led_toggle(led))
+        self.suite.ui.click(origin[0] + x, origin[1] + y)
+
     def end(self, signal_number):
         os.kill(self.pid, signal_number)
         try:
@@ -412,6 +431,50 @@ class Suite:
         wait_until(self.watch, lambda: not os.path.exists(path), COPY_LIMIT,
                    "the copy went after the restore was undone", second.process)
         second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_steady_editing_is_written(self):
+        # A different LED every second, never 2 s without a change: the
+        # copy comes while the clicks go on, and is written again while they
+        # keep coming, so that a kill loses at most the last 2 s.
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        origin = program.place(form)
+        program.suite.ui.focus(form)
+        clicked = 0
+        seen = []
+
+        def click_until(condition, what):
+            nonlocal clicked
+            while clicked < 40:
+                clicked += 1
+                program.click_led(origin, clicked)
+                deadline = time.monotonic() + CLICK_INTERVAL
+                while time.monotonic() < deadline:
+                    if condition():
+                        return
+                    self.watch.wait(deadline - time.monotonic())
+                if program.process.poll() is not None:
+                    raise TestFailure(f"the program ended ({program.process.returncode})")
+            raise TestFailure(f"{what} while an LED was clicked every "
+                              f"{CLICK_INTERVAL:.0f} s ({clicked} clicks)")
+
+        def copy_with_more_lit():
+            path = own_copy(self.copies, program.pid)
+            try:
+                lit = grid_of(path).count("1") if path else 0
+            except (TestFailure, FileNotFoundError):
+                return False
+            if lit and (not seen or lit > seen[-1]):
+                seen.append(lit)
+                return True
+            return False
+
+        click_until(copy_with_more_lit, "no copy was written")
+        click_until(copy_with_more_lit, "the copy was not written again")
+        program.end(signal.SIGKILL)
+        body = copy_body(own_copy(self.copies, program.pid))
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
         self.empty_folder()
 
     def test_terminated_right_after_a_change(self):
@@ -700,9 +763,10 @@ class Suite:
 
 
 def main(arguments):
-    if len(arguments) != 2:
+    if len(arguments) < 2:
         print(__doc__, file=sys.stderr)
         return 2
+    chosen = {name if name.startswith("test_") else "test_" + name for name in arguments[2:]}
     # Under CI a missing tool fails instead of skipping.
     unavailable = 1 if os.environ.get("CI") == "true" else SKIPPED
     if shutil.which("xdotool") is None:
@@ -716,7 +780,12 @@ def main(arguments):
         return unavailable
     failed = []
     try:
-        for name in sorted(name for name in dir(suite) if name.startswith("test_")):
+        names = sorted(name for name in dir(suite) if name.startswith("test_"))
+        unknown = chosen - set(names)
+        if unknown:
+            print(f"no such cases: {sorted(unknown)}", file=sys.stderr)
+            return 2
+        for name in (name for name in names if not chosen or name in chosen):
             try:
                 getattr(suite, name)()
                 print(f"PASS: {name}")
