@@ -39,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Form1Fixture;
 
 namespace {
@@ -75,6 +77,15 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &OfferAnswer::look);
         m_timer.start(10);
     }
+    // No answer: the program is asked to end while the question shows, as
+    // an ending signal asks it (the event loops end).
+    struct EndTheProgram
+    {};
+    explicit OfferAnswer(EndTheProgram)
+        : OfferAnswer(QMessageBox::InvalidRole)
+    {
+        m_endInstead = true;
+    }
     const Answered &answered() const { return m_answered; }
 
 private:
@@ -91,6 +102,10 @@ private:
                                       + QString::number(int(box->buttonRole(button)));
         if (box->defaultButton())
             m_answered.defaultButton = box->defaultButton()->text();
+        if (m_endInstead) {
+            QCoreApplication::exit();
+            return;
+        }
         for (QAbstractButton *button : box->buttons()) {
             if (box->buttonRole(button) == m_role) {
                 button->click();
@@ -102,9 +117,26 @@ private:
 
     ModalAnswerer::AnsweredByTheTest m_byTheTest;
     QMessageBox::ButtonRole m_role;
+    bool m_endInstead = false;
     QTimer m_timer;
     Answered m_answered;
 };
+
+// Runs the application's event loop as the program does until `done`, and
+// ends it: an exit() called outside it (as an ending signal's) holds for
+// every loop until the application's loop has run and ended again.
+void runTheApplicationLoop(const std::function<bool()> &done)
+{
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&done] {
+        if (done())
+            QCoreApplication::exit();
+    });
+    look.start(10);
+    // Were it held up, this ends the loop instead.
+    QTimer::singleShot(20000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
 
 RescueState drawnState()
 {
@@ -195,6 +227,35 @@ private slots:
         QCOMPARE(window.form->portBox()->text(), QStringLiteral("3"));
         QVERIFY(!window.undo()->isEnabled());
         QVERIFY(!window.sequenceWindow());
+    }
+
+    // The program asked to end while the offer shows: no answer, so
+    // nothing comes back and the copy stays, whole, for the next start.
+    void endedBeforeAnAnswerKeepsTheCopy()
+    {
+        const QString copy = leaveCopy(drawnState());
+        QFile before(copy);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        {
+            OfferAnswer answer{OfferAnswer::EndTheProgram{}};
+            Started window(start);
+            runTheApplicationLoop([&window] { return window.form->findChild<RescueKeeper *>(); });
+            QVERIFY(answer.answered().asked);
+            QCOMPARE(window.form->document().grid(), Pattern{});
+            QVERIFY(!window.undo()->isEnabled());
+            QVERIFY(!window.sequenceWindow());
+        }
+        QFile after(copy);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        // The next start offers it again.
+        RescueStore next(m_state->folder());
+        const std::optional<RescueStore::Found> found = next.findOffer();
+        QVERIFY(found);
+        QCOMPARE(found->path, copy);
     }
 
     void restoredAsOneStep_data()

@@ -494,6 +494,24 @@ class Suite:
         self.restored_in_new_run(copy_body(path))[0].end(signal.SIGKILL)
         self.empty_folder()
 
+    def test_ended_while_the_offer_shows(self):
+        # Logout, a closed terminal, Ctrl+C while the offer waits for its
+        # answer: the program ends, the copy stays as it was, and the next
+        # start offers it again.
+        program, _, body = self.changed_copy()
+        program.end(signal.SIGKILL)
+        old = own_copy(self.copies, program.pid)
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            unanswered = self.start(log_name="unanswered.log")
+            unanswered.question()
+            unanswered.end(number)
+            if unanswered.process.returncode != -number:
+                raise TestFailure(f"signal {number} ended it with {unanswered.process.returncode}")
+            if copies_in(self.copies) != [os.path.basename(old)] or copy_body(old) != body:
+                raise TestFailure(f"signal {number} during the offer left {copies_in(self.copies)}")
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
     def test_crash(self):
         program, form, body = self.changed_copy()
         program.end(signal.SIGSEGV)
