@@ -105,6 +105,6 @@ bool offerRescueCopy(Form1 &form, PatternHistory &history, SequenceEditor &seque
         return false;
     if (*restoring)
         restore(form, history, sequences, found->state, keepPortBox);
-    RescueStore::removeFound(*found);
+    store.removeFound(*found);
     return *restoring;
 }

@@ -215,7 +215,8 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
     while (const dirent *entry = ::readdir(listing)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (const std::optional<ProcessIdentity> run = Processes::identityFromCopyName(name)) {
-            if (run == m_self || Processes::stillRuns(*run))
+            if (run == m_self || Processes::stillRuns(*run)
+                || m_answered.contains(m_folder + QLatin1Char('/') + name))
                 continue;
             Candidate candidate{name, {}};
             if (::fstatat(::dirfd(listing), entry->d_name, &candidate.status, AT_SYMLINK_NOFOLLOW)
@@ -273,7 +274,14 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
     return std::nullopt;
 }
 
-void RescueStore::removeFound(const Found &found)
+bool RescueStore::removeFound(const Found &found)
 {
-    ::unlink(QFile::encodeName(found.path).constData());
+    if (::unlink(QFile::encodeName(found.path).constData()) == 0 || errno == ENOENT)
+        return true;
+    const int error = errno;
+    m_answered.append(found.path);
+    say(QStringLiteral("Die Notkopie „%1“ lässt sich nicht entfernen: %2. Sie wird beim "
+                       "nächsten Start wieder angeboten.")
+            .arg(found.path, systemError(error)));
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,7 +36,7 @@
 //         // fill the documents from found->state (one undo step each; the
 //         // saved baseline is found->state.savedEntriesDigest; open "Ablauf"
 //         // when found->state.sequence is set). Either way:
-//         RescueStore::removeFound(*found);
+//         store.removeFound(*found);
 //     }
 //     // then the file named on the command line, then the RescueKeeper.
 class RescueStore
@@ -78,7 +79,10 @@ public:
     // are never touched. A missing folder is no fault and says nothing.
     std::optional<Found> findOffer();
     // Removes a copy that findOffer() gave, once its offer is answered.
-    static void removeFound(const Found &found);
+    // When it cannot be removed (a read-only folder), one line on stderr
+    // says so, and findOffer() passes it over for the rest of this run; the
+    // next start offers it again. Returns whether it is gone.
+    bool removeFound(const Found &found);
 
 private:
     bool usableFolder(bool create);
@@ -87,6 +91,8 @@ private:
 
     QString m_folder;
     std::optional<ProcessIdentity> m_self;
+    // Copies answered in this run that could not be removed.
+    QStringList m_answered;
     bool m_ownWritten = false;
     bool m_saidFolder = false;
     bool m_saidWrite = false;

@@ -331,10 +331,66 @@ private slots:
         // Looking does not remove.
         QVERIFY(QFileInfo::exists(newest));
         QCOMPARE(store.findOffer()->path, newest);
-        RescueStore::removeFound(*found);
+        QVERIFY(store.removeFound(*found));
         QVERIFY(!QFileInfo::exists(newest));
         QCOMPARE(store.findOffer()->path, middle);
         QCOMPARE(warnings.lines(), QStringList());
+    }
+
+    // An answered copy in a folder the user cannot write: one line says it
+    // stays, and it is passed over for the rest of the run (the next older
+    // copy is offered, then none); a new run offers it again.
+    void aCopyThatCannotBeRemoved()
+    {
+        Place place;
+        const QString older = place.writeCopy(endedRun(41), stateNumber(41), 1000000);
+        const QString newest = place.writeCopy(endedRun(42), stateNumber(42), 2000000);
+        QVERIFY(!older.isEmpty() && !newest.isEmpty());
+        QVERIFY(AsOrdinaryUser::handOver(place.base()));
+        const QByteArray folder = QFile::encodeName(place.folder());
+        CapturedWarnings warnings;
+        {
+            AsOrdinaryUser ordinary;
+            QVERIFY(ordinary.holds());
+            RescueStore store(place.folder(), endedRun(99));
+            std::optional<RescueStore::Found> found = store.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, newest);
+            QVERIFY(::chmod(folder.constData(), 0500) == 0);
+            QVERIFY(!store.removeFound(*found));
+            QVERIFY(QFileInfo::exists(newest));
+            QCOMPARE(warnings.lines().size(), 1);
+            const QString line = warnings.lines().first();
+            QVERIFY2(line.startsWith(
+                         QStringLiteral("mustergenerator: Die Notkopie „%1“ lässt sich nicht "
+                                        "entfernen: ")
+                             .arg(newest)),
+                     qPrintable(line));
+            QVERIFY2(line.endsWith(QStringLiteral("Sie wird beim nächsten Start wieder angeboten.")),
+                     qPrintable(line));
+
+            found = store.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, older);
+            QVERIFY(::chmod(folder.constData(), 0500) == 0);
+            QVERIFY(!store.removeFound(*found));
+            QVERIFY(!store.findOffer());
+            QCOMPARE(warnings.lines().size(), 2);
+
+            RescueStore nextRun(place.folder(), endedRun(100));
+            found = nextRun.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, newest);
+            QVERIFY(nextRun.removeFound(*found));
+            QVERIFY(!QFileInfo::exists(newest));
+            // One that went meanwhile is gone, as wanted: no line.
+            found = nextRun.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, older);
+            QVERIFY(QFile::remove(older));
+            QVERIFY(nextRun.removeFound(*found));
+            QCOMPARE(warnings.lines().size(), 2);
+        }
     }
 
     // Two programs at once: neither offers the other's copy, nor its own.
