@@ -103,8 +103,14 @@ bool offerRescueCopy(Form1 &form, PatternHistory &history, SequenceEditor &seque
     // Unanswered, the copy stays for the next start.
     if (!restoring)
         return false;
-    if (*restoring)
+    if (*restoring) {
         restore(form, history, sequences, found->state, keepPortBox);
-    store.removeFound(*found);
+        // The copy becomes this run's own, which holds the restored state
+        // until the keeper writes over it: the work is never in memory
+        // alone.
+        store.takeOver(*found);
+    } else {
+        store.removeFound(*found);
+    }
     return *restoring;
 }

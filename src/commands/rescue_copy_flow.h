@@ -23,7 +23,8 @@ std::optional<RescueState> rescueStateOf(const Form1 &form, const SequenceEditor
 
 // The start's one look into the folder and the question that offers a copy
 // found there: "Wiederherstellen" (the default) brings it back, "Verwerfen"
-// does not; either answer removes the copy. A question that goes without
+// does not and removes the copy; on "Wiederherstellen" the copy becomes
+// this run's own (RescueStore::takeOver()). A question that goes without
 // an answer (the program ends while it shows: a signal, the session) leaves
 // the copy as it is, to be offered again. The pattern comes back as one
 // step of the editor's history named stepName(), with the entries last

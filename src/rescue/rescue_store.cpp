@@ -274,14 +274,35 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
     return std::nullopt;
 }
 
+void RescueStore::keepAnswered(const QString &path, int error)
+{
+    m_answered.append(path);
+    say(QStringLiteral("Die Notkopie „%1“ lässt sich nicht entfernen: %2. Sie wird beim "
+                       "nächsten Start wieder angeboten.")
+            .arg(path, systemError(error)));
+}
+
 bool RescueStore::removeFound(const Found &found)
 {
     if (::unlink(QFile::encodeName(found.path).constData()) == 0 || errno == ENOENT)
         return true;
-    const int error = errno;
-    m_answered.append(found.path);
-    say(QStringLiteral("Die Notkopie „%1“ lässt sich nicht entfernen: %2. Sie wird beim "
-                       "nächsten Start wieder angeboten.")
-            .arg(found.path, systemError(error)));
+    keepAnswered(found.path, errno);
+    return false;
+}
+
+bool RescueStore::takeOver(const Found &found)
+{
+    const QString own = ownCopyPath();
+    // Without a copy of its own this run keeps none.
+    if (own.isEmpty())
+        return removeFound(found);
+    if (::rename(QFile::encodeName(found.path).constData(), QFile::encodeName(own).constData())
+        == 0) {
+        m_ownWritten = true;
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    keepAnswered(found.path, errno);
     return false;
 }

@@ -35,8 +35,11 @@
 //         // buttons restoreButton() (default) and discardButton(); on restore
 //         // fill the documents from found->state (one undo step each; the
 //         // saved baseline is found->state.savedEntriesDigest; open "Ablauf"
-//         // when found->state.sequence is set). Either way:
+//         // when found->state.sequence is set), then:
+//         store.takeOver(*found);
+//         // On "Verwerfen":
 //         store.removeFound(*found);
+//         // Without an answer (the program ends): neither.
 //     }
 //     // then the file named on the command line, then the RescueKeeper.
 class RescueStore
@@ -83,11 +86,19 @@ public:
     // says so, and findOffer() passes it over for the rest of this run; the
     // next start offers it again. Returns whether it is gone.
     bool removeFound(const Found &found);
+    // Makes a copy that findOffer() gave, once its state was restored, this
+    // run's own: renamed in one step to this run's copy, so that the work
+    // is on disk at every moment, until this run writes its own state over
+    // it or removes its copy. Fails as removeFound() does, with the same
+    // line, and the copy stays where it is. Returns whether it is now this
+    // run's copy or gone (taken by a program started at the same time).
+    bool takeOver(const Found &found);
 
 private:
     bool usableFolder(bool create);
     void say(const QString &line);
     void moveAside(const QString &name, const QString &why);
+    void keepAnswered(const QString &path, int error);
 
     QString m_folder;
     std::optional<ProcessIdentity> m_self;

@@ -22,6 +22,7 @@
 #include "editor/sequence_document.h"
 #include "editor/sequence_playback.h"
 #include "pattern/byte_list.h"
+#include "rescue/rescue_copy.h"
 #include "rescue/rescue_keeper.h"
 #include "rescue/rescue_offer.h"
 #include "rescue/rescue_store.h"
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -280,6 +282,11 @@ private slots:
         OfferAnswer answer(QMessageBox::AcceptRole);
         Started window(start);
         QTRY_VERIFY(!QFile::exists(copy));
+        // In the same step the copy became this run's own: the restored
+        // state is on disk before any write of the keeper.
+        QCOMPARE(QDir(m_state->folder()).entryList(QDir::Files),
+                 QStringList{QFileInfo(m_store->ownCopyPath()).fileName()});
+        QCOMPARE(ownCopy(), std::optional(state));
         const PatternDocument &pattern = window.form->document();
         QCOMPARE(pattern.grid(), state.grid);
         QCOMPARE(pattern.entries().toStringList(), state.entries);
@@ -443,6 +450,14 @@ private slots:
     }
 
 private:
+    std::optional<RescueState> ownCopy() const
+    {
+        QFile file(m_store->ownCopyPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return RescueCopy::read(file.readAll()).state;
+    }
+
     QString leaveCopy(const RescueState &state)
     {
         RescueStore gone(m_state->folder(), GoneRun);

@@ -512,6 +512,24 @@ class Suite:
         self.restored_in_new_run(body)[0].end(signal.SIGKILL)
         self.empty_folder()
 
+    def test_killed_right_after_restoring(self):
+        # Killed as soon as the old copy is gone, long before the keeper's
+        # 2 s: the restored work is on disk all the same, under the new
+        # run's name, and the next start offers it.
+        program, _, body = self.changed_copy()
+        program.end(signal.SIGKILL)
+        old = own_copy(self.copies, program.pid)
+        second = self.start(log_name="second.log")
+        second.press(second.question(), "Return")
+        wait_until(self.watch, lambda: not os.path.exists(old), COPY_LIMIT,
+                   "the old copy went", second.process)
+        second.end(signal.SIGKILL)
+        path = own_copy(self.copies, second.pid)
+        if copies_in(self.copies) != [os.path.basename(path or "")] or copy_body(path) != body:
+            raise TestFailure(f"after the kill the folder holds {copies_in(self.copies)}")
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
     def test_crash(self):
         program, form, body = self.changed_copy()
         program.end(signal.SIGSEGV)
