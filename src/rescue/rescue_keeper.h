@@ -19,7 +19,8 @@ class RescueStore;
 // written and not restarted by those that follow it: changes that keep
 // coming are written every 2 s, all at once, never a write per click, and
 // a program killed while its user keeps editing loses at most the last
-// 2 s.
+// 2 s. A state that was written already is written again when the copy is
+// no longer in the folder.
 //
 // The state comes from a callback, so that this knows no widget and no
 // document: it gives what the documents hold now when a copy should exist

@@ -174,6 +174,16 @@ bool RescueStore::write(const RescueState &state, const QDateTime &now)
     return true;
 }
 
+bool RescueStore::ownCopyIsThere() const
+{
+    const QString path = ownCopyPath();
+    struct stat status
+    {
+    };
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0
+           && S_ISREG(status.st_mode);
+}
+
 void RescueStore::removeOwn()
 {
     const QString path = ownCopyPath();

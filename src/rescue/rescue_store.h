@@ -73,6 +73,10 @@ public:
     void removeOwn();
     // Whether this run wrote a copy that it has not removed since.
     bool hasOwn() const { return m_ownWritten; }
+    // Whether this run's copy is in the folder now, as a file: something
+    // else (the user, another start that took this run for ended) may have
+    // removed it since it was written.
+    bool ownCopyIsThere() const;
 
     // The start's one look into the folder: removes the temporary files
     // left by programs that no longer run (never reading them), moves aside

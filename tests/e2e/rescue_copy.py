@@ -538,6 +538,22 @@ class Suite:
         self.restored_in_new_run(body)[0].end(signal.SIGKILL)
         self.empty_folder()
 
+    def test_copy_removed_under_a_running_program(self):
+        # The copy removed while its program runs: a change and its undo
+        # (the state it had written) write it again, and so does SIGTERM.
+        program, form, body = self.changed_copy()
+        os.unlink(own_copy(self.copies, program.pid))
+        program.press(form, "ctrl+z", "ctrl+shift+z")
+        path = self.wait_for_copy(program, "the removed copy was written again")
+        if copy_body(path) != body:
+            raise TestFailure("the copy written again holds another state")
+        os.unlink(path)
+        program.end(signal.SIGTERM)
+        path = own_copy(self.copies, program.pid)
+        if path is None or copy_body(path) != body:
+            raise TestFailure(f"SIGTERM did not write the removed copy: {copies_in(self.copies)}")
+        self.empty_folder()
+
     def test_two_programs_at_once(self):
         first, first_form, first_body = self.changed_copy()
         # The second start offers nothing: the first still runs. Its window

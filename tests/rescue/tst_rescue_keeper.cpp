@@ -3,8 +3,8 @@
 
 // Keeping the copy up to date on a real folder: one write 2 s after many
 // changes, written also while changes keep coming, a write at once for an
-// ending signal, no copy while nothing would be asked, none left after a
-// normal end.
+// ending signal, written again when removed from under it, no copy while
+// nothing would be asked, none left after a normal end.
 #include "rescue/rescue_copy.h"
 #include "rescue/rescue_keeper.h"
 #include "rescue/rescue_store.h"
@@ -111,6 +111,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
         QVERIFY(inodeOf(m_store->ownCopyPath()) != first);
         QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(2)));
+    }
+
+    // A copy removed from under the running program (by hand, or by a
+    // start that took it for ended) is written again with the same state,
+    // at the next change and at the end by a signal.
+    void writesAgainACopyRemovedUnderIt_data()
+    {
+        QTest::addColumn<bool>("byTheEnd");
+        QTest::newRow("at the next change") << false;
+        QTest::newRow("at the end by a signal") << true;
+    }
+    void writesAgainACopyRemovedUnderIt()
+    {
+        QFETCH(bool, byTheEnd);
+        RescueKeeper keeper(*m_store, source());
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        QVERIFY(QFile::remove(m_store->ownCopyPath()));
+        if (byTheEnd) {
+            keeper.writeNow();
+        } else {
+            keeper.changed();
+            QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        }
+        QCOMPARE(copyAt(m_store->ownCopyPath()), m_state);
     }
 
     // Once nothing would be asked (saved), the copy goes.
