@@ -5,9 +5,11 @@
 // program builds it: a copy left by a run that no longer runs is offered
 // once the window is shown, "Wiederherstellen" brings it back as one step
 // of each document against the copy's saved baseline, "Verwerfen" leaves
-// the window as it starts; the copy goes either way. The file on the
-// command line comes after the answer, --port over the port box, and no
-// port is opened.
+// the window as it starts; the copy goes either way (restored, it becomes
+// this run's own), and stays when the program ends before an answer. The
+// file on the command line comes after the answer, asking first before it
+// replaces a restored document not in a file, --port over the port box, and
+// no port is opened.
 
 #include "form1_fixture.h"
 #include "given_port_listing.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,7 +72,9 @@ struct Answered
 };
 
 // Answers the offer's message box with the button of `role`, found by its
-// role: "Wiederherstellen" is redo's word too.
+// role: "Wiederherstellen" is redo's word too; then each further message
+// box with the next button given to thenClick(), and one beyond those
+// with its rejection (which the test sees in laterTexts()).
 class OfferAnswer : public QObject
 {
 public:
@@ -90,12 +95,26 @@ public:
     }
     const Answered &answered() const { return m_answered; }
 
+    void thenClick(QMessageBox::StandardButton button) { m_then << button; }
+    // The texts of the message boxes after the offer, in their order.
+    const QStringList &laterTexts() const { return m_laterTexts; }
+
 private:
     void look()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || m_answered.asked)
+        if (!box || box == m_offer)
             return;
+        if (m_answered.asked) {
+            m_laterTexts << box->text();
+            if (m_then.isEmpty() || !box->button(m_then.first())) {
+                box->reject();
+                return;
+            }
+            box->button(m_then.takeFirst())->click();
+            return;
+        }
+        m_offer = box;
         m_answered.asked = true;
         m_answered.title = box->windowTitle();
         m_answered.text = box->text();
@@ -122,6 +141,9 @@ private:
     bool m_endInstead = false;
     QTimer m_timer;
     Answered m_answered;
+    QPointer<QMessageBox> m_offer;
+    QList<QMessageBox::StandardButton> m_then;
+    QStringList m_laterTexts;
 };
 
 // Runs the application's event loop as the program does until `done`, and
@@ -139,6 +161,11 @@ void runTheApplicationLoop(const std::function<bool()> &done)
     QTimer::singleShot(20000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }
+
+const QString PatternQuestion =
+    QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?");
+const QString SequenceQuestion =
+    QStringLiteral("Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?");
 
 RescueState drawnState()
 {
@@ -356,8 +383,12 @@ private slots:
         start.patternFile = QFile::encodeName(file);
         start.portName = QStringLiteral("/dev/ttyACM1");
         OfferAnswer answer(QMessageBox::AcceptRole);
+        // The restored pattern is not in a file: the close question asks
+        // before the file replaces it.
+        answer.thenClick(QMessageBox::Discard);
         Started window(start);
         QTRY_COMPARE(window.form->lastFileLabel()->text(), file);
+        QCOMPARE(answer.laterTexts(), QStringList{PatternQuestion});
         QVERIFY(!QFile::exists(copy));
         const PatternDocument &pattern = window.form->document();
         QCOMPARE(pattern.grid(), gridWith({1}));
@@ -368,6 +399,81 @@ private slots:
         QCOMPARE(pattern.grid(), drawnState().grid);
         QCOMPARE(pattern.entries().toStringList(), drawnState().entries);
         QVERIFY(window.library->calls().isEmpty());
+    }
+
+    // A file named on the command line would replace a restored document
+    // that is not in a file: its close question asks first, and
+    // "Abbrechen" keeps what came back (and its copy), with nothing opened.
+    void theNamedFileAsksBeforeReplacingARestoredState_data()
+    {
+        QTest::addColumn<bool>("sequenceFile");
+        QTest::addColumn<bool>("restoredSequenceSaved");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a pattern file, Abbrechen")
+            << false << true << int(QMessageBox::Cancel) << PatternQuestion << false;
+        QTest::newRow("a sequence file over an unsaved sequence, Abbrechen")
+            << true << false << int(QMessageBox::Cancel) << SequenceQuestion << false;
+        QTest::newRow("a sequence file over an unsaved sequence, Verwerfen")
+            << true << false << int(QMessageBox::Discard) << SequenceQuestion << true;
+        QTest::newRow("a sequence file over one in its file")
+            << true << true << int(QMessageBox::NoButton) << QString() << true;
+    }
+    void theNamedFileAsksBeforeReplacingARestoredState()
+    {
+        QFETCH(bool, sequenceFile);
+        QFETCH(bool, restoredSequenceSaved);
+        QFETCH(int, button);
+        QFETCH(QString, question);
+        QFETCH(bool, opened);
+        RescueState state = drawnState();
+        state.sequence = RescuedSequence{twoFrames(), QStringLiteral("/tmp/lauf.LEDA"),
+                                         restoredSequenceSaved};
+        leaveCopy(state);
+        QTemporaryDir files;
+        const QString file =
+            files.filePath(sequenceFile ? QStringLiteral("anders.LEDA") : QStringLiteral("neu.LED"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(sequenceFile ? QByteArray("Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n80:")
+                                         + QByteArray(" 9").repeated(24) + "\r\n"
+                                   : QByteArray(" 1\r\n") + QByteArray(" 0\r\n").repeated(23));
+        }
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        start.patternFile = QFile::encodeName(file);
+        OfferAnswer answer(QMessageBox::AcceptRole);
+        if (button != QMessageBox::NoButton)
+            answer.thenClick(QMessageBox::StandardButton(button));
+        Started window(start);
+        QTRY_VERIFY(window.form->findChild<RescueKeeper *>());
+        QCOMPARE(answer.laterTexts(), question.isEmpty() ? QStringList() : QStringList{question});
+
+        const PatternDocument &pattern = window.form->document();
+        const SequenceDocument &sequence = *window.sequenceWindow()->document();
+        if (sequenceFile) {
+            QCOMPARE(sequence.filePath(), opened ? file : state.sequence->fileName);
+            QCOMPARE(sequence.frameCount(), opened ? 1 : 2);
+            QCOMPARE(sequence.isModified(), !opened && !restoredSequenceSaved);
+            QCOMPARE(window.sequenceWindow()->windowTitle().endsWith(QStringLiteral(" *")),
+                     sequence.isModified());
+        } else {
+            QCOMPARE(sequence.sequence(), twoFrames());
+        }
+        if (!sequenceFile && opened) {
+            QCOMPARE(pattern.grid(), gridWith({1}));
+        } else {
+            QCOMPARE(pattern.grid(), state.grid);
+            QCOMPARE(window.form->lastFileLabel()->text(), state.fileLabel);
+            QVERIFY(!pattern.isInFile());
+        }
+        if (!opened) {
+            // Nothing changed since the restore: its copy holds it.
+            QCOMPARE(ownCopy(), std::optional(state));
+            QCOMPARE(window.undo()->text(), QStringLiteral("Rückgängig: ") + rescueStepName());
+        }
     }
 
     void playingIsNoChange()

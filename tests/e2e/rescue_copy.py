@@ -13,9 +13,14 @@ with Return (its default, "Wiederherstellen") and compares the copy the new
 run keeps of the restored state with the one the old run left. A sequence
 recorded in "Ablauf" comes back in that window, read from the copy by the
 format's own rules; "Verwerfen" (Tab to it, Space) removes the copy and
-leaves the window as every start shows it. Further: two programs at once, a
-bad copy moved aside, a normal end leaving no copy, and --send, --help and
-the virtual board not even looking into the folder.
+leaves the window as every start shows it. Further: an LED clicked every
+second (the copy is written while the clicks go on), a signal while the
+offer waits (the copy stays), a kill right after "Wiederherstellen" (the
+copy is the new run's at once), a copy removed under its running program
+(written again), a sequence file named on the command line over a restored
+unsaved sequence (asked first), two programs at once, a bad copy moved
+aside, a normal end leaving no copy, and --send, --help and the virtual
+board not even looking into the folder.
 
 Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR [CASE ...]
 (the cases named, as test_NAME or NAME; all of them without any)
@@ -278,14 +283,15 @@ class Program:
             time.sleep(0.1)
         raise TestFailure(f"no window \"{name}\" within {WINDOW_LIMIT:.0f} s")
 
-    def question(self):
-        """The window the offer's question is in: a second one over Form1."""
+    def question(self, after=None):
+        """The window the offer's question is in: a second one over Form1;
+        with `after`, the next question once that one has gone."""
         form = self.wait_for_window("Form1")
         deadline = time.monotonic() + WINDOW_LIMIT
         while time.monotonic() < deadline:
             others = [w for w in self.windows() if w != form
                       and self.suite.ui.window_name(w) == "Mustergenerator"]
-            if others:
+            if others and after not in others:
                 return others[0]
             time.sleep(0.1)
         raise TestFailure("no question \"Mustergenerator\" came")
@@ -653,6 +659,38 @@ class Suite:
         if copy_fields(path)["Ablaufstand"] != "ungespeichert":
             raise TestFailure(f"the sequence counts as saved: {copy_fields(path)}")
         second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_named_sequence_asks_over_a_restored_one(self):
+        # A copy with an unsaved sequence, and a sequence file named on the
+        # command line: after "Wiederherstellen" the sequence's close
+        # question asks before the file replaces the restored frames;
+        # "Abbrechen" (Escape) keeps them, unsaved, and opens nothing.
+        first = self.start()
+        form = first.wait_for_window("Form1")
+        first.press(form, "ctrl+shift+a")
+        sequence = first.wait_for_window(SEQUENCE_WINDOW)
+        first.press(sequence, "Insert")
+        first.press(form, "ctrl+i")
+        first.press(sequence, "Insert")
+        self.wait_for_frames(first, [DARK_FRAME, LIT_FRAME], "the copy of two frames appeared")
+        first.end(signal.SIGKILL)
+
+        other = os.path.join(self.folder, "anders.LEDA")
+        with open(other, "wb") as leda:
+            leda.write(b"Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
+                       + SHIFTED_FRAME.encode() + b"\r\n")
+        second = self.start(other, log_name="second.log")
+        offer = second.question()
+        second.press(offer, "Return")
+        asking = second.question(after=offer)
+        second.press(asking, "Escape")
+        second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        self.wait_for_frames(second, [DARK_FRAME, LIT_FRAME],
+                             "the new run's copy held the restored frames")
+        if second.named_window(r"Ablauf – anders\.LEDA( \*)?"):
+            raise TestFailure("the named sequence was opened over the restored one")
         second.end(signal.SIGKILL)
         self.empty_folder()
 
