@@ -159,9 +159,10 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
     // then this run's own copy.
     if (!patternFile.isEmpty() || start.rescueStore) {
         QTimer::singleShot(0, window, [window, history, sequences, closeQuestion, start] {
-            const bool restored = start.rescueStore
-                                  && offerRescueCopy(*window, *history, *sequences,
-                                                     *start.rescueStore, start.portName.has_value());
+            const bool restored =
+                start.rescueStore
+                && offerRescueCopy(*window, *history, *sequences, *start.rescueStore,
+                                   start.portName.has_value());
             if (!start.patternFile.isEmpty())
                 openNamedFile(*window, *history, *sequences, start.patternFile,
                               restored ? AskFirst::IfUnsaved : AskFirst::No);

@@ -20,8 +20,8 @@ bool openNamedFile(Form1 &form, PatternHistory &history, SequenceEditor &sequenc
     const FileToOpen file = readFileToOpen(nativeName);
     if (askFirst == AskFirst::IfUnsaved) {
         SequenceWindow *window = sequences.existingWindow();
-        const bool mayReplace = file.isSequence ? !window || mayDiscardSequence(*window)
-                                                : mayDiscardPattern(form);
+        const bool mayReplace =
+            file.isSequence ? !window || mayDiscardSequence(*window) : mayDiscardPattern(form);
         if (!mayReplace)
             return false;
     }

@@ -87,7 +87,8 @@ public:
     // No answer: the program is asked to end while the question shows, as
     // an ending signal asks it (the event loops end).
     struct EndTheProgram
-    {};
+    {
+    };
     explicit OfferAnswer(EndTheProgram)
         : OfferAnswer(QMessageBox::InvalidRole)
     {
@@ -428,12 +429,12 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, opened);
         RescueState state = drawnState();
-        state.sequence = RescuedSequence{twoFrames(), QStringLiteral("/tmp/lauf.LEDA"),
-                                         restoredSequenceSaved};
+        state.sequence =
+            RescuedSequence{twoFrames(), QStringLiteral("/tmp/lauf.LEDA"), restoredSequenceSaved};
         leaveCopy(state);
         QTemporaryDir files;
-        const QString file =
-            files.filePath(sequenceFile ? QStringLiteral("anders.LEDA") : QStringLiteral("neu.LED"));
+        const QString file = files.filePath(sequenceFile ? QStringLiteral("anders.LEDA")
+                                                         : QStringLiteral("neu.LED"));
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));

@@ -418,8 +418,9 @@ private slots:
                                         "entfernen: ")
                              .arg(newest)),
                      qPrintable(line));
-            QVERIFY2(line.endsWith(QStringLiteral("Sie wird beim nächsten Start wieder angeboten.")),
-                     qPrintable(line));
+            QVERIFY2(
+                line.endsWith(QStringLiteral("Sie wird beim nächsten Start wieder angeboten.")),
+                qPrintable(line));
 
             found = store.findOffer();
             QVERIFY(found);
