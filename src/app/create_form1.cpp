@@ -153,15 +153,19 @@ std::unique_ptr<Form1> createForm1(std::shared_ptr<PortLibrary> portLibrary,
         portChoice->setText(*start.portName);
     // Once the window is shown and the event loop runs, so that a message
     // stands over the window: the offer of an emergency copy, then a file
-    // named on the command line over what it brought back, then this run's
-    // own copy.
+    // named on the command line over what it brought back (asking first
+    // before it replaces a restored document not in a file, which would
+    // otherwise be left in the undo history alone, asked about by nothing),
+    // then this run's own copy.
     if (!patternFile.isEmpty() || start.rescueStore) {
         QTimer::singleShot(0, window, [window, history, sequences, closeQuestion, start] {
-            if (start.rescueStore)
-                offerRescueCopy(*window, *history, *sequences, *start.rescueStore,
-                                start.portName.has_value());
+            const bool restored =
+                start.rescueStore
+                && offerRescueCopy(*window, *history, *sequences, *start.rescueStore,
+                                   start.portName.has_value());
             if (!start.patternFile.isEmpty())
-                openNamedFile(*window, *history, *sequences, start.patternFile);
+                openNamedFile(*window, *history, *sequences, start.patternFile,
+                              restored ? AskFirst::IfUnsaved : AskFirst::No);
             if (start.rescueStore)
                 keepRescueCopy(window, sequences, closeQuestion, *start.rescueStore,
                                start.endingSignals);

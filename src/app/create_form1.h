@@ -28,7 +28,8 @@ struct EditorStart
     std::optional<QString> portName;
     // The folder of emergency copies, null for none: once the window is
     // shown, a copy left by a run that ended early is offered, then the
-    // file above is loaded, then this run keeps its own copy there (see
+    // file above is loaded (asking first before it replaces a restored
+    // document not in a file), then this run keeps its own copy there (see
     // RescueKeeper), written at once when `endingSignals` asks to end. Both
     // must outlive the window.
     RescueStore *rescueStore = nullptr;

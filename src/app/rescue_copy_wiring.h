@@ -10,7 +10,7 @@ class RescueStore;
 class SequenceEditor;
 
 // This run's emergency copy: kept while the close question would ask,
-// 2 s after the last change, at once when the program is asked to end by a
+// at most 2 s after a change, at once when the program is asked to end by a
 // signal, and removed when the window closes after its questions. Made once
 // the window is shown and a copy found at the start was offered; the keeper
 // lives as long as the window. `store` must outlive the window;

@@ -16,5 +16,14 @@ class SequenceEditor;
 // sequence file (by FileKind's rule: its name or its first line) opens in
 // "Ablauf" instead, from the same bytes. What was opened becomes the newest
 // of the files used last. Returns whether it was opened.
+//
+// With `askFirst` (the file named on the command line, over a state the
+// start restored from an emergency copy), the document that the file would
+// replace asks its close question first when it is not in a file: "Das
+// Muster ist nicht gespeichert. …" before a pattern file, "Der Ablauf ist
+// nicht gespeichert. …" before a sequence file. "Speichern" saves it and
+// "Verwerfen" lets it go, as one undo step; "Abbrechen" or a cancelled save
+// opens nothing.
+enum class AskFirst { No, IfUnsaved };
 bool openNamedFile(Form1 &form, PatternHistory &history, SequenceEditor &sequences,
-                   const QByteArray &nativeName);
+                   const QByteArray &nativeName, AskFirst askFirst = AskFirst::No);

@@ -49,15 +49,22 @@ std::optional<RescueState> rescueStateOf(const Form1 &form, const SequenceEditor
 
 namespace {
 
-bool askToRestore(Form1 &form, const QDateTime &written)
+// Whether the user chose "Wiederherstellen"; nothing when the question
+// went without an answer (the program is ending: a signal, the session).
+std::optional<bool> askToRestore(Form1 &form, const QDateTime &written)
 {
     QMessageBox box(QMessageBox::Question, RescueOffer::title(), RescueOffer::question(written),
                     QMessageBox::NoButton, &form);
     QPushButton *restore = box.addButton(RescueOffer::restoreButton(), QMessageBox::AcceptRole);
-    // No escape button: the question is answered by one of the two.
-    box.addButton(RescueOffer::discardButton(), QMessageBox::DestructiveRole);
+    // No escape button: the question is answered by one of the two, and
+    // the box cannot be closed otherwise. It ends without either only
+    // when the event loops end.
+    QPushButton *discard =
+        box.addButton(RescueOffer::discardButton(), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
+    if (box.clickedButton() != restore && box.clickedButton() != discard)
+        return std::nullopt;
     return box.clickedButton() == restore;
 }
 
@@ -92,9 +99,18 @@ bool offerRescueCopy(Form1 &form, PatternHistory &history, SequenceEditor &seque
     const std::optional<RescueStore::Found> found = store.findOffer();
     if (!found)
         return false;
-    const bool restoring = askToRestore(form, found->written);
-    if (restoring)
+    const std::optional<bool> restoring = askToRestore(form, found->written);
+    // Unanswered, the copy stays for the next start.
+    if (!restoring)
+        return false;
+    if (*restoring) {
         restore(form, history, sequences, found->state, keepPortBox);
-    RescueStore::removeFound(*found);
-    return restoring;
+        // The copy becomes this run's own, which holds the restored state
+        // until the keeper writes over it: the work is never in memory
+        // alone.
+        store.takeOver(*found);
+    } else {
+        store.removeFound(*found);
+    }
+    return *restoring;
 }

@@ -23,7 +23,10 @@ std::optional<RescueState> rescueStateOf(const Form1 &form, const SequenceEditor
 
 // The start's one look into the folder and the question that offers a copy
 // found there: "Wiederherstellen" (the default) brings it back, "Verwerfen"
-// does not; either way the copy is removed. The pattern comes back as one
+// does not and removes the copy; on "Wiederherstellen" the copy becomes
+// this run's own (RescueStore::takeOver()). A question that goes without
+// an answer (the program ends while it shows: a signal, the session) leaves
+// the copy as it is, to be offered again. The pattern comes back as one
 // step of the editor's history named stepName(), with the entries last
 // saved or loaded as the copy knew them, so that the close question asks
 // again; the sequence as one step of its own in the window "Ablauf",

@@ -17,7 +17,9 @@ RescueKeeper::RescueKeeper(RescueStore &store, StateSource state, QObject *paren
 
 void RescueKeeper::changed()
 {
-    if (!m_ended)
+    // A timer that runs already writes this change with the earlier ones:
+    // restarting it would put off the write for as long as changes come.
+    if (!m_ended && !m_timer.isActive())
         m_timer.start();
 }
 
@@ -48,8 +50,8 @@ void RescueKeeper::bringUpToDate()
         return;
     }
     // The same state again (a change undone before the timer ran): the copy
-    // on disk holds it already.
-    if (m_written && *m_written == *state && m_store.hasOwn())
+    // on disk holds it already, unless it was removed from under this run.
+    if (m_written && *m_written == *state && m_store.hasOwn() && m_store.ownCopyIsThere())
         return;
     if (m_store.write(*state))
         m_written = std::move(state);

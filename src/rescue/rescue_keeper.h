@@ -13,9 +13,14 @@
 
 class RescueStore;
 
-// Keeps this run's emergency copy up to date: 2 s after the last change
-// (one single-shot timer, restarted by every change, so never a write per
-// click), and at once when an ending signal arrives.
+// Keeps this run's emergency copy up to date: at most 2 s after a change
+// that the copy does not hold yet, and at once when an ending signal
+// arrives. One single-shot timer, started by the first change not yet
+// written and not restarted by those that follow it: changes that keep
+// coming are written every 2 s, all at once, never a write per click, and
+// a program killed while its user keeps editing loses at most the last
+// 2 s. A state that was written already is written again when the copy is
+// no longer in the folder.
 //
 // The state comes from a callback, so that this knows no widget and no
 // document: it gives what the documents hold now when a copy should exist
@@ -45,7 +50,7 @@ class RescueKeeper : public QObject
 public:
     using StateSource = std::function<std::optional<RescueState>()>;
 
-    // The quiet time after the last change before the copy is written.
+    // The longest a change waits before the copy holds it.
     static constexpr int DelayMs = 2000;
 
     // `store` must outlive the keeper.
@@ -55,7 +60,7 @@ public:
     bool isPending() const { return m_timer.isActive(); }
 
 public slots:
-    // Something a copy keeps changed: (re)starts the timer.
+    // Something a copy keeps changed: starts the timer unless it runs.
     void changed();
     // An ending signal came: brings the copy up to date at once (at most one
     // write of a copy, 16 MiB at most) and writes nothing afterwards.

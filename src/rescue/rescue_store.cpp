@@ -174,6 +174,16 @@ bool RescueStore::write(const RescueState &state, const QDateTime &now)
     return true;
 }
 
+bool RescueStore::ownCopyIsThere() const
+{
+    const QString path = ownCopyPath();
+    struct stat status
+    {
+    };
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0
+           && S_ISREG(status.st_mode);
+}
+
 void RescueStore::removeOwn()
 {
     const QString path = ownCopyPath();
@@ -215,7 +225,8 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
     while (const dirent *entry = ::readdir(listing)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (const std::optional<ProcessIdentity> run = Processes::identityFromCopyName(name)) {
-            if (run == m_self || Processes::stillRuns(*run))
+            if (run == m_self || Processes::stillRuns(*run)
+                || m_answered.contains(m_folder + QLatin1Char('/') + name))
                 continue;
             Candidate candidate{name, {}};
             if (::fstatat(::dirfd(listing), entry->d_name, &candidate.status, AT_SYMLINK_NOFOLLOW)
@@ -273,7 +284,35 @@ std::optional<RescueStore::Found> RescueStore::findOffer()
     return std::nullopt;
 }
 
-void RescueStore::removeFound(const Found &found)
+void RescueStore::keepAnswered(const QString &path, int error)
 {
-    ::unlink(QFile::encodeName(found.path).constData());
+    m_answered.append(path);
+    say(QStringLiteral("Die Notkopie „%1“ lässt sich nicht entfernen: %2. Sie wird beim "
+                       "nächsten Start wieder angeboten.")
+            .arg(path, systemError(error)));
+}
+
+bool RescueStore::removeFound(const Found &found)
+{
+    if (::unlink(QFile::encodeName(found.path).constData()) == 0 || errno == ENOENT)
+        return true;
+    keepAnswered(found.path, errno);
+    return false;
+}
+
+bool RescueStore::takeOver(const Found &found)
+{
+    const QString own = ownCopyPath();
+    // Without a copy of its own this run keeps none.
+    if (own.isEmpty())
+        return removeFound(found);
+    if (::rename(QFile::encodeName(found.path).constData(), QFile::encodeName(own).constData())
+        == 0) {
+        m_ownWritten = true;
+        return true;
+    }
+    if (errno == ENOENT)
+        return true;
+    keepAnswered(found.path, errno);
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,8 +35,11 @@
 //         // buttons restoreButton() (default) and discardButton(); on restore
 //         // fill the documents from found->state (one undo step each; the
 //         // saved baseline is found->state.savedEntriesDigest; open "Ablauf"
-//         // when found->state.sequence is set). Either way:
-//         RescueStore::removeFound(*found);
+//         // when found->state.sequence is set), then:
+//         store.takeOver(*found);
+//         // On "Verwerfen":
+//         store.removeFound(*found);
+//         // Without an answer (the program ends): neither.
 //     }
 //     // then the file named on the command line, then the RescueKeeper.
 class RescueStore
@@ -69,6 +73,10 @@ public:
     void removeOwn();
     // Whether this run wrote a copy that it has not removed since.
     bool hasOwn() const { return m_ownWritten; }
+    // Whether this run's copy is in the folder now, as a file: something
+    // else (the user, another start that took this run for ended) may have
+    // removed it since it was written.
+    bool ownCopyIsThere() const;
 
     // The start's one look into the folder: removes the temporary files
     // left by programs that no longer run (never reading them), moves aside
@@ -78,15 +86,28 @@ public:
     // are never touched. A missing folder is no fault and says nothing.
     std::optional<Found> findOffer();
     // Removes a copy that findOffer() gave, once its offer is answered.
-    static void removeFound(const Found &found);
+    // When it cannot be removed (a read-only folder), one line on stderr
+    // says so, and findOffer() passes it over for the rest of this run; the
+    // next start offers it again. Returns whether it is gone.
+    bool removeFound(const Found &found);
+    // Makes a copy that findOffer() gave, once its state was restored, this
+    // run's own: renamed in one step to this run's copy, so that the work
+    // is on disk at every moment, until this run writes its own state over
+    // it or removes its copy. Fails as removeFound() does, with the same
+    // line, and the copy stays where it is. Returns whether it is now this
+    // run's copy or gone (taken by a program started at the same time).
+    bool takeOver(const Found &found);
 
 private:
     bool usableFolder(bool create);
     void say(const QString &line);
     void moveAside(const QString &name, const QString &why);
+    void keepAnswered(const QString &path, int error);
 
     QString m_folder;
     std::optional<ProcessIdentity> m_self;
+    // Copies answered in this run that could not be removed.
+    QStringList m_answered;
     bool m_ownWritten = false;
     bool m_saidFolder = false;
     bool m_saidWrite = false;

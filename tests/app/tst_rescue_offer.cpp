@@ -5,9 +5,11 @@
 // program builds it: a copy left by a run that no longer runs is offered
 // once the window is shown, "Wiederherstellen" brings it back as one step
 // of each document against the copy's saved baseline, "Verwerfen" leaves
-// the window as it starts; the copy goes either way. The file on the
-// command line comes after the answer, --port over the port box, and no
-// port is opened.
+// the window as it starts; the copy goes either way (restored, it becomes
+// this run's own), and stays when the program ends before an answer. The
+// file on the command line comes after the answer, asking first before it
+// replaces a restored document not in a file, --port over the port box, and
+// no port is opened.
 
 #include "form1_fixture.h"
 #include "given_port_listing.h"
@@ -22,6 +24,7 @@
 #include "editor/sequence_document.h"
 #include "editor/sequence_playback.h"
 #include "pattern/byte_list.h"
+#include "rescue/rescue_copy.h"
 #include "rescue/rescue_keeper.h"
 #include "rescue/rescue_offer.h"
 #include "rescue/rescue_store.h"
@@ -31,13 +34,17 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace Form1Fixture;
 
@@ -65,7 +72,9 @@ struct Answered
 };
 
 // Answers the offer's message box with the button of `role`, found by its
-// role: "Wiederherstellen" is redo's word too.
+// role: "Wiederherstellen" is redo's word too; then each further message
+// box with the next button given to thenClick(), and one beyond those
+// with its rejection (which the test sees in laterTexts()).
 class OfferAnswer : public QObject
 {
 public:
@@ -75,14 +84,38 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &OfferAnswer::look);
         m_timer.start(10);
     }
+    // No answer: the program is asked to end while the question shows, as
+    // an ending signal asks it (the event loops end).
+    struct EndTheProgram
+    {
+    };
+    explicit OfferAnswer(EndTheProgram)
+        : OfferAnswer(QMessageBox::InvalidRole)
+    {
+        m_endInstead = true;
+    }
     const Answered &answered() const { return m_answered; }
+
+    void thenClick(QMessageBox::StandardButton button) { m_then << button; }
+    // The texts of the message boxes after the offer, in their order.
+    const QStringList &laterTexts() const { return m_laterTexts; }
 
 private:
     void look()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || m_answered.asked)
+        if (!box || box == m_offer)
             return;
+        if (m_answered.asked) {
+            m_laterTexts << box->text();
+            if (m_then.isEmpty() || !box->button(m_then.first())) {
+                box->reject();
+                return;
+            }
+            box->button(m_then.takeFirst())->click();
+            return;
+        }
+        m_offer = box;
         m_answered.asked = true;
         m_answered.title = box->windowTitle();
         m_answered.text = box->text();
@@ -91,6 +124,10 @@ private:
                                       + QString::number(int(box->buttonRole(button)));
         if (box->defaultButton())
             m_answered.defaultButton = box->defaultButton()->text();
+        if (m_endInstead) {
+            QCoreApplication::exit();
+            return;
+        }
         for (QAbstractButton *button : box->buttons()) {
             if (box->buttonRole(button) == m_role) {
                 button->click();
@@ -102,9 +139,34 @@ private:
 
     ModalAnswerer::AnsweredByTheTest m_byTheTest;
     QMessageBox::ButtonRole m_role;
+    bool m_endInstead = false;
     QTimer m_timer;
     Answered m_answered;
+    QPointer<QMessageBox> m_offer;
+    QList<QMessageBox::StandardButton> m_then;
+    QStringList m_laterTexts;
 };
+
+// Runs the application's event loop as the program does until `done`, and
+// ends it: an exit() called outside it (as an ending signal's) holds for
+// every loop until the application's loop has run and ended again.
+void runTheApplicationLoop(const std::function<bool()> &done)
+{
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&done] {
+        if (done())
+            QCoreApplication::exit();
+    });
+    look.start(10);
+    // Were it held up, this ends the loop instead.
+    QTimer::singleShot(20000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+const QString PatternQuestion =
+    QStringLiteral("Das Muster ist nicht gespeichert. Soll es gespeichert werden?");
+const QString SequenceQuestion =
+    QStringLiteral("Der Ablauf ist nicht gespeichert. Soll er gespeichert werden?");
 
 RescueState drawnState()
 {
@@ -197,6 +259,35 @@ private slots:
         QVERIFY(!window.sequenceWindow());
     }
 
+    // The program asked to end while the offer shows: no answer, so
+    // nothing comes back and the copy stays, whole, for the next start.
+    void endedBeforeAnAnswerKeepsTheCopy()
+    {
+        const QString copy = leaveCopy(drawnState());
+        QFile before(copy);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        {
+            OfferAnswer answer{OfferAnswer::EndTheProgram{}};
+            Started window(start);
+            runTheApplicationLoop([&window] { return window.form->findChild<RescueKeeper *>(); });
+            QVERIFY(answer.answered().asked);
+            QCOMPARE(window.form->document().grid(), Pattern{});
+            QVERIFY(!window.undo()->isEnabled());
+            QVERIFY(!window.sequenceWindow());
+        }
+        QFile after(copy);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        // The next start offers it again.
+        RescueStore next(m_state->folder());
+        const std::optional<RescueStore::Found> found = next.findOffer();
+        QVERIFY(found);
+        QCOMPARE(found->path, copy);
+    }
+
     void restoredAsOneStep_data()
     {
         QTest::addColumn<bool>("withSequence");
@@ -219,6 +310,11 @@ private slots:
         OfferAnswer answer(QMessageBox::AcceptRole);
         Started window(start);
         QTRY_VERIFY(!QFile::exists(copy));
+        // In the same step the copy became this run's own: the restored
+        // state is on disk before any write of the keeper.
+        QCOMPARE(QDir(m_state->folder()).entryList(QDir::Files),
+                 QStringList{QFileInfo(m_store->ownCopyPath()).fileName()});
+        QCOMPARE(ownCopy(), std::optional(state));
         const PatternDocument &pattern = window.form->document();
         QCOMPARE(pattern.grid(), state.grid);
         QCOMPARE(pattern.entries().toStringList(), state.entries);
@@ -288,8 +384,12 @@ private slots:
         start.patternFile = QFile::encodeName(file);
         start.portName = QStringLiteral("/dev/ttyACM1");
         OfferAnswer answer(QMessageBox::AcceptRole);
+        // The restored pattern is not in a file: the close question asks
+        // before the file replaces it.
+        answer.thenClick(QMessageBox::Discard);
         Started window(start);
         QTRY_COMPARE(window.form->lastFileLabel()->text(), file);
+        QCOMPARE(answer.laterTexts(), QStringList{PatternQuestion});
         QVERIFY(!QFile::exists(copy));
         const PatternDocument &pattern = window.form->document();
         QCOMPARE(pattern.grid(), gridWith({1}));
@@ -300,6 +400,81 @@ private slots:
         QCOMPARE(pattern.grid(), drawnState().grid);
         QCOMPARE(pattern.entries().toStringList(), drawnState().entries);
         QVERIFY(window.library->calls().isEmpty());
+    }
+
+    // A file named on the command line would replace a restored document
+    // that is not in a file: its close question asks first, and
+    // "Abbrechen" keeps what came back (and its copy), with nothing opened.
+    void theNamedFileAsksBeforeReplacingARestoredState_data()
+    {
+        QTest::addColumn<bool>("sequenceFile");
+        QTest::addColumn<bool>("restoredSequenceSaved");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a pattern file, Abbrechen")
+            << false << true << int(QMessageBox::Cancel) << PatternQuestion << false;
+        QTest::newRow("a sequence file over an unsaved sequence, Abbrechen")
+            << true << false << int(QMessageBox::Cancel) << SequenceQuestion << false;
+        QTest::newRow("a sequence file over an unsaved sequence, Verwerfen")
+            << true << false << int(QMessageBox::Discard) << SequenceQuestion << true;
+        QTest::newRow("a sequence file over one in its file")
+            << true << true << int(QMessageBox::NoButton) << QString() << true;
+    }
+    void theNamedFileAsksBeforeReplacingARestoredState()
+    {
+        QFETCH(bool, sequenceFile);
+        QFETCH(bool, restoredSequenceSaved);
+        QFETCH(int, button);
+        QFETCH(QString, question);
+        QFETCH(bool, opened);
+        RescueState state = drawnState();
+        state.sequence =
+            RescuedSequence{twoFrames(), QStringLiteral("/tmp/lauf.LEDA"), restoredSequenceSaved};
+        leaveCopy(state);
+        QTemporaryDir files;
+        const QString file = files.filePath(sequenceFile ? QStringLiteral("anders.LEDA")
+                                                         : QStringLiteral("neu.LED"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(sequenceFile ? QByteArray("Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n80:")
+                                         + QByteArray(" 9").repeated(24) + "\r\n"
+                                   : QByteArray(" 1\r\n") + QByteArray(" 0\r\n").repeated(23));
+        }
+        EditorStart start;
+        start.rescueStore = &*m_store;
+        start.patternFile = QFile::encodeName(file);
+        OfferAnswer answer(QMessageBox::AcceptRole);
+        if (button != QMessageBox::NoButton)
+            answer.thenClick(QMessageBox::StandardButton(button));
+        Started window(start);
+        QTRY_VERIFY(window.form->findChild<RescueKeeper *>());
+        QCOMPARE(answer.laterTexts(), question.isEmpty() ? QStringList() : QStringList{question});
+
+        const PatternDocument &pattern = window.form->document();
+        const SequenceDocument &sequence = *window.sequenceWindow()->document();
+        if (sequenceFile) {
+            QCOMPARE(sequence.filePath(), opened ? file : state.sequence->fileName);
+            QCOMPARE(sequence.frameCount(), opened ? 1 : 2);
+            QCOMPARE(sequence.isModified(), !opened && !restoredSequenceSaved);
+            QCOMPARE(window.sequenceWindow()->windowTitle().endsWith(QStringLiteral(" *")),
+                     sequence.isModified());
+        } else {
+            QCOMPARE(sequence.sequence(), twoFrames());
+        }
+        if (!sequenceFile && opened) {
+            QCOMPARE(pattern.grid(), gridWith({1}));
+        } else {
+            QCOMPARE(pattern.grid(), state.grid);
+            QCOMPARE(window.form->lastFileLabel()->text(), state.fileLabel);
+            QVERIFY(!pattern.isInFile());
+        }
+        if (!opened) {
+            // Nothing changed since the restore: its copy holds it.
+            QCOMPARE(ownCopy(), std::optional(state));
+            QCOMPARE(window.undo()->text(), QStringLiteral("Rückgängig: ") + rescueStepName());
+        }
     }
 
     void playingIsNoChange()
@@ -382,6 +557,14 @@ private slots:
     }
 
 private:
+    std::optional<RescueState> ownCopy() const
+    {
+        QFile file(m_store->ownCopyPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return RescueCopy::read(file.readAll()).state;
+    }
+
     QString leaveCopy(const RescueState &state)
     {
         RescueStore gone(m_state->folder(), GoneRun);

@@ -13,11 +13,17 @@ with Return (its default, "Wiederherstellen") and compares the copy the new
 run keeps of the restored state with the one the old run left. A sequence
 recorded in "Ablauf" comes back in that window, read from the copy by the
 format's own rules; "Verwerfen" (Tab to it, Space) removes the copy and
-leaves the window as every start shows it. Further: two programs at once, a
-bad copy moved aside, a normal end leaving no copy, and --send, --help and
-the virtual board not even looking into the folder.
+leaves the window as every start shows it. Further: an LED clicked every
+second (the copy is written while the clicks go on), a signal while the
+offer waits (the copy stays), a kill right after "Wiederherstellen" (the
+copy is the new run's at once), a copy removed under its running program
+(written again), a sequence file named on the command line over a restored
+unsaved sequence (asked first), two programs at once, a bad copy moved
+aside, a normal end leaving no copy, and --send, --help and the virtual
+board not even looking into the folder.
 
-Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR
+Usage: rescue_copy.py PATH-TO-MUSTERGENERATOR [CASE ...]
+(the cases named, as test_NAME or NAME; all of them without any)
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no X server or no xdotool).
 """
@@ -38,6 +44,7 @@ import traceback
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import form1_layout as layout  # noqa: E402
 from child_processes import read_log, stop_process  # noqa: E402
 from virtual_display import DisplayUnavailable, VirtualDisplay, Xdotool  # noqa: E402
 
@@ -45,6 +52,10 @@ SKIPPED = 77
 WINDOW_LIMIT = 60.0
 COPY_LIMIT = 30.0
 END_LIMIT = 20.0
+# Steady editing: an LED clicked every second, well inside the copy's 2 s.
+CLICK_INTERVAL = 1.0
+# Where Form1 is moved to before its LEDs are clicked.
+WINDOW_PLACE = (100, 80)
 SUFFIX = ".notkopie"
 # The sequence window's title: " *" while its sequence is not saved.
 SEQUENCE_WINDOW = r"Ablauf( \*)?"
@@ -272,14 +283,15 @@ class Program:
             time.sleep(0.1)
         raise TestFailure(f"no window \"{name}\" within {WINDOW_LIMIT:.0f} s")
 
-    def question(self):
-        """The window the offer's question is in: a second one over Form1."""
+    def question(self, after=None):
+        """The window the offer's question is in: a second one over Form1;
+        with `after`, the next question once that one has gone."""
         form = self.wait_for_window("Form1")
         deadline = time.monotonic() + WINDOW_LIMIT
         while time.monotonic() < deadline:
             others = [w for w in self.windows() if w != form
                       and self.suite.ui.window_name(w) == "Mustergenerator"]
-            if others:
+            if others and after not in others:
                 return others[0]
             time.sleep(0.1)
         raise TestFailure("no question \"Mustergenerator\" came")
@@ -287,6 +299,19 @@ class Program:
     def press(self, window, *keys):
         self.suite.ui.focus(window)
         self.suite.ui.key(*keys)
+
+    def place(self, form):
+        """Moves Form1 to a known place: the top left corner of its client area."""
+        ui = self.suite.ui
+        ui.run("windowmove", "--sync", form, *map(str, WINDOW_PLACE))
+        x, y, width, height = ui.geometry(form)
+        if (width, height) != (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT):
+            raise TestFailure(f"the window's client area is {width} x {height} px")
+        return x, y
+
+    def click_led(self, origin, led):
+        x, y = layout.centre(layout.led_toggle(led))
+        self.suite.ui.click(origin[0] + x, origin[1] + y)
 
     def end(self, signal_number):
         os.kill(self.pid, signal_number)
@@ -414,6 +439,50 @@ class Suite:
         second.end(signal.SIGKILL)
         self.empty_folder()
 
+    def test_steady_editing_is_written(self):
+        # A different LED every second, never 2 s without a change: the
+        # copy comes while the clicks go on, and is written again while they
+        # keep coming, so that a kill loses at most the last 2 s.
+        program = self.start()
+        form = program.wait_for_window("Form1")
+        origin = program.place(form)
+        program.suite.ui.focus(form)
+        clicked = 0
+        seen = []
+
+        def click_until(condition, what):
+            nonlocal clicked
+            while clicked < 40:
+                clicked += 1
+                program.click_led(origin, clicked)
+                deadline = time.monotonic() + CLICK_INTERVAL
+                while time.monotonic() < deadline:
+                    if condition():
+                        return
+                    self.watch.wait(deadline - time.monotonic())
+                if program.process.poll() is not None:
+                    raise TestFailure(f"the program ended ({program.process.returncode})")
+            raise TestFailure(f"{what} while an LED was clicked every "
+                              f"{CLICK_INTERVAL:.0f} s ({clicked} clicks)")
+
+        def copy_with_more_lit():
+            path = own_copy(self.copies, program.pid)
+            try:
+                lit = grid_of(path).count("1") if path else 0
+            except (TestFailure, FileNotFoundError):
+                return False
+            if lit and (not seen or lit > seen[-1]):
+                seen.append(lit)
+                return True
+            return False
+
+        click_until(copy_with_more_lit, "no copy was written")
+        click_until(copy_with_more_lit, "the copy was not written again")
+        program.end(signal.SIGKILL)
+        body = copy_body(own_copy(self.copies, program.pid))
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
     def test_terminated_right_after_a_change(self):
         program = self.start()
         form = program.wait_for_window("Form1")
@@ -431,12 +500,64 @@ class Suite:
         self.restored_in_new_run(copy_body(path))[0].end(signal.SIGKILL)
         self.empty_folder()
 
+    def test_ended_while_the_offer_shows(self):
+        # Logout, a closed terminal, Ctrl+C while the offer waits for its
+        # answer: the program ends, the copy stays as it was, and the next
+        # start offers it again.
+        program, _, body = self.changed_copy()
+        program.end(signal.SIGKILL)
+        old = own_copy(self.copies, program.pid)
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            unanswered = self.start(log_name="unanswered.log")
+            unanswered.question()
+            unanswered.end(number)
+            if unanswered.process.returncode != -number:
+                raise TestFailure(f"signal {number} ended it with {unanswered.process.returncode}")
+            if copies_in(self.copies) != [os.path.basename(old)] or copy_body(old) != body:
+                raise TestFailure(f"signal {number} during the offer left {copies_in(self.copies)}")
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_killed_right_after_restoring(self):
+        # Killed as soon as the old copy is gone, long before the keeper's
+        # 2 s: the restored work is on disk all the same, under the new
+        # run's name, and the next start offers it.
+        program, _, body = self.changed_copy()
+        program.end(signal.SIGKILL)
+        old = own_copy(self.copies, program.pid)
+        second = self.start(log_name="second.log")
+        second.press(second.question(), "Return")
+        wait_until(self.watch, lambda: not os.path.exists(old), COPY_LIMIT,
+                   "the old copy went", second.process)
+        second.end(signal.SIGKILL)
+        path = own_copy(self.copies, second.pid)
+        if copies_in(self.copies) != [os.path.basename(path or "")] or copy_body(path) != body:
+            raise TestFailure(f"after the kill the folder holds {copies_in(self.copies)}")
+        self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
     def test_crash(self):
         program, form, body = self.changed_copy()
         program.end(signal.SIGSEGV)
         if program.process.returncode != -signal.SIGSEGV:
             raise TestFailure(f"ended with {program.process.returncode}")
         self.restored_in_new_run(body)[0].end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_copy_removed_under_a_running_program(self):
+        # The copy removed while its program runs: a change and its undo
+        # (the state it had written) write it again, and so does SIGTERM.
+        program, form, body = self.changed_copy()
+        os.unlink(own_copy(self.copies, program.pid))
+        program.press(form, "ctrl+z", "ctrl+shift+z")
+        path = self.wait_for_copy(program, "the removed copy was written again")
+        if copy_body(path) != body:
+            raise TestFailure("the copy written again holds another state")
+        os.unlink(path)
+        program.end(signal.SIGTERM)
+        path = own_copy(self.copies, program.pid)
+        if path is None or copy_body(path) != body:
+            raise TestFailure(f"SIGTERM did not write the removed copy: {copies_in(self.copies)}")
         self.empty_folder()
 
     def test_two_programs_at_once(self):
@@ -538,6 +659,38 @@ class Suite:
         if copy_fields(path)["Ablaufstand"] != "ungespeichert":
             raise TestFailure(f"the sequence counts as saved: {copy_fields(path)}")
         second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        second.end(signal.SIGKILL)
+        self.empty_folder()
+
+    def test_named_sequence_asks_over_a_restored_one(self):
+        # A copy with an unsaved sequence, and a sequence file named on the
+        # command line: after "Wiederherstellen" the sequence's close
+        # question asks before the file replaces the restored frames;
+        # "Abbrechen" (Escape) keeps them, unsaved, and opens nothing.
+        first = self.start()
+        form = first.wait_for_window("Form1")
+        first.press(form, "ctrl+shift+a")
+        sequence = first.wait_for_window(SEQUENCE_WINDOW)
+        first.press(sequence, "Insert")
+        first.press(form, "ctrl+i")
+        first.press(sequence, "Insert")
+        self.wait_for_frames(first, [DARK_FRAME, LIT_FRAME], "the copy of two frames appeared")
+        first.end(signal.SIGKILL)
+
+        other = os.path.join(self.folder, "anders.LEDA")
+        with open(other, "wb") as leda:
+            leda.write(b"Mustergenerator-Ablauf 1\r\nModus: Einmal\r\n"
+                       + SHIFTED_FRAME.encode() + b"\r\n")
+        second = self.start(other, log_name="second.log")
+        offer = second.question()
+        second.press(offer, "Return")
+        asking = second.question(after=offer)
+        second.press(asking, "Escape")
+        second.wait_for_window(UNSAVED_SEQUENCE_WINDOW)
+        self.wait_for_frames(second, [DARK_FRAME, LIT_FRAME],
+                             "the new run's copy held the restored frames")
+        if second.named_window(r"Ablauf – anders\.LEDA( \*)?"):
+            raise TestFailure("the named sequence was opened over the restored one")
         second.end(signal.SIGKILL)
         self.empty_folder()
 
@@ -700,9 +853,10 @@ class Suite:
 
 
 def main(arguments):
-    if len(arguments) != 2:
+    if len(arguments) < 2:
         print(__doc__, file=sys.stderr)
         return 2
+    chosen = {name if name.startswith("test_") else "test_" + name for name in arguments[2:]}
     # Under CI a missing tool fails instead of skipping.
     unavailable = 1 if os.environ.get("CI") == "true" else SKIPPED
     if shutil.which("xdotool") is None:
@@ -716,7 +870,12 @@ def main(arguments):
         return unavailable
     failed = []
     try:
-        for name in sorted(name for name in dir(suite) if name.startswith("test_")):
+        names = sorted(name for name in dir(suite) if name.startswith("test_"))
+        unknown = chosen - set(names)
+        if unknown:
+            print(f"no such cases: {sorted(unknown)}", file=sys.stderr)
+            return 2
+        for name in (name for name in names if not chosen or name in chosen):
             try:
                 getattr(suite, name)()
                 print(f"PASS: {name}")

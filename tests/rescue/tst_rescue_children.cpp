@@ -149,7 +149,7 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->path, m_folder + QLatin1Char('/') + copies.first());
         QVERIFY(found->state == stateNumber(7));
-        RescueStore::removeFound(*found);
+        QVERIFY(store.removeFound(*found));
         QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
@@ -170,7 +170,7 @@ private slots:
         std::optional<RescueStore::Found> found = store.findOffer();
         QVERIFY(found);
         QVERIFY(found->state == stateNumber(2));
-        RescueStore::removeFound(*found);
+        QVERIFY(store.removeFound(*found));
         QVERIFY(!store.findOffer());
         first->kill();
         QVERIFY(first->waitForFinished(Patience));

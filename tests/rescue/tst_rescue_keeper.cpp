@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: The Mustergenerator authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Keeping the copy up to date on a real folder: one write 2 s after the
-// last of many changes, a write at once for an ending signal, no copy while
+// Keeping the copy up to date on a real folder: one write 2 s after many
+// changes, written also while changes keep coming, a write at once for an
+// ending signal, written again when removed from under it, no copy while
 // nothing would be asked, none left after a normal end.
 #include "rescue/rescue_copy.h"
 #include "rescue/rescue_keeper.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -53,8 +55,8 @@ private slots:
         m_state = stateNumber(1);
     }
 
-    // Many changes, one write, after the quiet time.
-    void writesOnceAfterTheLastChange()
+    // Many changes, one write, 2 s after the first.
+    void writesManyChangesOnce()
     {
         RescueKeeper keeper(*m_store, source());
         for (int i = 0; i < 20; ++i) {
@@ -67,6 +69,30 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
         QCOMPARE(m_asks, 1);
         QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(19)));
+    }
+
+    // A change every quarter of a second, as long as the test waits: the
+    // copy comes while they keep coming, holding one of them, and the last
+    // of them is written 2 s after it.
+    void writesWhileChangesKeepComing()
+    {
+        RescueKeeper keeper(*m_store, source());
+        int made = 0;
+        QTimer changes;
+        connect(&changes, &QTimer::timeout, &keeper, [this, &keeper, &made] {
+            m_state = stateNumber(++made);
+            keeper.changed();
+        });
+        changes.start(250);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        QVERIFY(changes.isActive());
+        const std::optional<RescueState> first = copyAt(m_store->ownCopyPath());
+        QVERIFY(first);
+        // A change may have come between the write and this look.
+        QVERIFY(*first == stateNumber(made) || *first == stateNumber(made - 1));
+        changes.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(made)));
     }
 
     // The same state again is not written again; a new one is.
@@ -85,6 +111,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
         QVERIFY(inodeOf(m_store->ownCopyPath()) != first);
         QCOMPARE(copyAt(m_store->ownCopyPath()), std::optional(stateNumber(2)));
+    }
+
+    // A copy removed from under the running program (by hand, or by a
+    // start that took it for ended) is written again with the same state,
+    // at the next change and at the end by a signal.
+    void writesAgainACopyRemovedUnderIt_data()
+    {
+        QTest::addColumn<bool>("byTheEnd");
+        QTest::newRow("at the next change") << false;
+        QTest::newRow("at the end by a signal") << true;
+    }
+    void writesAgainACopyRemovedUnderIt()
+    {
+        QFETCH(bool, byTheEnd);
+        RescueKeeper keeper(*m_store, source());
+        keeper.changed();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->ownCopyPath()), Patience);
+        QVERIFY(QFile::remove(m_store->ownCopyPath()));
+        if (byTheEnd) {
+            keeper.writeNow();
+        } else {
+            keeper.changed();
+            QTRY_VERIFY_WITH_TIMEOUT(!keeper.isPending(), Patience);
+        }
+        QCOMPARE(copyAt(m_store->ownCopyPath()), m_state);
     }
 
     // Once nothing would be asked (saved), the copy goes.

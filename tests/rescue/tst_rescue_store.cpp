@@ -331,10 +331,119 @@ private slots:
         // Looking does not remove.
         QVERIFY(QFileInfo::exists(newest));
         QCOMPARE(store.findOffer()->path, newest);
-        RescueStore::removeFound(*found);
+        QVERIFY(store.removeFound(*found));
         QVERIFY(!QFileInfo::exists(newest));
         QCOMPARE(store.findOffer()->path, middle);
         QCOMPARE(warnings.lines(), QStringList());
+    }
+
+    // A restored copy becomes this run's own in one step: the same file
+    // under this run's name, removed with it.
+    void aRestoredCopyBecomesTheRunsOwn()
+    {
+        Place place;
+        const QString left = place.writeCopy(endedRun(51), stateNumber(51), 1000000);
+        QVERIFY(!left.isEmpty());
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        CapturedWarnings warnings;
+        RescueStore store(place.folder(), endedRun(99));
+        const std::optional<RescueStore::Found> found = store.findOffer();
+        QVERIFY(found);
+        QVERIFY(!store.hasOwn());
+        QVERIFY(store.takeOver(*found));
+        QVERIFY(store.hasOwn());
+        QCOMPARE(namesIn(place.folder()), QStringList{Processes::copyName(endedRun(99))});
+        QFile own(store.ownCopyPath());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), bytes);
+        own.close();
+        // This run's own is never offered to it.
+        QVERIFY(!store.findOffer());
+        QVERIFY(store.write(stateNumber(52)));
+        QCOMPARE(namesIn(place.folder()), QStringList{Processes::copyName(endedRun(99))});
+        store.removeOwn();
+        QCOMPARE(namesIn(place.folder()), QStringList());
+        // Taken meanwhile by another start: nothing to take, no line.
+        const QString again = place.writeCopy(endedRun(53), stateNumber(53), 1000000);
+        const std::optional<RescueStore::Found> taken = store.findOffer();
+        QVERIFY(taken);
+        QVERIFY(QFile::remove(again));
+        QVERIFY(store.takeOver(*taken));
+        QCOMPARE(namesIn(place.folder()), QStringList());
+        QCOMPARE(warnings.lines(), QStringList());
+    }
+
+    // An answered copy in a folder the user cannot write: one line says it
+    // stays, and it is passed over for the rest of the run (the next older
+    // copy is offered, then none); a new run offers it again. Alike for a
+    // copy discarded and one restored.
+    void aCopyThatCannotBeRemoved_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("Verwerfen") << false;
+        QTest::newRow("Wiederherstellen") << true;
+    }
+    void aCopyThatCannotBeRemoved()
+    {
+        QFETCH(bool, restored);
+        const auto answer = [restored](RescueStore &store, const RescueStore::Found &found) {
+            return restored ? store.takeOver(found) : store.removeFound(found);
+        };
+        Place place;
+        const QString older = place.writeCopy(endedRun(41), stateNumber(41), 1000000);
+        const QString newest = place.writeCopy(endedRun(42), stateNumber(42), 2000000);
+        QVERIFY(!older.isEmpty() && !newest.isEmpty());
+        QVERIFY(AsOrdinaryUser::handOver(place.base()));
+        const QByteArray folder = QFile::encodeName(place.folder());
+        CapturedWarnings warnings;
+        {
+            AsOrdinaryUser ordinary;
+            QVERIFY(ordinary.holds());
+            RescueStore store(place.folder(), endedRun(99));
+            std::optional<RescueStore::Found> found = store.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, newest);
+            QVERIFY(::chmod(folder.constData(), 0500) == 0);
+            QVERIFY(!answer(store, *found));
+            QCOMPARE(namesIn(place.folder()), (QStringList{Processes::copyName(endedRun(41)),
+                                                           Processes::copyName(endedRun(42))}));
+            QVERIFY(!store.hasOwn());
+            QCOMPARE(warnings.lines().size(), 1);
+            const QString line = warnings.lines().first();
+            QVERIFY2(line.startsWith(
+                         QStringLiteral("mustergenerator: Die Notkopie „%1“ lässt sich nicht "
+                                        "entfernen: ")
+                             .arg(newest)),
+                     qPrintable(line));
+            QVERIFY2(
+                line.endsWith(QStringLiteral("Sie wird beim nächsten Start wieder angeboten.")),
+                qPrintable(line));
+
+            found = store.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, older);
+            QVERIFY(::chmod(folder.constData(), 0500) == 0);
+            QVERIFY(!answer(store, *found));
+            QVERIFY(!store.findOffer());
+            QCOMPARE(warnings.lines().size(), 2);
+
+            RescueStore nextRun(place.folder(), endedRun(100));
+            found = nextRun.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, newest);
+            QVERIFY(nextRun.removeFound(*found));
+            QVERIFY(!QFileInfo::exists(newest));
+            // One that went meanwhile is gone, as wanted: no line.
+            found = nextRun.findOffer();
+            QVERIFY(found);
+            QCOMPARE(found->path, older);
+            QVERIFY(QFile::remove(older));
+            QVERIFY(nextRun.removeFound(*found));
+            QCOMPARE(warnings.lines().size(), 2);
+        }
     }
 
     // Two programs at once: neither offers the other's copy, nor its own.
