@@ -10,6 +10,7 @@
 #include "program_errors.h"
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
+#include "without_display.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,9 +138,7 @@ void ClosedStreamsTest::modesWithClosedStreams()
             argument = outputFile;
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
+    QProcessEnvironment environment = withoutDisplay();
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("LC_ALL"));

@@ -6,6 +6,8 @@
 // plugin chosen. It must answer and end without making a window, where a
 // QApplication would abort with status 134.
 
+#include "without_display.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -23,9 +25,7 @@ struct Run
 // `standardOutput`: a file the program's stdout goes to instead of a pipe.
 Run runWithoutDisplay(const QStringList &arguments, const QString &standardOutput = QString())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
+    QProcessEnvironment environment = withoutDisplay();
     // The texts are the program's own, German whatever the locale says.
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));

@@ -10,6 +10,7 @@
 #include "sample_patterns.h"
 #include "sequence/sequence_file.h"
 #include "test_files.h"
+#include "without_display.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,9 +32,7 @@ struct Run
 // given.
 Run runProgram(const QStringList &arguments, const QString &outputFile = QString())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
+    QProcessEnvironment environment = withoutDisplay();
     QProcess program;
     program.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())

@@ -7,6 +7,7 @@
 
 #include "board/frame_text.h"
 #include "pattern/board_frame.h"
+#include "without_display.h"
 
 #include "board_errors.h"
 #include "child_program.h"
@@ -33,14 +34,6 @@ namespace {
 
 const QString Program = QStringLiteral(MUSTERGENERATOR_PROGRAM);
 constexpr int Limit = 20000;
-
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    return environment;
-}
 
 void startSender(QProcess &sender, const QString &port, const QStringList &options = {})
 {

@@ -17,6 +17,7 @@
 #include "pseudo_terminal.h"
 #include "sample_patterns.h"
 #include "test_files.h"
+#include "without_display.h"
 
 #include "sequence/sequence_file.h"
 #include "text/text_frames.h"
@@ -40,14 +41,6 @@ namespace {
 
 const QString Program = QStringLiteral(MUSTERGENERATOR_PROGRAM);
 constexpr int Limit = 10000;
-
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QLatin1String(name));
-    return environment;
-}
 
 void startProgram(QProcess &program, const QStringList &arguments)
 {
