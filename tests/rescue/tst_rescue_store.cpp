@@ -192,7 +192,10 @@ private slots:
     void refusesFoldersOfAnotherUser()
     {
         QFETCH(QString, layout);
-        if (!isSuperuser())
+        // A link or a file in the folder's place is the user's own, and so
+        // runs as any user; another user's folders need the superuser.
+        const bool ownFiles = layout == QLatin1String("link") || layout == QLatin1String("file");
+        if (!ownFiles && !isSuperuser())
             QSKIP("making another user's folders needs the superuser (as in CI)");
         Place place;
         // The user is the ordinary one; the superuser is "another user".
@@ -210,18 +213,16 @@ private slots:
             QVERIFY(QDir().mkdir(place.folder()));
             QVERIFY(giveTo(place.folder(), OrdinaryUser));
         } else if (layout == QLatin1String("link")) {
-            QVERIFY(giveTo(state, OrdinaryUser));
             const QString elsewhere = place.base() + QStringLiteral("/elsewhere");
             QVERIFY(QDir().mkdir(elsewhere));
-            QVERIFY(giveTo(elsewhere, OrdinaryUser));
             QVERIFY(QFile::link(elsewhere, place.folder()));
-            QVERIFY(giveTo(place.folder(), OrdinaryUser));
+            QVERIFY(AsOrdinaryUser::handOver(elsewhere));
+            QVERIFY(AsOrdinaryUser::handOver(state));
         } else {
-            QVERIFY(giveTo(state, OrdinaryUser));
             QFile file(place.folder());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
-            QVERIFY(giveTo(place.folder(), OrdinaryUser));
+            QVERIFY(AsOrdinaryUser::handOver(state));
         }
         const QStringList before = namesIn(state);
         const QString folderToStore = layout == QLatin1String("home")
