@@ -6,6 +6,7 @@
 #include "app/command_line_options.h"
 #include "app/standard_streams.h"
 #include "files/file_failure_text.h"
+#include "files/system_message.h"
 
 #include <QDir>
 #include <QFile>
@@ -448,8 +449,7 @@ int finishCommandLine(const CommandLine &commandLine)
 {
     const int outputError = write(stdout, commandLine.output);
     if (outputError != 0) {
-        write(stderr, QStringLiteral("%1: Die Ausgabe konnte nicht geschrieben werden: %2\n")
-                          .arg(ProgramName, qt_error_string(outputError)));
+        write(stderr, QStringLiteral("%1: %2\n").arg(ProgramName, outputFailedText(outputError)));
         return WriteError;
     }
     write(stderr, commandLine.error);

@@ -7,6 +7,7 @@
 #include "app/stderr_complaint.h"
 #include "export/source_code.h"
 #include "export/source_name.h"
+#include "files/system_message.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -75,8 +76,7 @@ int runExportMode(int argc, char *argv[], const ExportRequest &request)
     }
     const QString name = sourceIdentifier(QFile::decodeName(request.inputs.files.value(0)));
     if (const int error = writeOut(sourceCode(sequence, name, request.form))) {
-        complainOnStderr(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
-                             .arg(qt_error_string(error)));
+        complainOnStderr(outputFailedText(error));
         return Failed;
     }
     return Written;

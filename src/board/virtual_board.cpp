@@ -7,6 +7,7 @@
 #include "board/frame_text.h"
 #include "board/output_writer.h"
 #include "board/virtual_board_window.h"
+#include "files/system_message.h"
 #include "link/virtual_board_link.h"
 #include "pattern/board_frame.h"
 
@@ -93,8 +94,7 @@ void VirtualBoard::outputFailed(int error)
         emit printingEnded(0);
     } else {
         // In the words of the other modes that write to stdout.
-        noteOnStderr(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden: %1")
-                         .arg(qt_error_string(error)));
+        noteOnStderr(outputFailedText(error));
         emit printingEnded(1);
     }
 }
