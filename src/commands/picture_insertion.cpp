@@ -75,8 +75,7 @@ void PictureInsertion::insertFrom(SequenceWindow &window, const QByteArray &nati
         return;
     case PictureFrames::Reading::Outcome::Refused:
         QMessageBox::warning(&window, refusalTitle(),
-                             reading.refusal + QStringLiteral("\n\n")
-                                 + FrameLimit::sequenceUnchanged());
+                             FrameLimit::withSequenceUnchanged(reading.refusal));
         return;
     case PictureFrames::Reading::Outcome::Read:
         break;

@@ -260,13 +260,8 @@ bool saveFramesAsPatternsTo(SequenceWindow &window, const QString &chosenName)
     }
     for (qsizetype k = 0; k < paths.size(); ++k) {
         const QByteArray bytes = PatternFile::bytesFromEntries(entriesOf(sequence.frames.at(k)));
-        const QFileInfo target(paths.at(k));
-        std::optional<QString> why;
-        if (target.exists() && !target.isFile())
-            why = RegularFile::notRegularReason();
-        else if (const auto systemMessage = RegularFile::writeWhole(paths.at(k), bytes))
-            why = FileFailureText::whyWriteFailed(paths.at(k), *systemMessage);
-        if (why) {
+        if (const std::optional<QString> why =
+                FileFailureText::writeWholeOrSayWhy(paths.at(k), bytes)) {
             QMessageBox::warning(
                 &window, FramesTitle,
                 QStringLiteral("Bild %1 kann nicht als „%2“ gespeichert werden.\n\n"
@@ -299,8 +294,7 @@ void addDroppedFiles(SequenceWindow &window, const QList<QByteArray> &nativeName
     }
     // Each file is one frame: too many are refused before any is read.
     if (const auto why = FrameLimit::refusal(window.document()->frameCount(), nativeNames.size())) {
-        QMessageBox::warning(&window, AddTitle,
-                             *why + QStringLiteral("\n\n") + FrameLimit::sequenceUnchanged());
+        QMessageBox::warning(&window, AddTitle, FrameLimit::withSequenceUnchanged(*why));
         return;
     }
     QList<QByteArray> names = nativeNames;

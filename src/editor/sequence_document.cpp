@@ -83,7 +83,7 @@ bool SequenceDocument::hasRoomFor(const QString &step, qsizetype adding)
 {
     const std::optional<QString> why = FrameLimit::refusal(frameCount(), adding);
     if (why)
-        emit addingRefused(step, *why + QStringLiteral("\n\n") + FrameLimit::sequenceUnchanged());
+        emit addingRefused(step, FrameLimit::withSequenceUnchanged(*why));
     return !why;
 }
 

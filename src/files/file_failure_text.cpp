@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
@@ -215,12 +216,20 @@ QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace,
                           "(ist der Datenträger voll?).");
 }
 
-QString whyWriteFailed(const QString &path, const QString &systemMessage)
+std::optional<QString> writeWholeOrSayWhy(const QString &path, const QByteArray &bytes)
 {
-    // The program's own refusal is no message of the system.
-    if (systemMessage == RegularFile::notRegularReason())
+    // A device, pipe, socket or folder under the name is never replaced.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return RegularFile::notRegularReason();
+    const std::optional<QString> systemMessage = RegularFile::writeWhole(path, bytes);
+    if (!systemMessage)
+        return std::nullopt;
+    // The program's own refusal (the name changed since the look above)
+    // is no message of the system.
+    if (*systemMessage == RegularFile::notRegularReason())
         return systemMessage;
-    return whySaveFailed(path, false, systemMessage) + systemDetail(systemMessage);
+    return whySaveFailed(path, false, *systemMessage) + systemDetail(*systemMessage);
 }
 
 QString whyLoadFailed(const QByteArray &nativeName)

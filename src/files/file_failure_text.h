@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
+
 // The German texts of the message boxes that tell the user why a pattern
 // file could not be saved or loaded. The reason is found by looking at the
 // file system after the failure, as the system answers for the name (no
@@ -31,10 +33,11 @@ QString whySaveFailed(const QString &path, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
 QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace = false,
                       const QString &systemMessage = QString());
-// Why a whole file written anew (RegularFile::writeWhole) could not be
-// written: whySaveFailed()'s reason, and the system's `systemMessage`
-// below it.
-QString whyWriteFailed(const QString &path, const QString &systemMessage);
+// Writes `bytes` as the whole new `path` (RegularFile::writeWhole); where
+// that fails, why in the program's words: for a device, pipe, socket or
+// folder under the name, which is never replaced, notRegularReason();
+// otherwise whySaveFailed()'s reason with the system's message below it.
+std::optional<QString> writeWholeOrSayWhy(const QString &path, const QByteArray &bytes);
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
 inline QString whyLoadFailed(const QString &path)

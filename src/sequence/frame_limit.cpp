@@ -27,9 +27,9 @@ std::optional<QString> refusal(qsizetype present, qsizetype adding)
     return why;
 }
 
-QString sequenceUnchanged()
+QString withSequenceUnchanged(const QString &reason)
 {
-    return QStringLiteral("Der Ablauf bleibt, wie er war.");
+    return reason + QStringLiteral("\n\nDer Ablauf bleibt, wie er war.");
 }
 
 } // namespace FrameLimit

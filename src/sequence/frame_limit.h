@@ -19,7 +19,8 @@ constexpr int MostFrames = 10000;
 // they do; otherwise the German reason that refuses them as a whole, with
 // the limit in it.
 std::optional<QString> refusal(qsizetype present, qsizetype adding);
-// The sentence a message box adds below such a reason: nothing changed.
-QString sequenceUnchanged();
+// A message box's text for such a reason (or any other refusal of frames):
+// the reason, and below it that the sequence is left as it was.
+QString withSequenceUnchanged(const QString &reason);
 
 } // namespace FrameLimit

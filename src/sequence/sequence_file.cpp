@@ -272,15 +272,9 @@ std::optional<QString> save(const QString &path, const Sequence &sequence)
     if (sequence.frames.isEmpty() || sequence.frames.size() > MostFrames)
         return QStringLiteral("Ein Ablauf hat mindestens ein und höchstens %1 Bilder.")
             .arg(grouped(MostFrames));
-    // A device, pipe or socket under the name is never replaced.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return RegularFile::notRegularReason();
     // The reason in the program's words, as for a pattern, and the
     // system's own below it.
-    if (const auto systemMessage = RegularFile::writeWhole(path, bytesOf(sequence)))
-        return FileFailureText::whyWriteFailed(path, *systemMessage);
-    return std::nullopt;
+    return FileFailureText::writeWholeOrSayWhy(path, bytesOf(sequence));
 }
 
 } // namespace SequenceFile
