@@ -96,28 +96,25 @@ private:
         const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             return;
-        if (got < 0) {
-            // A stdin that cannot be read (a folder, a broken device) is
-            // no end of the input: a failure, with the system's reason.
-            // The lines read whole go out as at the end; a line cut short
-            // is no line.
+        if (got <= 0) {
             const int error = errno;
             m_input.reset();
-            m_line.clear();
-            m_lineTooLong = false;
-            complainOnStderr(QStringLiteral("Die Standardeingabe konnte nicht gelesen werden: %1")
-                                 .arg(qt_error_string(error)));
-            m_status = Failed;
-            m_inputEnded = true;
-            endIfDone();
-            return;
-        }
-        if (got == 0) {
-            // The end of stdin: a last line without its line end counts as
-            // a line.
-            m_input.reset();
-            if (!m_line.isEmpty() || m_lineTooLong)
+            if (got < 0) {
+                // A stdin that cannot be read (a folder, a broken device)
+                // is no end of the input: a failure, with the system's
+                // reason. The lines read whole go out as at the end; a
+                // line cut short is no line.
+                m_line.clear();
+                m_lineTooLong = false;
+                complainOnStderr(
+                    QStringLiteral("Die Standardeingabe konnte nicht gelesen werden: %1")
+                        .arg(qt_error_string(error)));
+                m_status = Failed;
+            } else if (!m_line.isEmpty() || m_lineTooLong) {
+                // The end of stdin: a last line without its line end
+                // counts as a line.
                 takeLine();
+            }
             m_inputEnded = true;
             endIfDone();
             return;

@@ -17,7 +17,6 @@ QAction *addLiveSendingAction(QWidget &window, LiveSending &live)
     action->setToolTip(QStringLiteral("Live an Controller senden: jede Änderung des LED-Felds "
                                       "geht an die geöffnete Schnittstelle (ein, aus)"));
     action->setCheckable(true);
-    action->setChecked(live.isOn());
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     // No text box uses Ctrl+L.
     TextBoxKeys::actWhereverTheFocusIs(*action);

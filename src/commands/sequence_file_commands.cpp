@@ -160,9 +160,9 @@ bool openSequenceFrom(SequenceWindow &window, const FileToOpen &file)
         SequenceFile::fromContents(file.contents, file.unreadReason);
     if (!read.sequence) {
         QMessageBox::warning(&window, OpenTitle,
-                             QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2\n\n"
-                                            "Der Ablauf bleibt, wie er war.")
-                                 .arg(file.shownName, read.message));
+                             FrameLimit::withSequenceUnchanged(
+                                 QStringLiteral("Der Ablauf „%1“ kann nicht geöffnet werden.\n\n%2")
+                                     .arg(file.shownName, read.message)));
         return false;
     }
     window.document()->open(window.selectedRows(), *read.sequence);
