@@ -172,7 +172,7 @@ private:
                     return;
                 --m_pending;
                 if (outcome == PortThread::OfferOutcome::NotSent) {
-                    complainOnStderr(stalledPortComplaint());
+                    complainOnStderr(PortThread::stalledLineText());
                     m_status = Failed;
                     stop();
                 }

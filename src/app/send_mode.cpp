@@ -10,7 +10,6 @@
 #include "app/stderr_complaint.h"
 #include "files/file_failure_text.h"
 #include "files/regular_file.h"
-#include "files/system_message.h"
 #include "link/open_failure_text.h"
 #include "link/port_definition.h"
 #include "link/port_library.h"
@@ -58,11 +57,7 @@ int writeOutput(const QByteArray &nativeName, const TimedFrames &frames, bool lo
     const std::optional<QString> systemMessage =
         RegularFile::writeWhole(nativeName, SequenceFile::bytesOf(sequence));
     if (systemMessage) {
-        // The program's own refusal of a device, pipe or socket is told by
-        // the reason alone, not as the system's.
-        const QString detail = *systemMessage == RegularFile::notRegularReason()
-                                   ? QString()
-                                   : systemMessageLine(*systemMessage);
+        const QString detail = FileFailureText::writeFailureDetail(*systemMessage);
         complainOnStderr(
             QStringLiteral("Der Ablauf kann nicht als „%1“ gespeichert werden. %2%3 Eine "
                            "Datei dieses Namens bleibt, wie sie war.")
@@ -128,7 +123,7 @@ private:
             m_stallReported = false;
         } else {
             if (!m_stallReported)
-                complainOnStderr(stalledPortComplaint());
+                complainOnStderr(PortThread::stalledLineText());
             m_stallReported = true;
             m_status = Failed;
         }

@@ -38,9 +38,3 @@ QString portLostComplaint(const QString &portText)
     return QStringLiteral("Die Schnittstelle %1 ist weggefallen; es wurde nicht alles gesendet.")
         .arg(FileFailureText::shownName(portText));
 }
-
-QString stalledPortComplaint()
-{
-    return QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde nicht "
-                          "übertragen.");
-}

@@ -21,5 +21,3 @@ std::optional<int> complainOfUnsendable(const SendableFiles &sendable);
 
 // The port went away while frames were still to be sent.
 QString portLostComplaint(const QString &portText);
-// The port takes no bytes: a frame could not be sent in its time.
-QString stalledPortComplaint();

@@ -100,8 +100,6 @@ void transmitPattern(Form1 &form, PortThread &port)
 void reportStalledLine(Form1 &form)
 {
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde "
-                                   "nicht übertragen."),
-                    QMessageBox::Ok, &form);
+                    PortThread::stalledLineText(), QMessageBox::Ok, &form);
     box.exec();
 }

@@ -225,11 +225,18 @@ std::optional<QString> writeWholeOrSayWhy(const QString &path, const QByteArray 
     const std::optional<QString> systemMessage = RegularFile::writeWhole(path, bytes);
     if (!systemMessage)
         return std::nullopt;
-    // The program's own refusal (the name changed since the look above)
-    // is no message of the system.
-    if (*systemMessage == RegularFile::notRegularReason())
-        return systemMessage;
-    return whySaveFailed(path, false, *systemMessage) + systemDetail(*systemMessage);
+    const QString detail = writeFailureDetail(*systemMessage);
+    return whySaveFailed(path, false, *systemMessage)
+           + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
+}
+
+QString writeFailureDetail(const QString &systemMessage)
+{
+    // The program's own refusal of a device, pipe or socket is told by
+    // whySaveFailed() alone; it is no message of the system.
+    if (systemMessage == RegularFile::notRegularReason())
+        return QString();
+    return systemMessageLine(systemMessage);
 }
 
 QString whyLoadFailed(const QByteArray &nativeName)

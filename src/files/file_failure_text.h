@@ -38,6 +38,10 @@ QString whySaveFailed(const QByteArray &nativeName, bool writtenInPlace = false,
 // folder under the name, which is never replaced, notRegularReason();
 // otherwise whySaveFailed()'s reason with the system's message below it.
 std::optional<QString> writeWholeOrSayWhy(const QString &path, const QByteArray &bytes);
+// The line with the system's message for a failed RegularFile::writeWhole,
+// "Meldung des Systems: …"; empty where the program refused the name
+// itself or the system said nothing.
+QString writeFailureDetail(const QString &systemMessage);
 // Why reading the file failed, e.g. "Die Datei gibt es nicht."
 QString whyLoadFailed(const QByteArray &nativeName);
 inline QString whyLoadFailed(const QString &path)

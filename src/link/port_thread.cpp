@@ -150,3 +150,9 @@ std::function<void()> PortThread::noticeOnWindowThread(std::function<void()> not
             Qt::QueuedConnection);
     };
 }
+
+QString PortThread::stalledLineText()
+{
+    return QStringLiteral("Die Schnittstelle nimmt keine Daten an. Das Muster wurde nicht "
+                          "übertragen.");
+}

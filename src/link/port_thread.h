@@ -6,6 +6,7 @@
 #include "link/frame_sending.h"
 
 #include <QObject>
+#include <QString>
 #include <QThread>
 
 #include <atomic>
@@ -85,6 +86,9 @@ public:
     // runs `notice` on the window's thread. A function wrapped later makes
     // this one out of date: a notice of it still on its way is dropped.
     std::function<void()> noticeOnWindowThread(std::function<void()> notice);
+
+    // What the window and the modes without one say of lineStalled().
+    static QString stalledLineText();
 
 signals:
     // A frame found no room on the line within its limit and was dropped.
