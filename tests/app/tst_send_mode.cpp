@@ -1229,9 +1229,7 @@ void SendModeTest::outputNameThatIsNoUtf8()
     if (!writable)
         QVERIFY(::chmod(folder.constData(), 0555) == 0);
     const auto writableAgain = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
-    const QMap<QByteArray, QByteArray> noDisplay{{"DISPLAY", QByteArray()},
-                                                 {"WAYLAND_DISPLAY", QByteArray()},
-                                                 {"QT_QPA_PLATFORM", QByteArray()}};
+    const QMap<QByteArray, QByteArray> noDisplay = noDisplayChanges();
     bool ended = false;
     bool exitedWell = false;
     QByteArray errors;
@@ -1285,9 +1283,7 @@ void SendModeTest::outputNameThatIsNoUtf8()
 // them.
 void SendModeTest::textAndAnimationsShowOnAVirtualBoard()
 {
-    const QMap<QByteArray, QByteArray> noDisplay{{"DISPLAY", QByteArray()},
-                                                 {"WAYLAND_DISPLAY", QByteArray()},
-                                                 {"QT_QPA_PLATFORM", QByteArray()}};
+    const QMap<QByteArray, QByteArray> noDisplay = noDisplayChanges();
     PrintingBoard board(Program, m_folder->path());
     QVERIFY2(!board.link.isEmpty(), board.program.readErrors(0).constData());
     // Runs `arguments` as a sender, keeping how it ended where not well.

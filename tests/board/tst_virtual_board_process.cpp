@@ -18,6 +18,7 @@
 #include "pseudo_terminal.h"
 #include "raw_sender.h"
 #include "sample_patterns.h"
+#include "without_display.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -495,15 +496,13 @@ void VirtualBoardProcessTest::stdoutThatCannotBeWrittenEndsInFailure()
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full < 0)
         QSKIP("no /dev/full here");
-    ChildProgram board({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
-                       {{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path())},
-                        {"DISPLAY", QByteArray()},
-                        {"WAYLAND_DISPLAY", QByteArray()},
-                        {"QT_QPA_PLATFORM", QByteArray()},
+    QMap<QByteArray, QByteArray> environment = noDisplayChanges();
+    environment.insert({{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path())},
                         {"LANG", "C.UTF-8"},
                         {"LANGUAGE", QByteArray()},
-                        {"LC_ALL", QByteArray()}},
-                       full);
+                        {"LC_ALL", QByteArray()}});
+    ChildProgram board({Program, QStringLiteral("--virtual-board"), QStringLiteral("--print")},
+                       environment, full);
     ::close(full);
     QVERIFY(board.started());
     QVERIFY2(board.waitForEnd(Limit), "the board did not end");

@@ -4,6 +4,7 @@
 #include "printing_board.h"
 
 #include "board/frame_text.h"
+#include "without_display.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,11 +18,10 @@ constexpr int MostResends = 5;
 
 QMap<QByteArray, QByteArray> boardEnvironment(const QString &runtimeFolder)
 {
-    return {{"XDG_RUNTIME_DIR",
-             runtimeFolder.isNull() ? QByteArray() : QFile::encodeName(runtimeFolder)},
-            {"DISPLAY", QByteArray()},
-            {"WAYLAND_DISPLAY", QByteArray()},
-            {"QT_QPA_PLATFORM", QByteArray()}};
+    QMap<QByteArray, QByteArray> environment = noDisplayChanges();
+    environment.insert("XDG_RUNTIME_DIR",
+                       runtimeFolder.isNull() ? QByteArray() : QFile::encodeName(runtimeFolder));
+    return environment;
 }
 
 // Moves what came on stderr into `errors`, without the cut frames' notes;
